@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+class QWidget;
+
+namespace velmora {
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Icon { None, Exclamation, Information, Question, Stop };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// The one seam between the program and the desktop. Screens never call
+// QMessageBox, QFileDialog, QPrintDialog or QDesktopServices themselves;
+// they go through ui(). The application installs the Qt implementation,
+// tests install a scripted one.
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    // A standard message box; returns the button pressed.
+    virtual Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) = 0;
+
+    // A folder picker; returns the chosen folder ending in '/', or empty when cancelled.
+    virtual QString pickFolder(const QString& caption, const QString& startFolder) = 0;
+
+    // A file chooser for an existing file; returns its path, or empty when cancelled.
+    virtual QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter) = 0;
+
+    // The system's printer selection; the chosen printer's name, nothing when cancelled.
+    virtual std::optional<QString> selectPrinter(const QString& currentPrinter) = 0;
+
+    // The spell checker over the word tables; may change text in place.
+    // Returns true when the text handed back is to be used.
+    virtual bool spellCheck(QString& text, const QString& caption) = 0;
+
+    // Opens a file through the desktop ("Open"); the result is not examined.
+    virtual void openWithDesktop(const QString& path) = 0;
+
+    // Runs a shell script in a console and waits for it; returns its exit code.
+    virtual int runScript(const QString& scriptPath) = 0;
+
+    // The clock.
+    virtual QDate today() = 0;
+    virtual QTime timeOfDay() = 0;
+};
+
+Ui& ui();
+// Installs an implementation (not owned); nullptr restores the Qt one.
+void setUi(Ui* implementation);
+
+}  // namespace velmora
