@@ -1,0 +1,76 @@
+#include "scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+
+ScriptedUi::ScriptedUi() { setUi(this); }
+ScriptedUi::~ScriptedUi() { setUi(nullptr); }
+
+ShownMessage ScriptedUi::lastMessage() const
+{
+    if (messages.isEmpty()) {
+        ADD_FAILURE() << "no message was shown";
+        return {};
+    }
+    return messages.back();
+}
+
+Answer ScriptedUi::message(const QString& text, const QString& title, Buttons buttons, Icon icon)
+{
+    Answer a;
+    if (!answers.empty()) {
+        a = answers.front();
+        answers.pop_front();
+    } else {
+        a = buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
+    }
+    messages.push_back({text, title, buttons, icon, a});
+    return a;
+}
+
+QString ScriptedUi::pickFolder(const QString& caption, const QString&)
+{
+    folderCaptions << caption;
+    if (folders.empty())
+        return {};
+    QString f = folders.front();
+    folders.pop_front();
+    return f;
+}
+
+QString ScriptedUi::chooseFile(const QString& caption, const QString&, const QString&)
+{
+    fileCaptions << caption;
+    if (files.empty())
+        return {};
+    QString f = files.front();
+    files.pop_front();
+    return f;
+}
+
+std::optional<QString> ScriptedUi::selectPrinter(const QString&)
+{
+    ++printerSelections;
+    if (printers.empty())
+        return std::nullopt;
+    auto p = printers.front();
+    printers.pop_front();
+    return p;
+}
+
+bool ScriptedUi::spellCheck(QString& text, const QString& caption)
+{
+    spellCaptions << caption;
+    return spellChecker ? spellChecker(text, caption) : false;
+}
+
+void ScriptedUi::openWithDesktop(const QString& path) { openedFiles << path; }
+
+int ScriptedUi::runScript(const QString& scriptPath)
+{
+    scriptsRun << scriptPath;
+    return scriptRunner ? scriptRunner(scriptPath) : 0;
+}
+
+}  // namespace velmora::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+#include <QTime>
+#include <QVector>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "ui.h"
+
+namespace velmora::test {
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    Buttons buttons;
+    Icon icon;
+    Answer answer;
+};
+
+// A Ui for tests: records what the program showed and answers from queues.
+// It installs itself while it lives. An unscripted message is answered with
+// Ok, Cancel or No (the harmless choice); an unscripted picker is cancelled.
+class ScriptedUi : public Ui {
+public:
+    ScriptedUi();
+    ~ScriptedUi() override;
+
+    // Script.
+    std::deque<Answer> answers;
+    std::deque<QString> folders;
+    std::deque<QString> files;
+    std::deque<std::optional<QString>> printers;
+    std::function<bool(QString& text, const QString& caption)> spellChecker;
+    std::function<int(const QString& scriptPath)> scriptRunner;
+    QDate todayValue = QDate(2026, 12, 22);
+    QTime timeValue = QTime(10, 0);
+
+    // Record.
+    QVector<ShownMessage> messages;
+    QStringList folderCaptions;
+    QStringList fileCaptions;
+    int printerSelections = 0;
+    QStringList spellCaptions;
+    QStringList openedFiles;
+    QStringList scriptsRun;
+
+    // The last message shown; fails the test when there was none.
+    ShownMessage lastMessage() const;
+
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+    QString pickFolder(const QString& caption, const QString& startFolder) override;
+    QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter) override;
+    std::optional<QString> selectPrinter(const QString& currentPrinter) override;
+    bool spellCheck(QString& text, const QString& caption) override;
+    void openWithDesktop(const QString& path) override;
+    int runScript(const QString& scriptPath) override;
+    QDate today() override { return todayValue; }
+    QTime timeOfDay() override { return timeValue; }
+};
+
+}  // namespace velmora::test
