@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -25,8 +28,9 @@ struct FieldDef {
 
 // A tag orders a table by a key expression: an SQL expression over the
 // table's fields, where dtos(DATEFIELD) gives a date as yyyymmdd (eight
-// blanks for the empty date). Keys compare by byte value; equal keys keep
-// record order.
+// blanks for the empty date); || joins texts, and CASE, iif() and soundex()
+// are at hand. Keys are texts; they compare by byte value, and equal keys
+// keep record order (also in a descending tag).
 struct TagDef {
     QString name;
     QString expression;
@@ -39,7 +43,8 @@ struct TableDef {
     QVector<TagDef> tags;
 };
 
-// Raised for every failure of the engine; writes nothing.
+// Raised for every failure of the engine; a failed write writes nothing.
+// field is the field or tag concerned, empty when none.
 class TableError : public std::runtime_error {
 public:
     TableError(QString table, QString field, QString reason);
@@ -62,11 +67,13 @@ private:
 class Record {
 public:
     Record() = default;
-    Record(std::shared_ptr<const QVector<FieldDef>> fields, QVector<QVariant> values, qint64 recno);
+    Record(std::shared_ptr<const QVector<FieldDef>> fields, QVector<QVariant> values, qint64 recno,
+           QString table = {});
 
     qint64 recno() const { return recno_; }
-    int fieldIndex(const QString& name) const;  // -1 when unknown
-    const QVector<FieldDef>& fields() const { return *fields_; }
+    const QString& table() const { return table_; }
+    int fieldIndex(const QString& name) const;  // -1 when unknown; letter case ignored
+    const QVector<FieldDef>& fields() const;  // empty for a default Record
     const QVector<QVariant>& values() const { return values_; }
 
     // Throws TableError for an unknown field.
@@ -77,12 +84,16 @@ public:
     bool logical(const QString& name) const;
     QByteArray bytes(const QString& name) const;
 
+    // Stored as given; the table applies its storage rules when it writes.
     void set(const QString& name, const QVariant& value);
 
 private:
+    int requireField(const QString& name, FieldType type) const;
+
     std::shared_ptr<const QVector<FieldDef>> fields_;
     QVector<QVariant> values_;
     qint64 recno_ = 0;
+    QString table_;
 };
 
 // ---------------------------------------------------------------------------
@@ -95,6 +106,16 @@ class TableEngine;
 // A table file with a record cursor. The cursor is positioned by (key,
 // record number), so it stays valid while another process writes. Every
 // read hides deleted records. Each write is one transaction.
+//
+// Cursor rules: skipping past the last record gives end of file (recno() 0);
+// skipping before the first gives beginning of file and stays on the first
+// record; skipping back from end of file goes to the last record. When the
+// current record was deleted by another process, record() and value() move
+// on to the next record in the order (end of file when there is none), and
+// replace() refuses with TableError.
+//
+// Records passed to append() and replace() are matched to this table's
+// fields by name; their other fields are ignored.
 class Table {
 public:
     ~Table();
@@ -105,9 +126,11 @@ public:
     static QString pathFor(const QString& folder, const QString& name);
 
     // Creates the table file (replacing any existing one) with def's fields
-    // and tags and opens it exclusively.
+    // and tags and opens it exclusively. A definition SQLite refuses (a key
+    // on an unknown field) is refused before the file is touched.
     static std::unique_ptr<Table> create(const QString& path, const TableDef& def);
     static std::unique_ptr<Table> open(const QString& path, OpenMode mode = OpenMode::Shared);
+    // Letter case of the file name is ignored, as for open().
     static bool exists(const QString& path);
 
     QString name() const;
@@ -123,6 +146,7 @@ public:
 
     // Positions on the first record, in the current order, whose key begins
     // with key; returns false and goes to end of file when there is none.
+    // Needs a tag as the order.
     bool seek(const QString& key);
     // The key of the current record in the current order.
     QString currentKey() const;
@@ -137,7 +161,8 @@ public:
     qint64 recordCount() const;  // includes deleted records until packed
     qint64 liveCount() const;    // what the user sees
 
-    // The current record (re-read from the file on each call).
+    // The current record (re-read from the file on each call); at end of
+    // file a blank record with record number 0.
     Record record() const;
     QVariant value(const QString& field) const;
     Record blankRecord() const;
@@ -149,15 +174,25 @@ public:
     void append(const Record& values);
     void deleteRecord();
 
+    // Appends the records in one transaction; the last one becomes current.
+    void appendMany(const QVector<Record>& records);
+    // Runs work as one transaction: every write inside it is kept together,
+    // or none is when work throws (the exception is passed on). Nests.
+    void inTransaction(const std::function<void()>& work);
+
     // Bulk reads in tag order (empty tag: record order), optionally only the
-    // keys that begin with keyPrefix.
+    // keys that begin with keyPrefix (which needs a tag). One query.
     QVector<Record> rows(const QString& tag = {}, const QString& keyPrefix = {}, int limit = -1) const;
 
-    // Whole-table operations; exclusive use only.
-    void pack();
+    // How SQLite reads the given order: one line per query the engine uses
+    // for it ("seek: SEARCH ..."). For checking that tags are used.
+    QStringList queryPlan(const QString& tag) const;
+
+    // Whole-table operations; exclusive use only, each one transaction.
+    void pack();  // drops deleted records, renumbers 1..n in record order
     void rebuildTags();
     void removeAllTags();
-    void addTag(const TagDef& tag);
+    void addTag(const TagDef& tag);  // replaces a tag of the same name
     void addField(const FieldDef& field, const QVariant& valueForExistingRows);
     void zap();  // removes every record
 
@@ -167,7 +202,9 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Databases (containers) listing their member tables.
+// Databases (containers) listing their member tables: an engine table named
+// after the file (Velmora.DBC holds table Velmora) with the fields OBJECTID
+// N(10), PARENTID N(10), OBJECTTYPE C(10) and OBJECTNAME C(128).
 
 struct DatabaseEntry {
     int objectId = 0;
@@ -181,12 +218,15 @@ public:
     ~Database();
     static std::unique_ptr<Database> create(const QString& path);  // e.g. <folder>Velmora.DBC
     static std::unique_ptr<Database> open(const QString& path, OpenMode mode = OpenMode::Shared);
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     QString path() const;
+    // Live entries in record order, texts without trailing blanks.
     QVector<DatabaseEntry> entries() const;
     QStringList tableNames() const;
-    void addTable(const QString& name);
-    void removeTable(const QString& name);
+    void addTable(const QString& name);     // no second entry for a listed name
+    void removeTable(const QString& name);  // letter case ignored
     void pack();
     Table& entriesTable();
 

@@ -1,0 +1,82 @@
+#include "table.h"
+
+#include <QFileInfo>
+
+#include "paths.h"
+#include "table_engine.h"
+#include "table_files.h"
+
+namespace velmora {
+
+Table::Table(std::unique_ptr<TableEngine> engine) : engine_(std::move(engine)) {}
+Table::~Table() = default;
+
+QString Table::pathFor(const QString& folder, const QString& name)
+{
+    return withTrailingSeparator(folder) + name + QStringLiteral(".DBF");
+}
+
+std::unique_ptr<Table> Table::create(const QString& path, const TableDef& def)
+{
+    return std::unique_ptr<Table>(new Table(TableEngine::create(path, def)));
+}
+
+std::unique_ptr<Table> Table::open(const QString& path, OpenMode mode)
+{
+    return std::unique_ptr<Table>(new Table(TableEngine::open(path, mode)));
+}
+
+bool Table::exists(const QString& path) { return QFileInfo(findFileIgnoringCase(path)).isFile(); }
+
+QString Table::name() const { return engine_->name(); }
+QString Table::path() const { return engine_->path(); }
+OpenMode Table::mode() const { return engine_->mode(); }
+const QVector<FieldDef>& Table::fields() const { return engine_->fields(); }
+bool Table::hasField(const QString& name) const { return engine_->fieldIndex(name) >= 0; }
+QVector<TagDef> Table::tags() const { return engine_->tags(); }
+
+void Table::setOrder(const QString& tag) { engine_->setOrder(tag); }
+QString Table::order() const { return engine_->order(); }
+bool Table::seek(const QString& key) { return engine_->seek(key); }
+QString Table::currentKey() const { return engine_->currentKey(); }
+
+void Table::goTop() { engine_->goTop(); }
+void Table::goBottom() { engine_->goBottom(); }
+void Table::skip(int count) { engine_->skip(count); }
+bool Table::goRecord(qint64 recno) { return engine_->goRecord(recno); }
+bool Table::eof() const { return engine_->eof(); }
+bool Table::bof() const { return engine_->bof(); }
+qint64 Table::recno() const { return engine_->recno(); }
+qint64 Table::recordCount() const { return engine_->recordCount(); }
+qint64 Table::liveCount() const { return engine_->liveCount(); }
+
+Record Table::record() const { return engine_->record(); }
+QVariant Table::value(const QString& field) const { return engine_->value(field); }
+Record Table::blankRecord() const { return engine_->blankRecord(); }
+
+void Table::replace(const QString& field, const QVariant& value) { engine_->replace(field, value); }
+void Table::replace(const Record& values) { engine_->replace(values); }
+void Table::append() { engine_->append(engine_->blankRecord()); }
+void Table::append(const Record& values) { engine_->append(values); }
+void Table::appendMany(const QVector<Record>& records) { engine_->appendMany(records); }
+void Table::deleteRecord() { engine_->deleteRecord(); }
+void Table::inTransaction(const std::function<void()>& work) { engine_->inTransaction(work); }
+
+QVector<Record> Table::rows(const QString& tag, const QString& keyPrefix, int limit) const
+{
+    return engine_->rows(tag, keyPrefix, limit);
+}
+
+QStringList Table::queryPlan(const QString& tag) const { return engine_->queryPlan(tag); }
+
+void Table::pack() { engine_->pack(); }
+void Table::rebuildTags() { engine_->rebuildTags(); }
+void Table::removeAllTags() { engine_->removeAllTags(); }
+void Table::addTag(const TagDef& tag) { engine_->addTag(tag); }
+void Table::addField(const FieldDef& field, const QVariant& valueForExistingRows)
+{
+    engine_->addField(field, valueForExistingRows);
+}
+void Table::zap() { engine_->zap(); }
+
+}  // namespace velmora

@@ -1,0 +1,638 @@
+#include "table_engine.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "table_files.h"
+#include "table_keys.h"
+#include "table_schema.h"
+#include "table_values.h"
+
+namespace velmora {
+
+using namespace table_schema;
+using table_keys::quoted;
+using table_sql::Connection;
+using table_sql::Query;
+using table_sql::Transaction;
+
+namespace {
+
+// The keys that begin with ?1 lie from ?1 up to ?1 followed by the highest
+// character there is (U+10FFFF); %1 is the key expression.
+constexpr const char* prefixRange = " >= ?1 AND %1 < ?1 || char(1114111)";
+
+std::unique_ptr<PresenceLock> takeLock(const QString& path, const QString& table, OpenMode mode, bool create)
+{
+    QString reason;
+    auto lock = PresenceLock::take(
+        path, mode == OpenMode::Exclusive ? PresenceLock::Kind::Exclusive : PresenceLock::Kind::Shared, create, &reason);
+    if (!lock)
+        throw TableError(table, QString(), reason);
+    return lock;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Opening
+
+TableEngine::TableEngine(std::unique_ptr<PresenceLock> lock, std::unique_ptr<Connection> db, QString path,
+                         OpenMode mode)
+    : lock_(std::move(lock)), db_(std::move(db)), path_(std::move(path)), mode_(mode), name_(db_->table())
+{
+}
+
+TableEngine::~TableEngine() = default;
+
+std::unique_ptr<TableEngine> TableEngine::create(const QString& path, const TableDef& def)
+{
+    const QVector<QString> tagSql = checkDefinition(def);
+    const QString actual = findFileIgnoringCase(path);
+    auto lock = takeLock(actual, def.name, OpenMode::Exclusive, true);
+    // Nobody else has the file open: it is emptied in place, so the lock
+    // stays on the file that other processes will open.
+    if (::ftruncate(lock->descriptor(), 0) != 0)
+        throw TableError(def.name, QString(), QString::fromLocal8Bit(std::strerror(errno)));
+    QFile::remove(actual + QStringLiteral("-journal"));
+    auto db = std::make_unique<Connection>(actual, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, def.name);
+    std::unique_ptr<TableEngine> engine(new TableEngine(std::move(lock), std::move(db), actual, OpenMode::Exclusive));
+    engine->configure();
+    writeSchema(*engine->db_, def, tagSql);
+    engine->loadStructure();
+    return engine;
+}
+
+std::unique_ptr<TableEngine> TableEngine::open(const QString& path, OpenMode mode)
+{
+    const QString actual = findFileIgnoringCase(path);
+    const QString label = QFileInfo(actual).completeBaseName();
+    auto lock = takeLock(actual, label, mode, false);
+    const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    auto db = std::make_unique<Connection>(actual, flags, label);
+    std::unique_ptr<TableEngine> engine(new TableEngine(std::move(lock), std::move(db), actual, mode));
+    engine->loadStructure();
+    engine->configure();
+    return engine;
+}
+
+void TableEngine::configure()
+{
+    // DELETE journal and full syncs are safe on shared network folders.
+    db_->exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (mode_ != OpenMode::ReadOnly)
+        db_->exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    // Nobody else may have the file open, so SQLite need not take and drop
+    // its locks (and check the file again) around every statement.
+    if (mode_ == OpenMode::Exclusive)
+        db_->exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+}
+
+void TableEngine::loadStructure()
+{
+    const TableError notATable(name_, QString(), QStringLiteral("not a table"));
+    {
+        Query q(*db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('_table', '_fields', '_tags')");
+        if (!q.next() || q.integer(0) != 3)
+            throw notATable;
+    }
+    {
+        Query q(*db_, "SELECT name FROM _table");
+        if (!q.next())
+            throw notATable;
+        name_ = q.text(0);
+    }
+    {
+        Query q(*db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+        q.bind(name_);
+        if (!table_keys::isValidName(name_) || !q.next() || q.integer(0) != 1)
+            throw notATable;
+    }
+    db_->setTable(name_);
+    auto fields = std::make_shared<QVector<FieldDef>>();
+    {
+        Query q(*db_, "SELECT name, type, width, decimals FROM _fields ORDER BY position");
+        while (q.next()) {
+            FieldDef field{q.text(0), FieldType::Character, static_cast<int>(q.integer(2)), static_cast<int>(q.integer(3))};
+            if (!typeFromCode(q.text(1), &field.type) || !table_keys::isValidName(field.name))
+                throw TableError(name_, field.name, QStringLiteral("not a table (unknown field type)"));
+            fields->append(field);
+        }
+    }
+    fields_ = std::move(fields);
+    tags_.clear();
+    {
+        Query q(*db_, "SELECT name, expression, sql, descending FROM _tags ORDER BY position");
+        while (q.next())
+            tags_.append(Tag{TagDef{q.text(0), q.text(1), q.integer(3) != 0}, q.text(2)});
+    }
+    buildStatements();
+    goTop();
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+void TableEngine::buildStatements()
+{
+    db_->clearStatements();
+    const QString table = quoted(name_);
+    QString columns = QStringLiteral("_recno");
+    QString names;
+    QString parameters;
+    for (int i = 0; i < fields_->size(); ++i) {
+        columns += QStringLiteral(", ") + quoted(fields_->at(i).name);
+        names += quoted(fields_->at(i).name) + QStringLiteral(", ");
+        parameters += QStringLiteral("?%1, ").arg(i + 1);
+    }
+    columns_ = columns.toStdString();
+    fieldColumns_ = names.chopped(2);
+    insert_ = (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names + QStringLiteral("_deleted) VALUES (")
+               + parameters + QStringLiteral("0)"))
+                  .toStdString();
+    countAllSql_ = QStringLiteral("SELECT count(*) FROM %1").arg(table).toStdString();
+    countLiveSql_ = QStringLiteral("SELECT count(*) FROM %1 WHERE _deleted = 0").arg(table).toStdString();
+    deleteSql_ = QStringLiteral("UPDATE %1 SET _deleted = 1 WHERE _recno = ?1 AND _deleted = 0").arg(table).toStdString();
+
+    const QString current = order_ < static_cast<int>(orders_.size()) ? orders_[order_].tag : QString();
+    orders_.clear();
+    orders_.push_back(orderSql(nullptr));
+    for (const Tag& tag : tags_)
+        orders_.push_back(orderSql(&tag));
+    order_ = 0;
+    for (int i = 0; i < static_cast<int>(orders_.size()); ++i) {
+        if (sameName(orders_[i].tag, current))
+            order_ = i;
+    }
+}
+
+TableEngine::OrderSql TableEngine::orderSql(const Tag* tag) const
+{
+    const QString table = quoted(name_);
+    const QString columns = QString::fromStdString(columns_);
+    OrderSql o;
+    auto sql = [&](const QString& text) { return text.toStdString(); };
+    if (!tag) {
+        const QString head = QStringLiteral("SELECT _recno, '' FROM %1 WHERE _deleted = 0").arg(table);
+        o.first = sql(head + QStringLiteral(" ORDER BY _recno ASC LIMIT 1"));
+        o.last = sql(head + QStringLiteral(" ORDER BY _recno DESC LIMIT 1"));
+        o.nextKey = sql(head + QStringLiteral(" AND _recno > ?1 ORDER BY _recno ASC LIMIT 1"));
+        o.prevKey = sql(head + QStringLiteral(" AND _recno < ?1 ORDER BY _recno DESC LIMIT 1"));
+        o.atRecno = sql(head + QStringLiteral(" AND _recno = ?1"));
+        o.keyOf = sql(QStringLiteral("SELECT '' FROM %1 WHERE _recno = ?1").arg(table));
+        o.current = sql(QStringLiteral("SELECT %1, '' FROM %2 WHERE _recno = ?1 AND _deleted = 0").arg(columns, table));
+        o.rows = sql(QStringLiteral("SELECT %1 FROM %2 WHERE _deleted = 0 ORDER BY _recno ASC LIMIT ?1").arg(columns, table));
+        return o;
+    }
+    // Forward is the tag's direction; equal keys always go by record number.
+    const QString key = u'(' + tag->sql + u')';
+    const bool down = tag->def.descending;
+    const QString forward = down ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const QString backward = down ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const QString after = down ? QStringLiteral("<") : QStringLiteral(">");
+    const QString before = down ? QStringLiteral(">") : QStringLiteral("<");
+    const QString inOrder = QStringLiteral(" ORDER BY %1 %2, _recno ASC").arg(key, forward);
+    const QString inReverse = QStringLiteral(" ORDER BY %1 %2, _recno DESC").arg(key, backward);
+    const QString head = QStringLiteral("SELECT _recno, %1 FROM %2 WHERE _deleted = 0").arg(key, table);
+    const QString range = key + QString::fromLatin1(prefixRange).arg(key);
+    o.tag = tag->def.name;
+    o.keyed = true;
+    o.first = sql(head + inOrder + QStringLiteral(" LIMIT 1"));
+    o.last = sql(head + inReverse + QStringLiteral(" LIMIT 1"));
+    o.nextSame = sql(head + QStringLiteral(" AND %1 = ?1 AND _recno > ?2 ORDER BY _recno ASC LIMIT 1").arg(key));
+    o.prevSame = sql(head + QStringLiteral(" AND %1 = ?1 AND _recno < ?2 ORDER BY _recno DESC LIMIT 1").arg(key));
+    o.nextKey = sql(head + QStringLiteral(" AND %1 %2 ?1").arg(key, after) + inOrder + QStringLiteral(" LIMIT 1"));
+    o.prevKey = sql(head + QStringLiteral(" AND %1 %2 ?1").arg(key, before) + inReverse + QStringLiteral(" LIMIT 1"));
+    o.seek = sql(head + QStringLiteral(" AND ") + range + inOrder + QStringLiteral(" LIMIT 1"));
+    o.atRecno = sql(head + QStringLiteral(" AND _recno = ?1"));
+    o.keyOf = sql(QStringLiteral("SELECT %1 FROM %2 WHERE _recno = ?1").arg(key, table));
+    o.current = sql(QStringLiteral("SELECT %1, %2 FROM %3 WHERE _recno = ?1 AND _deleted = 0").arg(columns, key, table));
+    const QString rowsHead = QStringLiteral("SELECT %1 FROM %2 WHERE _deleted = 0").arg(columns, table);
+    o.rows = sql(rowsHead + inOrder + QStringLiteral(" LIMIT ?1"));
+    o.rowsPrefix = sql(rowsHead + QStringLiteral(" AND ") + range + inOrder + QStringLiteral(" LIMIT ?2"));
+    return o;
+}
+
+int TableEngine::orderIndex(const QString& tag) const
+{
+    if (tag.isEmpty())
+        return 0;
+    for (int i = 1; i < static_cast<int>(orders_.size()); ++i) {
+        if (sameName(orders_[i].tag, tag))
+            return i;
+    }
+    throw TableError(name_, tag, QStringLiteral("unknown tag"));
+}
+
+int TableEngine::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < fields_->size(); ++i) {
+        if (sameName(fields_->at(i).name, name))
+            return i;
+    }
+    return -1;
+}
+
+QVector<TagDef> TableEngine::tags() const
+{
+    QVector<TagDef> defs;
+    for (const Tag& tag : tags_)
+        defs.append(tag.def);
+    return defs;
+}
+
+QStringList TableEngine::queryPlan(const QString& tag)
+{
+    const OrderSql& o = orders_[orderIndex(tag)];
+    const std::pair<const char*, const std::string*> queries[] = {
+        {"first", &o.first},       {"last", &o.last},       {"nextSame", &o.nextSame},
+        {"prevSame", &o.prevSame}, {"nextKey", &o.nextKey}, {"prevKey", &o.prevKey},
+        {"seek", &o.seek},         {"rows", &o.rows},       {"rowsPrefix", &o.rowsPrefix},
+    };
+    QStringList plans;
+    for (const auto& [label, sql] : queries) {
+        if (sql->empty())
+            continue;
+        Query q(*db_, "EXPLAIN QUERY PLAN " + *sql);
+        QStringList steps;
+        while (q.next())
+            steps.append(q.text(3));
+        plans.append(QString::fromLatin1(label) + QStringLiteral(": ") + steps.join(QStringLiteral("; ")));
+    }
+    return plans;
+}
+
+// ---------------------------------------------------------------------------
+// Cursor
+
+bool TableEngine::take(Query& query)
+{
+    if (!query.next())
+        return false;
+    recno_ = query.integer(0);
+    key_ = query.value(1);
+    keyKnown_ = true;
+    eof_ = false;
+    return true;
+}
+
+void TableEngine::setEnd()
+{
+    eof_ = true;
+    recno_ = 0;
+    key_ = QVariant();
+    keyKnown_ = false;
+}
+
+void TableEngine::setEmpty()
+{
+    setEnd();
+    bof_ = true;
+}
+
+bool TableEngine::ensureKey()
+{
+    if (keyKnown_)
+        return true;
+    Query q(*db_, currentOrder().keyOf);
+    q.bind(recno_);
+    if (!q.next())
+        return false;
+    key_ = q.value(0);
+    keyKnown_ = true;
+    return true;
+}
+
+// Moves to the record after (or before) the position (key, recno); the
+// position need not be a live record any more.
+bool TableEngine::step(bool forward)
+{
+    const OrderSql& o = currentOrder();
+    if (!o.keyed) {
+        Query q(*db_, forward ? o.nextKey : o.prevKey);
+        q.bind(recno_);
+        return take(q);
+    }
+    if (!ensureKey())
+        return false;
+    {
+        Query q(*db_, forward ? o.nextSame : o.prevSame);
+        q.bind(key_).bind(recno_);
+        if (take(q))
+            return true;
+    }
+    Query q(*db_, forward ? o.nextKey : o.prevKey);
+    q.bind(key_);
+    return take(q);
+}
+
+bool TableEngine::fetchEnd(bool first)
+{
+    Query q(*db_, first ? currentOrder().first : currentOrder().last);
+    return take(q);
+}
+
+void TableEngine::setOrder(const QString& tag)
+{
+    const int index = orderIndex(tag);
+    if (index != order_) {
+        order_ = index;
+        keyKnown_ = false;
+    }
+}
+
+QString TableEngine::order() const { return currentOrder().tag; }
+
+bool TableEngine::seek(const QString& key)
+{
+    const OrderSql& o = currentOrder();
+    if (!o.keyed)
+        throw TableError(name_, QString(), QStringLiteral("seek needs an order: no tag is set"));
+    Query q(*db_, o.seek);
+    q.bind(key);
+    bof_ = false;
+    if (take(q))
+        return true;
+    setEnd();
+    return false;
+}
+
+QString TableEngine::currentKey()
+{
+    if (eof_ || !ensureKey())
+        return QString();
+    return key_.toString();
+}
+
+void TableEngine::goTop()
+{
+    bof_ = false;
+    if (!fetchEnd(true))
+        setEmpty();
+}
+
+void TableEngine::goBottom()
+{
+    bof_ = false;
+    if (!fetchEnd(false))
+        setEmpty();
+}
+
+void TableEngine::skip(int count)
+{
+    table_sql::ReadTogether together(*db_);
+    for (; count > 0 && !eof_; --count) {
+        bof_ = false;
+        if (!step(true))
+            setEnd();
+    }
+    for (; count < 0; ++count) {
+        if (eof_) {
+            // Back from end of file is the last record.
+            if (!fetchEnd(false)) {
+                setEmpty();
+                return;
+            }
+            bof_ = false;
+            continue;
+        }
+        if (!step(false)) {
+            bof_ = true;  // stays on the first record
+            return;
+        }
+        bof_ = false;
+    }
+}
+
+bool TableEngine::goRecord(qint64 recno)
+{
+    Query q(*db_, currentOrder().atRecno);
+    q.bind(recno);
+    bof_ = false;
+    if (take(q))
+        return true;
+    setEnd();
+    return false;
+}
+
+qint64 TableEngine::recordCount()
+{
+    Query q(*db_, countAllSql_);
+    return q.next() ? q.integer(0) : 0;
+}
+
+qint64 TableEngine::liveCount()
+{
+    Query q(*db_, countLiveSql_);
+    return q.next() ? q.integer(0) : 0;
+}
+
+Record TableEngine::readRecord(const Query& query) const
+{
+    QVector<QVariant> values;
+    values.reserve(fields_->size());
+    for (int i = 0; i < fields_->size(); ++i)
+        values.append(table_values::fromStored(fields_->at(i), query.value(i + 1)));
+    return Record(fields_, std::move(values), query.integer(0), name_);
+}
+
+Record TableEngine::record()
+{
+    while (!eof_) {
+        {
+            Query q(*db_, currentOrder().current);
+            q.bind(recno_);
+            if (q.next()) {
+                key_ = q.value(fields_->size() + 1);
+                keyKnown_ = true;
+                return readRecord(q);
+            }
+        }
+        // Deleted by another process since the cursor came here: move on.
+        if (!step(true))
+            setEnd();
+    }
+    return blankRecord();
+}
+
+QVariant TableEngine::value(const QString& field)
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw TableError(name_, field, QStringLiteral("unknown field"));
+    if (!eof_) {
+        const std::string sql = QStringLiteral("SELECT %1 FROM %2 WHERE _recno = ?1 AND _deleted = 0")
+                                    .arg(quoted(fields_->at(index).name), quoted(name_))
+                                    .toStdString();
+        Query q(*db_, sql);
+        q.bind(recno_);
+        if (q.next())
+            return table_values::fromStored(fields_->at(index), q.value(0));
+    }
+    return record().values().at(index);
+}
+
+Record TableEngine::blankRecord() const
+{
+    QVector<QVariant> values;
+    for (const FieldDef& field : *fields_)
+        values.append(table_values::blank(field));
+    return Record(fields_, std::move(values), 0, name_);
+}
+
+QVector<Record> TableEngine::rows(const QString& tag, const QString& keyPrefix, int limit)
+{
+    const OrderSql& o = orders_[orderIndex(tag)];
+    if (!keyPrefix.isEmpty() && !o.keyed)
+        throw TableError(name_, QString(), QStringLiteral("a key prefix needs a tag"));
+    Query q(*db_, keyPrefix.isEmpty() ? o.rows : o.rowsPrefix);
+    if (!keyPrefix.isEmpty())
+        q.bind(keyPrefix);
+    q.bind(static_cast<qint64>(limit < 0 ? -1 : limit));
+    QVector<Record> result;
+    while (q.next())
+        result.append(readRecord(q));
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Writes
+
+void TableEngine::requireWritable() const
+{
+    if (mode_ == OpenMode::ReadOnly)
+        throw TableError(name_, QString(), QStringLiteral("opened read-only"));
+}
+
+void TableEngine::requireExclusive() const
+{
+    if (mode_ != OpenMode::Exclusive)
+        throw TableError(name_, QString(), QStringLiteral("needs exclusive use"));
+}
+
+void TableEngine::requireCurrent() const
+{
+    if (eof_)
+        throw TableError(name_, QString(), QStringLiteral("no current record (end of file)"));
+}
+
+// A single statement is atomic by itself inside a caller's transaction.
+template <typename Work>
+void TableEngine::writeOne(Work&& work)
+{
+    requireWritable();
+    if (db_->transactionDepth() > 0) {
+        work();
+        return;
+    }
+    Transaction transaction(*db_);
+    work();
+    transaction.commit();
+}
+
+QVector<QVariant> TableEngine::storedValues(const Record& values) const
+{
+    const bool sameLayout = &values.fields() == fields_.get();
+    QVector<QVariant> stored;
+    stored.reserve(fields_->size());
+    for (int i = 0; i < fields_->size(); ++i) {
+        const int from = sameLayout ? i : values.fieldIndex(fields_->at(i).name);
+        const QVariant value = from >= 0 ? values.values().value(from) : QVariant();
+        stored.append(table_values::toStored(name_, fields_->at(i), value));
+    }
+    return stored;
+}
+
+void TableEngine::insertRow(const QVector<QVariant>& stored)
+{
+    Query q(*db_, insert_);
+    for (const QVariant& value : stored)
+        q.bind(value);
+    q.run();
+    recno_ = sqlite3_last_insert_rowid(db_->handle());
+    keyKnown_ = false;
+    eof_ = false;
+    bof_ = false;
+}
+
+void TableEngine::replace(const QString& field, const QVariant& value)
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw TableError(name_, field, QStringLiteral("unknown field"));
+    auto only = std::make_shared<const QVector<FieldDef>>(QVector<FieldDef>{fields_->at(index)});
+    replace(Record(std::move(only), {value}, 0, name_));
+}
+
+void TableEngine::replace(const Record& values)
+{
+    requireWritable();
+    requireCurrent();
+    QString assignments;
+    QVector<QVariant> stored;
+    for (int i = 0; i < fields_->size(); ++i) {
+        const FieldDef& field = fields_->at(i);
+        const int from = values.fieldIndex(field.name);
+        if (from < 0)
+            continue;
+        stored.append(table_values::toStored(name_, field, values.values().value(from)));
+        assignments += QStringLiteral("%1%2 = ?%3").arg(assignments.isEmpty() ? QString() : QStringLiteral(", "),
+                                                        quoted(field.name)).arg(stored.size());
+    }
+    if (stored.isEmpty())
+        return;
+    const std::string sql = QStringLiteral("UPDATE %1 SET %2 WHERE _recno = ?%3 AND _deleted = 0")
+                                .arg(quoted(name_), assignments)
+                                .arg(stored.size() + 1)
+                                .toStdString();
+    writeOne([&] {
+        Query q(*db_, sql);
+        for (const QVariant& value : stored)
+            q.bind(value);
+        q.bind(recno_);
+        q.run();
+        if (sqlite3_changes(db_->handle()) == 0)
+            throw TableError(name_, QString(), QStringLiteral("the record was deleted by another user"));
+    });
+    keyKnown_ = false;  // the key may have changed
+}
+
+void TableEngine::append(const Record& values)
+{
+    const QVector<QVariant> stored = storedValues(values);
+    writeOne([&] { insertRow(stored); });
+}
+
+void TableEngine::appendMany(const QVector<Record>& records)
+{
+    QVector<QVector<QVariant>> stored;
+    stored.reserve(records.size());
+    for (const Record& record : records)
+        stored.append(storedValues(record));
+    inTransaction([&] {
+        for (const QVector<QVariant>& row : stored)
+            insertRow(row);
+    });
+}
+
+void TableEngine::deleteRecord()
+{
+    requireCurrent();
+    // A record already deleted by another user stays deleted: nothing to do.
+    writeOne([&] { Query(*db_, deleteSql_).bind(recno_).run(); });
+}
+
+void TableEngine::inTransaction(const std::function<void()>& work)
+{
+    requireWritable();
+    Transaction transaction(*db_);
+    work();
+    transaction.commit();
+}
+
+}  // namespace velmora

@@ -1,0 +1,132 @@
+#pragma once
+
+// The table engine behind Table: SQL over one SQLite file per table.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "presence_lock.h"
+#include "table.h"
+#include "table_sql.h"
+
+namespace velmora {
+
+class TableEngine {
+public:
+    static std::unique_ptr<TableEngine> create(const QString& path, const TableDef& def);
+    static std::unique_ptr<TableEngine> open(const QString& path, OpenMode mode);
+    ~TableEngine();
+
+    const QString& name() const { return name_; }
+    const QString& path() const { return path_; }
+    OpenMode mode() const { return mode_; }
+    const QVector<FieldDef>& fields() const { return *fields_; }
+    int fieldIndex(const QString& name) const;  // -1 when unknown
+    QVector<TagDef> tags() const;
+
+    void setOrder(const QString& tag);
+    QString order() const;
+    bool seek(const QString& key);
+    QString currentKey();
+    void goTop();
+    void goBottom();
+    void skip(int count);
+    bool goRecord(qint64 recno);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    qint64 recno() const { return eof_ ? 0 : recno_; }
+    qint64 recordCount();
+    qint64 liveCount();
+
+    Record record();
+    QVariant value(const QString& field);
+    Record blankRecord() const;
+
+    void replace(const QString& field, const QVariant& value);
+    void replace(const Record& values);
+    void append(const Record& values);
+    void appendMany(const QVector<Record>& records);
+    void deleteRecord();
+    void inTransaction(const std::function<void()>& work);
+
+    QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit);
+    QStringList queryPlan(const QString& tag);
+
+    void pack();
+    void rebuildTags();
+    void removeAllTags();
+    void addTag(const TagDef& tag);
+    void addField(const FieldDef& field, const QVariant& valueForExistingRows);
+    void zap();
+
+private:
+    struct Tag {
+        TagDef def;
+        QString sql;  // the expression as plain SQL
+    };
+    // The statements of one order: record order (keyed false) or a tag.
+    struct OrderSql {
+        QString tag;
+        bool keyed = false;
+        std::string first, last;         // -> _recno, key
+        std::string nextSame, prevSame;  // (key, recno) -> _recno, key
+        std::string nextKey, prevKey;    // key (record order: recno) -> _recno, key
+        std::string seek;                // prefix -> _recno, key
+        std::string atRecno;             // recno -> _recno, key
+        std::string keyOf;               // recno -> key, deleted or not
+        std::string current;             // recno -> _recno, fields..., key
+        std::string rows, rowsPrefix;    // [prefix,] limit -> _recno, fields...
+    };
+
+    TableEngine(std::unique_ptr<PresenceLock> lock, std::unique_ptr<table_sql::Connection> db, QString path,
+                OpenMode mode);
+    void configure();
+    void loadStructure();
+    void buildStatements();
+    OrderSql orderSql(const Tag* tag) const;
+    int orderIndex(const QString& tag) const;
+    const OrderSql& currentOrder() const { return orders_[order_]; }
+
+    bool take(table_sql::Query& query);
+    bool ensureKey();
+    bool step(bool forward);
+    bool fetchEnd(bool first);
+    void setEnd();
+    void setEmpty();
+    Record readRecord(const table_sql::Query& query) const;
+    QVector<QVariant> storedValues(const Record& values) const;
+    void insertRow(const QVector<QVariant>& stored);
+
+    void requireWritable() const;
+    void requireExclusive() const;
+    void requireCurrent() const;
+    template <typename Work> void writeOne(Work&& work);
+    template <typename Work> void structureChange(Work&& work);
+
+    // Members in this order: the connection closes before the lock goes.
+    std::unique_ptr<PresenceLock> lock_;
+    std::unique_ptr<table_sql::Connection> db_;
+    QString path_;
+    OpenMode mode_;
+    QString name_;
+    std::shared_ptr<const QVector<FieldDef>> fields_;
+    QVector<Tag> tags_;
+
+    std::string columns_;   // _recno, "F1", ...
+    QString fieldColumns_;  // "F1", ...
+    std::string insert_;
+    std::string countAllSql_, countLiveSql_, deleteSql_;
+    std::vector<OrderSql> orders_;  // [0] is record order
+    int order_ = 0;
+
+    // Cursor: (key, recno) of the current record, or end of file.
+    qint64 recno_ = 0;
+    QVariant key_;
+    bool keyKnown_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+};
+
+}  // namespace velmora

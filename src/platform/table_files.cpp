@@ -1,0 +1,22 @@
+#include "table_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace velmora {
+
+QString findFileIgnoringCase(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        return path;
+    const QDir folder = info.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return path.left(path.size() - info.fileName().size()) + name;
+    }
+    return path;
+}
+
+}  // namespace velmora

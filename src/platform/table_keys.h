@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora::table_keys {
+
+// Table, field and tag names: a letter, then letters, digits or '_'.
+bool isValidName(const QString& name);
+
+// An SQL identifier in double quotes, embedded quotes doubled.
+QString quoted(const QString& identifier);
+
+// A key expression made plain SQL: dtos(X) becomes the date's yyyymmdd
+// text, eight blanks for the empty date; everything else is kept as written
+// (fields, ||, CASE, iif, soundex(), string literals). Throws TableError
+// (table, tag) when a dtos( has no closing parenthesis.
+QString expandKeyExpression(const QString& table, const QString& tag, const QString& expression);
+
+}  // namespace velmora::table_keys

@@ -1,0 +1,217 @@
+#include "table_sql.h"
+
+#include "table.h"
+
+namespace velmora::table_sql {
+
+namespace {
+
+constexpr int busyTimeoutMs = 5000;
+
+QString reasonFor(int code, sqlite3* db)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB: return QStringLiteral("not a table");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("in use by another user, busy too long");
+    case SQLITE_FULL: return QStringLiteral("disk full");
+    case SQLITE_READONLY: return QStringLiteral("read-only");
+    case SQLITE_CANTOPEN: return QStringLiteral("cannot be opened");
+    default: break;
+    }
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+}
+
+}  // namespace
+
+Connection::Connection(const QString& path, int openFlags, QString table) : table_(std::move(table))
+{
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, openFlags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = reasonFor(rc, db_);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw TableError(table_, QString(), reason);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+}
+
+Connection::~Connection()
+{
+    clearStatements();
+    sqlite3_close(db_);
+}
+
+void Connection::fail(int code, const QString& doing) const
+{
+    QString reason = reasonFor(code, db_);
+    if (!doing.isEmpty() && (code & 0xff) == SQLITE_ERROR)
+        reason += QStringLiteral(" (") + doing + u')';
+    throw TableError(table_, QString(), reason);
+}
+
+void Connection::exec(const QString& sql)
+{
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+}
+
+sqlite3_stmt* Connection::statement(const std::string& sql)
+{
+    const auto found = statements_.find(sql);
+    if (found != statements_.end())
+        return found->second;
+    sqlite3_stmt* prepared = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size() + 1), SQLITE_PREPARE_PERSISTENT,
+                                      &prepared, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        fail(rc, QString::fromStdString(sql));
+    }
+    if (!prepared || (tail && *tail)) {
+        sqlite3_finalize(prepared);
+        throw TableError(table_, QString(), QStringLiteral("not one statement: ") + QString::fromStdString(sql));
+    }
+    statements_.emplace(sql, prepared);
+    return prepared;
+}
+
+void Connection::clearStatements()
+{
+    for (auto& [sql, prepared] : statements_)
+        sqlite3_finalize(prepared);
+    statements_.clear();
+}
+
+Query::Query(Connection& connection, const std::string& sql)
+    : connection_(connection), statement_(connection.statement(sql))
+{
+}
+
+Query::~Query()
+{
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+Query& Query::bind(const QVariant& value)
+{
+    const int index = nextParameter_++;
+    int rc = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        rc = sqlite3_bind_text(statement_, index, utf8.isEmpty() ? "" : utf8.constData(), utf8.size(),
+                               SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(statement_, index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+        rc = sqlite3_bind_double(statement_, index, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        rc = bytes.isEmpty() ? sqlite3_bind_zeroblob(statement_, index, 0)
+                             : sqlite3_bind_blob(statement_, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        rc = value.isValid() ? sqlite3_bind_text(statement_, index, value.toString().toUtf8().constData(), -1,
+                                                 SQLITE_TRANSIENT)
+                             : sqlite3_bind_null(statement_, index);
+        break;
+    }
+    if (rc != SQLITE_OK)
+        connection_.fail(rc);
+    return *this;
+}
+
+bool Query::next()
+{
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    connection_.fail(rc, QString::fromUtf8(sqlite3_sql(statement_)));
+}
+
+void Query::run()
+{
+    while (next()) {
+    }
+}
+
+QString Query::text(int column) const
+{
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QString::fromUtf8(chars, sqlite3_column_bytes(statement_, column));
+}
+
+QByteArray Query::blob(int column) const
+{
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+    return QByteArray(bytes, sqlite3_column_bytes(statement_, column));
+}
+
+QVariant Query::value(int column) const
+{
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER: return QVariant(integer(column));
+    case SQLITE_FLOAT: return QVariant(real(column));
+    case SQLITE_TEXT: return QVariant(text(column));
+    case SQLITE_BLOB: return QVariant(blob(column));
+    default: return {};
+    }
+}
+
+Transaction::Transaction(Connection& connection)
+    : connection_(connection), outermost_(connection.depth_ == 0)
+{
+    connection_.exec(outermost_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT unit_of_work"));
+    ++connection_.depth_;
+}
+
+Transaction::~Transaction()
+{
+    if (!open_)
+        return;
+    --connection_.depth_;
+    // Rolling back cannot be reported from here; SQLite undoes the work on
+    // its own if even this fails (the journal stays hot until next open).
+    if (outermost_)
+        sqlite3_exec(connection_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    else
+        sqlite3_exec(connection_.db_, "ROLLBACK TO unit_of_work; RELEASE unit_of_work", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    connection_.exec(outermost_ ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE unit_of_work"));
+    open_ = false;
+    --connection_.depth_;
+}
+
+ReadTogether::ReadTogether(Connection& connection)
+    : connection_(connection), began_(sqlite3_get_autocommit(connection.handle()) != 0)
+{
+    if (began_)
+        Query(connection_, "BEGIN").run();
+}
+
+ReadTogether::~ReadTogether()
+{
+    // Ending a transaction that only read cannot lose anything.
+    if (began_ && sqlite3_get_autocommit(connection_.handle()) == 0)
+        sqlite3_exec(connection_.handle(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
+}  // namespace velmora::table_sql

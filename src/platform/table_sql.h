@@ -1,0 +1,108 @@
+#pragma once
+
+// The one wrapper of the SQLite C API. Only the table engine includes it.
+
+#include <sqlite3.h>
+
+#include <QString>
+#include <QVariant>
+
+#include <string>
+#include <unordered_map>
+
+namespace velmora::table_sql {
+
+// One SQLite connection with its cache of prepared statements. Every failure
+// raises TableError naming the connection's table.
+class Connection {
+public:
+    Connection(const QString& path, int openFlags, QString table);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setTable(const QString& table) { table_ = table; }
+    const QString& table() const { return table_; }
+    sqlite3* handle() const { return db_; }
+
+    // Runs statements without parameters or results (DDL, pragmas).
+    void exec(const QString& sql);
+    // The prepared statement for sql, prepared once and kept.
+    sqlite3_stmt* statement(const std::string& sql);
+    // Drops every kept statement (before the structure changes).
+    void clearStatements();
+
+    [[noreturn]] void fail(int code, const QString& doing = {}) const;
+
+    int transactionDepth() const { return depth_; }
+
+private:
+    friend class Transaction;
+    sqlite3* db_ = nullptr;
+    QString table_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    int depth_ = 0;
+};
+
+// One use of a kept statement: bind, step, read; reset when it ends.
+class Query {
+public:
+    Query(Connection& connection, const std::string& sql);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Binds the next parameter: QString text, integers and bool, double,
+    // QByteArray blob (never NULL), anything invalid NULL.
+    Query& bind(const QVariant& value);
+    // Steps to the next row; false when there is none.
+    bool next();
+    // Steps to the end, for statements that return no rows.
+    void run();
+
+    qint64 integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    double real(int column) const { return sqlite3_column_double(statement_, column); }
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+    // The column as its storage class gives it.
+    QVariant value(int column) const;
+
+private:
+    Connection& connection_;
+    sqlite3_stmt* statement_;
+    int nextParameter_ = 1;
+};
+
+// A unit of work that rolls back unless committed. The outermost one is
+// BEGIN IMMEDIATE (the write lock is taken first, so two writers never
+// deadlock); nested ones are savepoints.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& connection_;
+    bool outermost_;
+    bool open_ = true;
+};
+
+// Several reads seen as one state of the file, under one lock: a read
+// transaction, unless a transaction is already open.
+class ReadTogether {
+public:
+    explicit ReadTogether(Connection& connection);
+    ~ReadTogether();
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+private:
+    Connection& connection_;
+    bool began_;
+};
+
+}  // namespace velmora::table_sql

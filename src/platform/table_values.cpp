@@ -1,0 +1,140 @@
+#include "table_values.h"
+
+#include <cmath>
+
+namespace velmora::table_values {
+
+namespace {
+
+QString padOrCut(const QString& text, int width)
+{
+    // Widths count characters, so a character outside the BMP is one.
+    QList<uint> codePoints = text.toUcs4();
+    if (codePoints.size() > width)
+        codePoints.resize(width);
+    QString result = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
+    if (codePoints.size() < width)
+        result += QString(width - codePoints.size(), u' ');
+    return result;
+}
+
+QVariant storedNumber(const QString& table, const FieldDef& field, const QVariant& value)
+{
+    double number = 0;
+    if (value.isValid() && !value.isNull()) {
+        bool ok = false;
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            number = text.isEmpty() ? 0 : text.toDouble(&ok);
+            ok = ok || text.isEmpty();
+        } else {
+            number = value.toDouble(&ok);
+        }
+        if (!ok || !std::isfinite(number))
+            throw TableError(table, field.name, QStringLiteral("not a number: %1").arg(value.toString()));
+    }
+    // The formatted text decides both the rounding and the width check, so
+    // what is stored is what the field shows. A rounded zero has no sign.
+    QString text = QString::number(number, 'f', field.decimals);
+    number = text.toDouble();
+    if (number == 0) {
+        number = 0;
+        text = QString::number(0.0, 'f', field.decimals);
+    }
+    if (text.size() > field.width)
+        throw TableError(table, field.name,
+                         QStringLiteral("value %1 does not fit width %2,%3").arg(text).arg(field.width).arg(field.decimals));
+    if (field.decimals != 0)
+        return QVariant(number);
+    // Whole numbers are stored as 64-bit integers.
+    if (std::fabs(number) >= 9.2e18)
+        throw TableError(table, field.name, QStringLiteral("value %1 is too large").arg(text));
+    return QVariant(static_cast<qint64>(number));
+}
+
+QVariant storedDate(const QString& table, const FieldDef& field, const QVariant& value)
+{
+    QDate date;
+    if (value.typeId() == QMetaType::QDate) {
+        date = value.toDate();
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        date = value.toDateTime().date();
+    } else if (value.isValid() && !value.isNull()) {
+        const QString text = value.toString().trimmed();
+        if (!text.isEmpty()) {
+            date = QDate::fromString(text, Qt::ISODate);
+            if (!date.isValid())
+                throw TableError(table, field.name, QStringLiteral("not a date: %1").arg(text));
+        }
+    }
+    if (date.isNull() || !date.isValid())
+        return QVariant(QString());
+    if (date.year() < 1 || date.year() > 9999)
+        throw TableError(table, field.name, QStringLiteral("date out of range: %1").arg(date.toString(Qt::ISODate)));
+    return QVariant(date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// yyyy-MM-dd by hand: reading dates is on the path of every bulk read.
+QDate parseStoredDate(const QString& text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    auto digits = [&](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+}
+
+}  // namespace
+
+QVariant toStored(const QString& table, const FieldDef& field, const QVariant& value)
+{
+    const bool unset = !value.isValid() || value.isNull();
+    switch (field.type) {
+    case FieldType::Character:
+        return QVariant(padOrCut(unset ? QString() : value.toString(), field.width));
+    case FieldType::Memo:
+        return QVariant(unset ? QString() : value.toString());
+    case FieldType::Numeric:
+        return storedNumber(table, field, value);
+    case FieldType::Date:
+        return storedDate(table, field, value);
+    case FieldType::Logical:
+        return QVariant(static_cast<qint64>(!unset && value.toBool() ? 1 : 0));
+    case FieldType::Picture:
+        return QVariant(unset ? QByteArray() : value.toByteArray());
+    }
+    return {};
+}
+
+QVariant fromStored(const FieldDef& field, const QVariant& stored)
+{
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        return QVariant(stored.toString());
+    case FieldType::Numeric:
+        return QVariant(stored.toDouble());
+    case FieldType::Date:
+        return QVariant(parseStoredDate(stored.toString()));
+    case FieldType::Logical:
+        return QVariant(stored.toLongLong() != 0);
+    case FieldType::Picture:
+        return QVariant(stored.toByteArray());
+    }
+    return {};
+}
+
+QVariant blank(const FieldDef& field)
+{
+    return fromStored(field, toStored(QString(), field, QVariant()));
+}
+
+}  // namespace velmora::table_values
