@@ -54,9 +54,10 @@ std::optional<QString> ScriptedUi::selectPrinter(const QString&)
     ++printerSelections;
     if (printers.empty())
         return std::nullopt;
-    auto p = printers.front();
+    std::optional<QString> chosen;
+    chosen.swap(printers.front());
     printers.pop_front();
-    return p;
+    return chosen;
 }
 
 bool ScriptedUi::spellCheck(QString& text, const QString& caption)

@@ -1,0 +1,128 @@
+#include "qt_ui.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
+
+#include "paths.h"
+#include "script_runner.h"
+#include "spell_checker.h"
+
+namespace velmora {
+
+namespace {
+
+// The window a dialog opens over: the screen in front, if any.
+QWidget* frontWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::StandardButtons standardButtons(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return QMessageBox::Ok;
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon standardIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Stop:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer for the button pressed; a box closed any other way gives the
+// harmless answer of its button set.
+Answer answerFor(QMessageBox::StandardButton pressed, Buttons buttons)
+{
+    switch (pressed) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+class QtUi : public Ui {
+public:
+    Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) override
+    {
+        QMessageBox box(standardIcon(icon), title, text, standardButtons(buttons), frontWindow());
+        box.exec();
+        return answerFor(box.standardButton(box.clickedButton()), buttons);
+    }
+
+    QString pickFolder(const QString& caption, const QString& startFolder) override
+    {
+        const QString chosen = QFileDialog::getExistingDirectory(frontWindow(), caption, startFolder);
+        return chosen.isEmpty() ? QString() : withTrailingSeparator(QDir::fromNativeSeparators(chosen));
+    }
+
+    QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(frontWindow(), caption, startFolder, filter);
+    }
+
+    std::optional<QString> selectPrinter(const QString& currentPrinter) override
+    {
+        QPrinter printer;
+        if (!currentPrinter.isEmpty() && currentPrinter != QLatin1String("DEFAULT"))
+            printer.setPrinterName(currentPrinter);
+        QPrintDialog dialog(&printer, frontWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return printer.printerName();
+    }
+
+    bool spellCheck(QString& text, const QString& caption) override
+    {
+        return runSpellChecker(text, caption, frontWindow());
+    }
+
+    void openWithDesktop(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+    int runScript(const QString& scriptPath) override { return runShellScript(scriptPath, findScriptConsole()); }
+
+    QDate today() override { return QDate::currentDate(); }
+    QTime timeOfDay() override { return QTime::currentTime(); }
+};
+
+}  // namespace
+
+Ui& qtUi()
+{
+    static QtUi instance;
+    return instance;
+}
+
+}  // namespace velmora

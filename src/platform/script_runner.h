@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// How a console script is run: inside a terminal window the user can watch
+// and answer, or directly with no input at all.
+struct ScriptConsole {
+    QString terminal;  // terminal emulator program; empty runs the script directly
+};
+
+// The console available here: a terminal emulator when the program shows
+// its windows on a real display and one is installed, else none.
+ScriptConsole findScriptConsole();
+
+// Runs scriptPath with /bin/sh and waits for it to end. Inside a terminal
+// the script's own exit status is handed back through a file; run directly
+// its standard input is closed, so a prompt that waits for Enter cannot
+// block. Returns the script's exit code, or -1 when it could not be run
+// to its end.
+int runShellScript(const QString& scriptPath, const ScriptConsole& console);
+
+}  // namespace velmora

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDate>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+#include "widgets_buttons.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+
+// The calendar through which date fields pick a date: called with the
+// field's date (null when empty) and the window to open over; its answer
+// goes into the field (a null date empties it), nothing leaves the field
+// as it was. The calendar screen installs itself at start.
+using CalendarPicker = std::function<std::optional<QDate>(const QDate& current, QWidget* parent)>;
+void setCalendarPicker(CalendarPicker picker);
+const CalendarPicker& calendarPicker();
+
+class CalendarButton;
+
+// A date field: shows and takes dates in the register's date order with a
+// four-digit year (see date_text.h); blank is the empty date. On leaving
+// the box for another control, or on Enter, the text is read: a date is shown again in full,
+// text that is not a date is refused: the box shows its last date again
+// and emits entryRefused. F8 puts the start date in the box; F7 (without
+// Shift, Ctrl or Alt) opens the calendar as the calendar button does.
+class DateBox : public TextBox {
+    Q_OBJECT
+public:
+    explicit DateBox(QWidget* parent = nullptr);
+
+    // The date typed, or the last date taken while the text is not a date.
+    QDate date() const;
+    void setDate(const QDate& date);
+
+    // The button beside the box that opens the calendar, if any.
+    void setCalendarButton(CalendarButton* button);
+    CalendarButton* calendarButton() const { return button_; }
+
+    // Opens the calendar with the box's date and takes its answer; the
+    // focus comes back to the box. Does nothing without a calendar or
+    // while the box is read-only or disabled.
+    void pickFromCalendar();
+
+Q_SIGNALS:
+    void entryRefused(const QString& text);
+    // The focus went to another control (the calendar button included),
+    // after the text was read; not sent while a window or menu in front
+    // has the focus only for a while.
+    void left();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void typeStartDate() override;
+
+private:
+    void takeText();
+
+    QDate date_;
+    QPointer<CalendarButton> button_;
+};
+
+// The picture button beside a date box; disabled while no calendar is installed.
+class CalendarButton : public PictureButton {
+    Q_OBJECT
+public:
+    explicit CalendarButton(DateBox* box, QWidget* parent = nullptr);
+    DateBox* box() const { return box_; }
+
+private:
+    DateBox* box_;
+};
+
+// A date box with its calendar button beside it, for forms.
+class DateField : public QWidget {
+    Q_OBJECT
+public:
+    explicit DateField(QWidget* parent = nullptr);
+    DateBox* box() const { return box_; }
+    CalendarButton* button() const { return button_; }
+
+private:
+    DateBox* box_;
+    CalendarButton* button_;
+};
+
+}  // namespace velmora

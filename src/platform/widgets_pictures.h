@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+
+namespace velmora {
+
+// The pictures of the picture buttons, drawn by the program itself.
+QIcon closePicture();       // the quit button of every screen
+QIcon calendarPicture();    // the button beside a date field
+QIcon spellCheckPicture();  // the spell-check button beside a memo field
+
+}  // namespace velmora
