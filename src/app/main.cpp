@@ -1,2 +1,17 @@
-// Replaced by the start-up sequence.
-int main() { return 0; }
+#include <exception>
+
+#include "application.h"
+#include "error_report.h"
+#include "paths.h"
+#include "startup.h"
+
+int main(int argc, char** argv)
+{
+    velmora::Application app(argc, argv);
+    try {
+        velmora::runProgram(app.arguments().mid(1), velmora::programFolder());
+    } catch (...) {
+        velmora::reportError(std::current_exception(), QStringLiteral("Velmora"));
+    }
+    return 1;
+}

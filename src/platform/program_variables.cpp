@@ -1,6 +1,8 @@
 #include "program_variables.h"
 
+#include "file_helpers.h"
 #include "paths.h"
+#include "ui.h"
 
 namespace velmora {
 
@@ -10,17 +12,20 @@ ProgramVariables& pv()
     return instance;
 }
 
-void resetProgramVariables()
+void resetProgramVariables() { resetProgramVariables(programFolder()); }
+
+void resetProgramVariables(QString whereami)
 {
     ProgramVariables& v = pv();
     v = ProgramVariables{};
-    v.whereami = programFolder();
+    v.whereami = std::move(whereami);
     v.doclocation = defaultDocLocation();
     v.inifile = v.whereami + QStringLiteral("Velmora.INI");
     v.tempdir = defaultTempDir();
     v.base_path = v.whereami + QStringLiteral("VELDATA/");
-    v.date = QDate::currentDate();
+    v.date = ui().today();
     v.startDate = v.date;
+    v.lastclickt = tenthsSinceMidnight(ui().timeOfDay());
 }
 
 }  // namespace velmora

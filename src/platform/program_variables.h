@@ -65,5 +65,7 @@ ProgramVariables& pv();
 // environment (see paths.h). Start-up calls it once; test fixtures call it
 // before each test.
 void resetProgramVariables();
+// The same with the program folder given.
+void resetProgramVariables(QString whereami);
 
 }  // namespace velmora

@@ -1,0 +1,294 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <deque>
+
+#include <gtest/gtest.h>
+
+#include "ini_file.h"
+#include "lock_file.h"
+#include "main_loop.h"
+#include "program_end.h"
+#include "program_variables.h"
+#include "scripted_ui.h"
+#include "second_copy.h"
+#include "temp_root.h"
+
+namespace velmora {
+namespace {
+
+// Doubles of the register screens: the picker hands out folders from a
+// queue and leaves when it is empty; every call is recorded.
+class MainLoopTest : public test::TempRootTest {
+protected:
+    void SetUp() override
+    {
+        TempRootTest::SetUp();
+        savedCurrent = QDir::currentPath();
+        pv().tempdir = root() + QStringLiteral("TEMP/Velmora/");
+        pv().doclocation = root() + QStringLiteral("$WorkStation/");
+        fleet1 = folder(QStringLiteral("VELDATA/FLEET1"));
+        fleet2 = folder(QStringLiteral("VELDATA/FLEET2"));
+        install();
+    }
+    void TearDown() override
+    {
+        setRegisterScreens({});
+        QDir::setCurrent(savedCurrent);
+        TempRootTest::TearDown();
+    }
+
+    void install()
+    {
+        RegisterScreens s;
+        s.getDataLocation = [this] {
+            calls << QStringLiteral("pick");
+            if (picks.empty()) {
+                pv().datalocation.clear();
+                return false;
+            }
+            pv().datalocation = picks.front();
+            picks.pop_front();
+            return true;
+        };
+        s.dataMake = [this] {
+            calls << QStringLiteral("datamake");
+            pv().warning = createAnswer;
+        };
+        s.makeTables = [this](bool withoutAsking) {
+            calls << (withoutAsking ? QStringLiteral("maketabl quiet") : QStringLiteral("maketabl asking"));
+            touch(pv().datalocation + QStringLiteral("Velmora.DBC"));
+        };
+        s.updateStructure = [this] {
+            calls << QStringLiteral("update_stru");
+            iniAtStructureCheck = iniBytes();
+            if (structureMakesViewOnly)
+                pv().userid = QStringLiteral("U");
+        };
+        s.mainMenu = [this] {
+            calls << QStringLiteral("menu ") + pv().datalocation;
+            currentAtMenu = QDir::currentPath() + u'/';
+            useridAtMenu << pv().userid;
+            pv().project = QStringLiteral("12345");
+        };
+        setRegisterScreens(s);
+    }
+
+    static void touch(const QString& path)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QByteArray iniBytes() const
+    {
+        QFile f(pv().inifile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void runUntilTheEnd() { EXPECT_THROW(runMainLoop(), ProgramEnded); }
+
+    test::ScriptedUi ui;
+    std::deque<QString> picks;
+    bool createAnswer = true;
+    bool structureMakesViewOnly = false;
+    QStringList calls;
+    QByteArray iniAtStructureCheck;
+    QString currentAtMenu;
+    QStringList useridAtMenu;
+    QString fleet1;
+    QString fleet2;
+    QString savedCurrent;
+};
+
+TEST_F(MainLoopTest, LeavingThePickerEndsTheProgramWithoutRewritingTheIniFile)
+{
+    runUntilTheEnd();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("pick")});
+    EXPECT_FALSE(QFile::exists(pv().inifile));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MainLoopTest, ExistingRegisterIsCheckedAndShownOnTheMainMenu)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    picks = {fleet1};
+    runUntilTheEnd();
+
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"), QStringLiteral("menu ") + fleet1,
+                                  QStringLiteral("pick")}));
+    EXPECT_EQ(currentAtMenu, fleet1);
+    EXPECT_EQ(pv().base_path, root() + QStringLiteral("VELDATA/"));
+    // The INI file is rewritten, with the register in use, before the structure check.
+    const QList<QByteArray> lines = iniAtStructureCheck.split('\n');
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines.at(0), QByteArray("MULTIPLE\r"));
+    EXPECT_EQ(lines.at(5), fleet1.toUtf8() + '\r');
+    EXPECT_EQ(lines.at(6), (root() + QStringLiteral("VELDATA/")).toUtf8() + '\r');
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MainLoopTest, SwitchingRegisterReturnsToThePickerWithNoRegisterOpen)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    touch(fleet2 + QStringLiteral("velmora.dbc"));
+    picks = {fleet1, fleet2};
+    structureMakesViewOnly = true;
+    runUntilTheEnd();
+
+    EXPECT_EQ(calls.filter(QStringLiteral("menu")),
+              (QStringList{QStringLiteral("menu ") + fleet1, QStringLiteral("menu ") + fleet2}));
+    EXPECT_EQ(pv().project, QString());
+    EXPECT_EQ(useridAtMenu, (QStringList{QStringLiteral("U"), QStringLiteral("U")}));
+}
+
+TEST_F(MainLoopTest, AfterTheMainMenuNoRegisterIsOpenAndViewOnlyRightsStay)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    picks = {fleet1};
+    structureMakesViewOnly = true;
+    mainLoopPass();
+    EXPECT_EQ(pv().datalocation, QStringLiteral("MULTIPLE"));
+    EXPECT_EQ(pv().project, QString());
+    EXPECT_EQ(pv().userid, QStringLiteral("U"));
+}
+
+TEST_F(MainLoopTest, OpeningARegisterPreparesTheProgramsFolders)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    touch(pv().whereami + QStringLiteral("pkzip25.exe"));
+    touch(pv().whereami + QStringLiteral("DEZAR.EXE"));
+    picks = {fleet1};
+    mainLoopPass();
+    EXPECT_FALSE(QFileInfo::exists(pv().whereami + QStringLiteral("pkzip25.exe")));
+    EXPECT_TRUE(QFileInfo::exists(pv().whereami + QStringLiteral("DEZAR.EXE")));
+    EXPECT_TRUE(QFileInfo(pv().whereami + QStringLiteral("DEFAULTS")).isDir());
+    EXPECT_TRUE(QFileInfo(pv().tempdir).isDir());
+    EXPECT_TRUE(QFileInfo(pv().doclocation).isDir());
+}
+
+TEST_F(MainLoopTest, FolderThatCannotBeCreatedIsIgnored)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    touch(root() + QStringLiteral("a file"));
+    pv().tempdir = root() + QStringLiteral("a file/TEMP/");
+    picks = {fleet1};
+    EXPECT_NO_THROW(mainLoopPass());
+    EXPECT_EQ(calls.filter(QStringLiteral("menu")).size(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MainLoopTest, EmptyFolderIsMadeARegisterWhenTheUserAgrees)
+{
+    picks = {fleet1};
+    createAnswer = true;
+    runUntilTheEnd();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("datamake"), QStringLiteral("maketabl quiet"),
+                                  QStringLiteral("update_stru"), QStringLiteral("menu ") + fleet1,
+                                  QStringLiteral("pick")}));
+}
+
+TEST_F(MainLoopTest, DecliningTheNewRegisterReturnsToThePicker)
+{
+    picks = {fleet1};
+    createAnswer = false;
+    runUntilTheEnd();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("datamake"), QStringLiteral("pick")}));
+    EXPECT_FALSE(QFile::exists(pv().inifile));
+    EXPECT_EQ(pv().datalocation, QString());
+}
+
+TEST_F(MainLoopTest, CreationQuestionStartsFromYes)
+{
+    picks = {fleet1};
+    pv().warning = false;
+    bool warningWhenAsked = false;
+    RegisterScreens s = registerScreens();
+    s.dataMake = [&] { warningWhenAsked = pv().warning; pv().warning = false; };
+    setRegisterScreens(s);
+    mainLoopPass();
+    EXPECT_TRUE(warningWhenAsked);
+}
+
+TEST_F(MainLoopTest, LockFileLeftBehindIsRemovedWithoutAWord)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    touch(fleet1 + QStringLiteral("LOCKED.DCT"));
+    picks = {fleet1};
+    mainLoopPass();
+    EXPECT_FALSE(QFileInfo::exists(fleet1 + QStringLiteral("LOCKED.DCT")));
+    EXPECT_EQ(calls.filter(QStringLiteral("menu")).size(), 1);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+class HeldLockTest : public MainLoopTest, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(HeldLockTest, LockHeldByAnotherCopyStopsTheProgramWhicheverButton)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    const QString lockFile = fleet1 + QStringLiteral("LOCKED.DCT");
+    test::SecondCopy other({QStringLiteral("hold-lock"), lockFile});
+    ASSERT_EQ(other.firstLine(), QStringLiteral("held"));
+    picks = {fleet1};
+    ui.answers = {GetParam()};
+
+    EXPECT_THROW(mainLoopPass(), ProgramEnded);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("System Is Locked - Try Later"));
+    EXPECT_EQ(ui.lastMessage().title, fleet1 + QStringLiteral("LOCKED.DCT exists"));
+    EXPECT_EQ(ui.lastMessage().buttons, Buttons::OkCancel);
+    EXPECT_EQ(ui.lastMessage().icon, Icon::None);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("pick")});
+    EXPECT_TRUE(QFileInfo::exists(lockFile));
+    EXPECT_EQ(other.finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HeldLockTest, ::testing::Values(Answer::Ok, Answer::Cancel));
+
+TEST_F(MainLoopTest, LockFileInAnotherLetterCaseIsTestedToo)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    const auto held = HeldLockFile::acquire(fleet1 + QStringLiteral("locked.dct"));
+    ASSERT_TRUE(held);
+    picks = {fleet1};
+    EXPECT_THROW(mainLoopPass(), ProgramEnded);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("System Is Locked - Try Later"));
+}
+
+TEST_F(MainLoopTest, WithoutRegisterScreensThePlainMessageShowsAndTheProgramEnds)
+{
+    setRegisterScreens({});
+    EXPECT_THROW(runMainLoop(), ProgramEnded);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("No register screens are installed yet."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Velmora"));
+    EXPECT_EQ(ui.lastMessage().buttons, Buttons::Ok);
+    EXPECT_EQ(ui.lastMessage().icon, Icon::Information);
+}
+
+class LockFileTest : public test::TempRootTest {};
+
+TEST_F(LockFileTest, HolderKeepsTheFileUntilItLetsGo)
+{
+    const QString path = folder(QStringLiteral("reg")) + QStringLiteral("LOCKED.DCT");
+    {
+        const auto held = HeldLockFile::acquire(path);
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(HeldLockFile::acquire(path));
+        EXPECT_FALSE(removeUnheldLockFile(path));
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(removeUnheldLockFile(path));
+}
+
+TEST_F(LockFileTest, CopyCannotTakeALockAnotherCopyHolds)
+{
+    const QString path = folder(QStringLiteral("reg")) + QStringLiteral("LOCKED.DCT");
+    const auto held = HeldLockFile::acquire(path);
+    ASSERT_TRUE(held);
+    test::SecondCopy other({QStringLiteral("hold-lock"), path});
+    EXPECT_EQ(other.firstLine(), QStringLiteral("refused"));
+}
+
+}  // namespace
+}  // namespace velmora
