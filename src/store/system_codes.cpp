@@ -1,0 +1,107 @@
+#include "system_codes.h"
+
+#include "table.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kTag = QStringLiteral("VELPM");
+
+// Restores VELPM's order and record when the procedure is done.
+class CursorKeeper {
+public:
+    explicit CursorKeeper(Table& t)
+        : table_(t), order_(t.order()), recno_(t.eof() ? 0 : t.recno()), count_(t.recordCount())
+    {
+    }
+    ~CursorKeeper()
+    {
+        table_.setOrder(order_);
+        if (recno_ >= 1 && recno_ <= count_)
+            table_.goRecord(recno_);
+    }
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+private:
+    Table& table_;
+    QString order_;
+    qint64 recno_;
+    qint64 count_;
+};
+
+QString key(const QString& designator, const QString& code)
+{
+    return designator.leftJustified(1, u' ', true) + code.leftJustified(2, u' ', true);
+}
+
+bool seekCode(Table& velpm, const QString& designator, const QString& code)
+{
+    velpm.setOrder(kTag);
+    return velpm.seek(key(designator, code));
+}
+
+void seekOrAppend(Table& velpm, const QString& designator, const QString& code)
+{
+    if (seekCode(velpm, designator, code))
+        return;
+    Record row = velpm.blankRecord();
+    row.set(QStringLiteral("DESIGNATOR"), designator);
+    row.set(QStringLiteral("CODE"), code);
+    velpm.append(row);
+}
+
+}  // namespace
+
+QString GETDESCBYREF(Table& velpm, const QString& designator, const QString& code)
+{
+    CursorKeeper keep(velpm);
+    if (!seekCode(velpm, designator, code))
+        return QString(30, u' ');
+    return velpm.record().text(QStringLiteral("DESCRIP"));
+}
+
+bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code)
+{
+    CursorKeeper keep(velpm);
+    if (!seekCode(velpm, designator, code))
+        return false;
+    return velpm.record().logical(QStringLiteral("FLAG"));
+}
+
+QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& code, const QString& text)
+{
+    CursorKeeper keep(velpm);
+    velpm.inTransaction([&] {
+        seekOrAppend(velpm, designator, code);
+        velpm.replace(QStringLiteral("DESCRIP"), text);
+    });
+    return velpm.record().text(QStringLiteral("DESCRIP"));
+}
+
+bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, bool flag)
+{
+    CursorKeeper keep(velpm);
+    velpm.inTransaction([&] {
+        seekOrAppend(velpm, designator, code);
+        velpm.replace(QStringLiteral("FLAG"), flag);
+    });
+    return true;
+}
+
+double codeNumber(const QString& text)
+{
+    // Like a numeric conversion of text: the leading number, 0 when none.
+    const QString t = text.trimmed();
+    int end = 0;
+    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
+        ++end;
+    while (end < t.size() && (t[end].isDigit() || t[end] == u'.'))
+        ++end;
+    bool ok = false;
+    const double value = t.left(end).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+}  // namespace velmora
