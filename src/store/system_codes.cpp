@@ -97,8 +97,11 @@ double codeNumber(const QString& text)
     int end = 0;
     if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
         ++end;
-    while (end < t.size() && (t[end].isDigit() || t[end] == u'.'))
+    bool point = false;
+    while (end < t.size() && (t[end].isDigit() || (t[end] == u'.' && !point))) {
+        point = point || t[end] == u'.';
         ++end;
+    }
     bool ok = false;
     const double value = t.left(end).toDouble(&ok);
     return ok ? value : 0;
