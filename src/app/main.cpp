@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <exception>
 
 #include "application.h"
@@ -5,8 +6,26 @@
 #include "paths.h"
 #include "startup.h"
 
+namespace {
+
+// Qt aborts with a long message when no display can be reached; say it
+// plainly instead, unless a platform is chosen explicitly.
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (!displayAvailable()) {
+        std::fputs("Velmora needs a graphical display and none is set (DISPLAY is empty); start it from a desktop "
+                   "session, or without one as: xvfb-run -a build/Velmora.EXE\n",
+                   stderr);
+        return 1;
+    }
     velmora::Application app(argc, argv);
     try {
         velmora::runProgram(app.arguments().mid(1), velmora::programFolder());
