@@ -1,0 +1,283 @@
+#include "make_tables.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "error_report.h"
+#include "file_helpers.h"
+#include "leftover_files.h"
+#include "lock_file.h"
+#include "schema.h"
+#include "table.h"
+#include "table_files.h"
+
+namespace velmora {
+
+namespace {
+
+const QString lockFileName = QStringLiteral("LOCKED.DCT");
+
+// What each table's box shows while the run handles it.
+struct BoxTexts {
+    QString creating;
+    QString packing;
+    QStringList indexing;
+};
+
+BoxTexts boxTexts(const QString& table)
+{
+    static const QString creating = QStringLiteral("Creating...");
+    static const QString packing = QStringLiteral("Packing...");
+    static const QString indexing = QStringLiteral("Indexing...");
+    if (table == QLatin1String("VELPJ") || table == QLatin1String("VELHOL"))
+        return {creating, packing, {indexing}};
+    if (table == QLatin1String("VELPM"))
+        return {creating, packing, {QStringLiteral("Indexing VELPM...")}};
+    if (table == QLatin1String("VELASSET"))
+        return {QStringLiteral("VELASSET..."), packing, {}};
+    if (table == QLatin1String("VELATT"))
+        return {QStringLiteral("VELATT..."), QStringLiteral("Packing VELATT..."),
+                {QStringLiteral("Indexing VELATT..."), QStringLiteral("Indexing VELATT1...")}};
+    return {table + QStringLiteral("..."), {}, {}};
+}
+
+QString shownPath(const QString& path) { return QDir::toNativeSeparators(findFileIgnoringCase(path)); }
+
+// Opens a file the run needs; any failure becomes an error naming the file.
+template <class Open>
+auto openNamingTheFile(const QString& path, Open&& open)
+{
+    try {
+        return open();
+    } catch (const TableError& error) {
+        throw ProgramError(shownPath(path) + QStringLiteral(": ") + error.reason(), error.table(), TableEngineError);
+    }
+}
+
+// A register table or a default for one must have the fields the run and
+// the tags rely on: those of the first structure, of the same types.
+void requireRegisterFields(const Table& table, const QString& path, const schema::RegisterTable& schemaTable)
+{
+    const QVector<FieldDef>& fields = table.fields();
+    for (const FieldDef& needed : schemaTable.def(schema::kStructure100).fields) {
+        const auto found = std::find_if(fields.begin(), fields.end(), [&](const FieldDef& field) {
+            return field.name.compare(needed.name, Qt::CaseInsensitive) == 0;
+        });
+        if (found == fields.end())
+            throw ProgramError(shownPath(path) + QStringLiteral(": field ") + needed.name + QStringLiteral(" is missing"),
+                               table.name() + u'.' + needed.name, TableEngineError);
+        if (found->type != needed.type)
+            throw ProgramError(shownPath(path) + QStringLiteral(": field ") + needed.name +
+                                   QStringLiteral(" is of another type"),
+                               table.name() + u'.' + needed.name, TableEngineError);
+    }
+}
+
+// Opens a register table or a default for one and checks it: its fields,
+// and its rows, which counting them walks through.
+std::unique_ptr<Table> openChecked(const QString& path, OpenMode mode, const schema::RegisterTable& schemaTable)
+{
+    return openNamingTheFile(path, [&] {
+        auto table = Table::open(path, mode);
+        requireRegisterFields(*table, path, schemaTable);
+        table->recordCount();
+        return table;
+    });
+}
+
+// Everything the run reads, opened before anything is written.
+struct OpenedRegister {
+    std::unique_ptr<Database> database;            // null: to be created
+    std::vector<std::unique_ptr<Table>> tables;    // per register table; null: to be created
+    std::vector<std::unique_ptr<Table>> defaults;  // per register table; null: none to copy
+};
+
+// Register tables that a new register fills from the DEFAULTS folder.
+bool takesDefaults(const QString& table) { return table == QLatin1String("VELPM") || table == QLatin1String("VELHOL"); }
+
+OpenedRegister openRegister(const QString& folder, const QString& defaultsFolder)
+{
+    OpenedRegister opened;
+    const QString container = matchingFile(folder + schema::kDatabaseFile);
+    if (!container.isEmpty())
+        opened.database = openNamingTheFile(container, [&] {
+            auto database = Database::open(container, OpenMode::Exclusive);
+            database->entriesTable().recordCount();
+            return database;
+        });
+    for (const schema::RegisterTable& schemaTable : schema::registerTables()) {
+        const QString path = Table::pathFor(folder, schemaTable.name);
+        const QString defaults = Table::pathFor(defaultsFolder, schemaTable.name);
+        std::unique_ptr<Table> table, source;
+        if (Table::exists(path))
+            table = openChecked(path, OpenMode::Exclusive, schemaTable);
+        else if (takesDefaults(schemaTable.name) && !defaultsFolder.isEmpty() && Table::exists(defaults))
+            source = openChecked(defaults, OpenMode::ReadOnly, schemaTable);
+        opened.tables.push_back(std::move(table));
+        opened.defaults.push_back(std::move(source));
+    }
+    return opened;
+}
+
+// A new VELPM holds the version row "0"/"-1" = "1.00"; with default codes
+// it holds those instead (the starting row stays, deleted), the first
+// version row among them set to "1.00".
+void fillSystemCodes(Table& velpm, Table* defaults)
+{
+    const QString designator = QStringLiteral("DESIGNATOR");
+    const QString code = QStringLiteral("CODE");
+    const QString descrip = QStringLiteral("DESCRIP");
+    velpm.inTransaction([&] {
+        Record version = velpm.blankRecord();
+        version.set(designator, QStringLiteral("0"));
+        version.set(code, QStringLiteral("-1"));
+        version.set(descrip, schema::kStructure100);
+        velpm.append(version);
+        if (!defaults)
+            return;
+        velpm.deleteRecord();
+        velpm.appendMany(defaults->rows());
+        for (const Record& row : velpm.rows()) {
+            if (row.text(designator) == QLatin1String("0") && row.text(code) == QLatin1String("-1")) {
+                velpm.goRecord(row.recno());
+                velpm.replace(descrip, schema::kStructure100);
+                break;
+            }
+        }
+    });
+}
+
+void fillNewTable(Table& table, Table* defaults)
+{
+    if (table.name() == QLatin1String("VELPM"))
+        fillSystemCodes(table, defaults);
+    else if (defaults)
+        table.appendMany(defaults->rows());
+}
+
+std::unique_ptr<Table> createTable(const QString& folder, const schema::RegisterTable& schemaTable)
+{
+    TableDef def = schemaTable.def(schema::kStructure100);
+    def.tags.clear();  // built afterwards, as for an existing table
+    return Table::create(Table::pathFor(folder, schemaTable.name), def);
+}
+
+// Makes or packs one register table and builds its tags from the schema;
+// packing and re-indexing are one transaction.
+void handleTable(const QString& folder, const schema::RegisterTable& schemaTable, std::unique_ptr<Table>& table,
+                 Table* defaults, Database& database, MakeTablesProgress& progress)
+{
+    const BoxTexts texts = boxTexts(schemaTable.name);
+    const auto show = [&](const QString& text) {
+        if (!text.isEmpty())
+            progress.tableText(schemaTable.name, text);
+    };
+    const bool existed = table != nullptr;
+    if (!existed) {
+        show(texts.creating);
+        table = createTable(folder, schemaTable);
+        fillNewTable(*table, defaults);
+    }
+    // Every register table belongs to the database, also one found in a
+    // folder whose container had to be made anew.
+    database.addTable(schemaTable.name);
+    table->inTransaction([&] {
+        if (existed) {
+            show(texts.packing);
+            // Dropped first, so that packing does not build the old tags.
+            table->removeAllTags();
+            table->pack();
+        }
+        for (const QString& text : texts.indexing)
+            show(text);
+        for (const TagDef& tag : schemaTable.tags)
+            table->addTag(tag);
+    });
+    show(doneText(table->recordCount()));
+}
+
+// A container entry names a table in the register folder; a name that
+// would reach outside it is not followed.
+bool isPlainTableName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+// Packs the database's member tables that the run has not handled; one that
+// cannot be opened is skipped. Their tags stay as they are.
+void packOtherTables(const QString& folder, const QVector<DatabaseEntry>& entries, QStringList& done,
+                     MakeTablesProgress& progress)
+{
+    for (const DatabaseEntry& entry : entries) {
+        const QString name = entry.objectName.trimmed().toUpper();
+        if (entry.objectType != QLatin1String("Table") || done.contains(name))
+            continue;
+        progress.othersText(entry.objectName + QStringLiteral("..."));
+        std::unique_ptr<Table> table;
+        if (isPlainTableName(entry.objectName))
+            FILEERR([&] { table = Table::open(Table::pathFor(folder, entry.objectName), OpenMode::Exclusive); });
+        if (table)
+            table->pack();
+        done.append(name);
+    }
+}
+
+}  // namespace
+
+QString makeTablesFolder(const QString& datalocation)
+{
+    QString folder = datalocation;
+    while (folder.endsWith(u' '))
+        folder.chop(1);
+    if (!folder.endsWith(u':') && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+        folder += u'/';
+    return folder;
+}
+
+QString doneText(qint64 records)
+{
+    return QStringLiteral("Done:") + QString::number(records).rightJustified(8) + QStringLiteral(" Records");
+}
+
+MakeTablesResult makeTables(const QString& folder, const QString& defaultsFolder, MakeTablesProgress& progress)
+{
+    const QString existingLock = matchingFile(folder + lockFileName);
+    const QString lockPath = existingLock.isEmpty() ? folder + lockFileName : existingLock;
+    auto lock = HeldLockFile::acquire(lockPath);
+    if (!lock)
+        return QFileInfo::exists(lockPath) ? MakeTablesResult::Locked : MakeTablesResult::LockNotCreated;
+
+    OpenedRegister opened = openRegister(folder, defaultsFolder);
+    if (!opened.database) {
+        progress.message(QStringLiteral("Creating Database"));
+        opened.database = Database::create(folder + schema::kDatabaseFile);
+        progress.message(QStringLiteral("Creating Tables"));
+    }
+    const QString containerPath = opened.database->path();
+
+    QStringList done;
+    const auto& schemaTables = schema::registerTables();
+    for (qsizetype i = 0; i < schemaTables.size(); ++i) {
+        handleTable(folder, schemaTables[i], opened.tables[i], opened.defaults[i].get(), *opened.database, progress);
+        done.append(schemaTables[i].name);
+    }
+    opened = OpenedRegister();
+
+    QVector<DatabaseEntry> entries;
+    {
+        auto container = Database::open(containerPath, OpenMode::Exclusive);
+        container->pack();
+        entries = container->entries();
+    }
+    packOtherTables(folder, entries, done, progress);
+    deleteLeftoverFiles(folder);
+    return MakeTablesResult::Done;
+}
+
+}  // namespace velmora

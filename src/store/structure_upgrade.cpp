@@ -1,0 +1,160 @@
+#include "structure_upgrade.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "file_helpers.h"
+#include "leftover_files.h"
+#include "lock_file.h"
+#include "program_variables.h"
+#include "schema.h"
+#include "system_codes.h"
+#include "table.h"
+#include "text_helpers.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kSettings = QStringLiteral("0");
+const QString kVersionCode = QStringLiteral("-1");
+const QString kVelpm = QStringLiteral("VELPM");
+
+// Opens a table or container for exclusive use; null when another process
+// has it open. Refused exclusive use of a file that still opens for reading
+// means somebody else holds it; a file that opens in neither way is damaged
+// or missing, and that error is passed on.
+template <class Opened>
+std::unique_ptr<Opened> openUnlessInUse(const QString& path)
+{
+    try {
+        return Opened::open(path, OpenMode::Exclusive);
+    } catch (const TableError&) {
+        const std::exception_ptr refused = std::current_exception();
+        try {
+            Opened::open(path, OpenMode::ReadOnly);
+        } catch (const TableError&) {
+            std::rethrow_exception(refused);
+        }
+        return nullptr;
+    }
+}
+
+bool hasNumericField(const Table& table, const QString& name)
+{
+    for (const FieldDef& field : table.fields()) {
+        if (field.type == FieldType::Numeric && field.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Adds the fields the table lacks, 0 in every row, as one change: a crash
+// leaves the table either as it was or with all of them.
+void addMissingFields(Table& table, const QVector<FieldDef>& fields, StructureUpgradeProgress& progress)
+{
+    table.inTransaction([&] {
+        for (const FieldDef& field : fields) {
+            if (hasNumericField(table, field.name))
+                continue;
+            table.addField(field, 0);
+            progress.fieldAdded(table.name(), field.name);
+        }
+    });
+}
+
+// The register's files the upgrade needs to itself, opened for exclusive use.
+struct RegisterForUpgrade {
+    std::unique_ptr<Database> database;
+    std::unique_ptr<Table> velpm;
+    // Each table that gains fields in 1.01, in schema order.
+    std::vector<std::pair<QVector<FieldDef>, std::unique_ptr<Table>>> growing;
+
+    // False when another process has one of the files open.
+    bool open(const QString& folder)
+    {
+        database = openUnlessInUse<Database>(folder + schema::kDatabaseFile);
+        if (!database)
+            return false;
+        velpm = openUnlessInUse<Table>(Table::pathFor(folder, kVelpm));
+        if (!velpm)
+            return false;
+        for (const schema::RegisterTable& def : schema::registerTables()) {
+            QVector<FieldDef> added = def.fieldsAddedIn(schema::kStructure101);
+            if (added.isEmpty())
+                continue;
+            auto table = openUnlessInUse<Table>(Table::pathFor(folder, def.name));
+            if (!table)
+                return false;
+            growing.emplace_back(std::move(added), std::move(table));
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+QString storedStructureVersion(Table& velpm) { return trimRight(GETDESCBYREF(velpm, kSettings, kVersionCode)); }
+
+QString storedStructureVersion(const QString& folder)
+{
+    auto velpm = Table::open(Table::pathFor(folder, kVelpm), OpenMode::Shared);
+    return storedStructureVersion(*velpm);
+}
+
+bool UPDATE_STPM(Table& velpm, const QString& version)
+{
+    SETDESCBYREF(velpm, kSettings, kVersionCode, version);
+    return true;
+}
+
+bool UPDATE_STPM(const QString& version)
+{
+    auto velpm = Table::open(Table::pathFor(pv().datalocation, kVelpm), OpenMode::Shared);
+    return UPDATE_STPM(*velpm, version);
+}
+
+QString programStructureVersion() { return trimRight(pv().version); }
+
+bool structureDiffers(const QString& stored) { return trimRight(stored) != programStructureVersion(); }
+
+bool registerIsNewer(const QString& stored) { return codeNumber(stored) > codeNumber(pv().version); }
+
+StructureUpgradeResult upgradeStructure(const QString& folder, StructureUpgradeProgress& progress)
+{
+    QString stored = storedStructureVersion(folder);
+
+    const QString lockPath = folder + QStringLiteral("LOCKED.DCT");
+    if (!matchingFile(lockPath).isEmpty())
+        return StructureUpgradeResult::Locked;
+    const auto lock = HeldLockFile::acquire(lockPath);
+    if (!lock)
+        return StructureUpgradeResult::Locked;
+
+    {
+        RegisterForUpgrade reg;
+        if (!reg.open(folder))
+            return StructureUpgradeResult::InUse;
+
+        progress.message(QStringLiteral("Updating Database Structure from ") + stored + QStringLiteral(" to ") +
+                         pv().version);
+        if (stored.isEmpty()) {
+            stored = schema::kStructure100;
+            UPDATE_STPM(*reg.velpm, stored);
+        }
+        if (stored.startsWith(schema::kStructure100)) {
+            progress.addText(QStringLiteral("Updating structure ") + schema::kStructure101 + u'\r');
+            for (auto& [fields, table] : reg.growing)
+                addMissingFields(*table, fields, progress);
+            UPDATE_STPM(*reg.velpm, QString::number(codeNumber(stored) + 0.01, 'f', 2));
+        }
+        progress.addText(QStringLiteral("Update Completed"));
+    }
+    // Everything is closed; from here on tables are opened shared again.
+    deleteLeftoverFiles(folder);
+    return StructureUpgradeResult::Completed;
+}
+
+}  // namespace velmora

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+namespace velmora::test {
+
+// A peer program as a second process: commands go to its standard input,
+// and each answer is one line of its output.
+class PeerProcess {
+public:
+    explicit PeerProcess(const QString& program)
+    {
+        process_.setProgram(program);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start();
+        started_ = process_.waitForStarted(30000);
+    }
+    ~PeerProcess()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(30000))
+            kill();
+    }
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    bool started() const { return started_; }
+
+    // Sends a command and returns its answer.
+    QString send(const QString& command)
+    {
+        process_.write((command + u'\n').toUtf8());
+        process_.waitForBytesWritten(30000);
+        while (!process_.canReadLine()) {
+            // A long wait only guards against a hung peer.
+            if (!process_.waitForReadyRead(120000))
+                return QStringLiteral("<no answer>");
+        }
+        return QString::fromUtf8(process_.readLine()).trimmed();
+    }
+
+    // SIGKILL: the peer gets no chance to finish anything.
+    void kill()
+    {
+        process_.kill();
+        process_.waitForFinished(30000);
+    }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
+
+}  // namespace velmora::test
