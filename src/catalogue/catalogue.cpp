@@ -1,0 +1,106 @@
+#include "catalogue.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "error_report.h"
+#include "file_helpers.h"
+#include "paths.h"
+#include "program_variables.h"
+#include "table_files.h"
+#include "text_helpers.h"
+
+namespace velmora {
+
+const TableDef& catalogueTableDef()
+{
+    static const TableDef def{kCatalogueTable,
+                              {{kCatalogueDesc, FieldType::Character, kCatalogueDescWidth, 0},
+                               {kCataloguePath, FieldType::Character, kCataloguePathWidth, 0}},
+                              {{kCatalogueTag, kCatalogueDesc, false}}};
+    return def;
+}
+
+QString catalogueDatabasePath() { return pv().doclocation + pv().dtafile + QStringLiteral(".DBC"); }
+
+QString catalogueTablePath() { return Table::pathFor(pv().doclocation, pv().dtafile); }
+
+bool makeDocLocation()
+{
+    createFolderWhenMissing(pv().doclocation);
+    return QFileInfo(pv().doclocation).isDir();
+}
+
+void createCatalogueWhenMissing()
+{
+    const QString databasePath = findFileIgnoringCase(catalogueDatabasePath());
+    if (QFileInfo(databasePath).isFile())
+        return;
+    if (!Table::exists(catalogueTablePath()))
+        Table::create(catalogueTablePath(), catalogueTableDef());
+    auto database = Database::create(catalogueDatabasePath());
+    database->addTable(kCatalogueTable);
+}
+
+std::unique_ptr<Database> openCatalogueDatabase()
+{
+    std::unique_ptr<Database> database;
+    FILEERR([&] { database = Database::open(catalogueDatabasePath(), OpenMode::Shared); });
+    return database;
+}
+
+std::unique_ptr<Table> openCatalogueTable(OpenMode mode)
+{
+    auto table = Table::open(catalogueTablePath(), mode);
+    table->setOrder(kCatalogueTag);
+    table->goTop();
+    return table;
+}
+
+std::unique_ptr<Table> openCatalogueTableExclusively()
+{
+    std::unique_ptr<Table> table;
+    FILEERR([&] { table = openCatalogueTable(OpenMode::Exclusive); });
+    return table;
+}
+
+bool upkeepCatalogue()
+{
+    auto table = openCatalogueTableExclusively();
+    if (!table)
+        return false;
+    table->pack();
+    table->rebuildTags();
+    return true;
+}
+
+QString catalogueDescriptionKey(const QString& description)
+{
+    return description.left(kCatalogueDescWidth).leftJustified(kCatalogueDescWidth, u' ');
+}
+
+bool catalogueListsFolder(const Table& table, const QString& folder)
+{
+    const QString wanted = trimRight(folder);
+    for (const Record& row : table.rows()) {
+        if (row.text(kCataloguePath).startsWith(wanted))
+            return true;
+    }
+    return false;
+}
+
+QString folderNamedBy(const QString& typed)
+{
+    const QString path = typed.trimmed();
+    return path.isEmpty() ? path : withTrailingSeparator(QDir::cleanPath(path));
+}
+
+void appendCatalogueRow(Table& table, const QString& description, const QString& path)
+{
+    Record row = table.blankRecord();
+    row.set(kCatalogueDesc, description);
+    row.set(kCataloguePath, path);
+    table.append(row);
+}
+
+}  // namespace velmora

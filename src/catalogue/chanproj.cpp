@@ -1,0 +1,94 @@
+#include "chanproj.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "chanproj_change.h"
+#include "chanproj_tables.h"
+#include "program_variables.h"
+#include "text_helpers.h"
+#include "widgets_buttons.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+
+namespace {
+
+const QString caption = QStringLiteral("Change Database Number");
+
+}  // namespace
+
+CHANPROJ::CHANPROJ(QWidget* parent) : Screen(QStringLiteral("CHANPROJ"), caption, parent)
+{
+    auto* heading = new QLabel(caption, this);
+    heading->setObjectName(QStringLiteral("heading"));
+    QFont big = heading->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    heading->setFont(big);
+
+    messageLine_ = new QLabel(this);
+    messageLine_->setObjectName(QStringLiteral("message"));
+
+    newNumber_ = new TextBox(this);
+    newNumber_->setObjectName(QStringLiteral("newNumber"));
+    newNumber_->setUpperCase(true);
+    newNumber_->setMaxChars(registerNumberKey(QString()).size());
+    newNumber_->setText(trimRight(pv().project).toUpper());
+
+    dataPath_ = new TextBox(this);
+    dataPath_->setObjectName(QStringLiteral("dataPath"));
+    dataPath_->setReadOnly(true);
+    dataPath_->setFocusPolicy(Qt::NoFocus);
+    dataPath_->setMaxChars(60);
+    dataPath_->setText(pv().datalocation);
+
+    change_ = makeButton(caption, u'C', this);
+    change_->setObjectName(QStringLiteral("change"));
+    connect(change_, &QPushButton::clicked, this, &CHANPROJ::changeNumber);
+    close_ = new CloseButton(this);
+
+    auto* boxes = new QGridLayout;
+    auto* numberLabel = new QLabel(QStringLiteral("New Database Number"), this);
+    numberLabel->setBuddy(newNumber_);
+    boxes->addWidget(numberLabel, 0, 0);
+    boxes->addWidget(newNumber_, 0, 1, Qt::AlignLeft);
+    boxes->addWidget(new QLabel(QStringLiteral("Path To Data"), this), 1, 0);
+    boxes->addWidget(dataPath_, 1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(change_);
+    buttons->addWidget(close_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    layout->addWidget(messageLine_);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+    newNumber_->setFocus();
+}
+
+void CHANPROJ::changeNumber()
+{
+    changeDatabaseNumber(
+        newNumber_->text(), dataPath_->text(), [this](const QString& text) { showStatus(text); }, renamer_);
+}
+
+void CHANPROJ::showStatus(const QString& text)
+{
+    // The work blocks the event loop; the line is drawn at once.
+    messageLine_->setText(text);
+    messageLine_->repaint();
+}
+
+void showChangeNumberScreen(QWidget* parent)
+{
+    CHANPROJ screen(parent);
+    screen.exec();
+}
+
+}  // namespace velmora

@@ -1,0 +1,88 @@
+#include "chanproj_location.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+
+#include "catalogue.h"
+#include "paths.h"
+#include "table.h"
+#include "text_helpers.h"
+
+namespace velmora {
+
+namespace {
+
+// rename(2) refuses neither "a/" nor "a", but a trailing separator on the
+// target of a folder that does not exist yet is best left off.
+QByteArray nativeFolder(const QString& folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
+        path.chop(1);
+    return QFile::encodeName(path);
+}
+
+}  // namespace
+
+bool folderFollowsNumber(const QString& folder, const QString& shownPath, const QString& oldNumber,
+                         const QString& newNumber)
+{
+    const QString oldText = trimRight(oldNumber);
+    const QString newText = trimRight(newNumber);
+    if (oldText.isEmpty() || newText.isEmpty())
+        return false;
+    return folder.contains(oldText, Qt::CaseSensitive) && !shownPath.contains(newText, Qt::CaseInsensitive);
+}
+
+QString folderForNumber(const QString& folder, const QString& oldNumber, const QString& newNumber)
+{
+    QString renamed = folder;
+    return renamed.replace(trimRight(oldNumber), trimRight(newNumber), Qt::CaseSensitive);
+}
+
+bool renameFolderOnDisk(const QString& from, const QString& to)
+{
+    const QByteArray source = nativeFolder(from);
+    const QByteArray target = nativeFolder(to);
+    // Plain rename(2) would put an empty folder of the new name out of the
+    // way; RENAME_NOREPLACE refuses instead.
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without RENAME_NOREPLACE (some network shares).
+    if (QFileInfo::exists(QFile::decodeName(target)))
+        return false;
+    return std::rename(source.constData(), target.constData()) == 0;
+}
+
+bool pointCatalogueAtFolder(const QString& oldFolder, const QString& newFolder)
+{
+    const auto database = openCatalogueDatabase();
+    if (!database)
+        return false;
+    const auto table = openCatalogueTableExclusively();
+    if (!table)
+        return false;
+    const QString from = withTrailingSeparator(oldFolder);
+    const QString to = withTrailingSeparator(newFolder);
+    table->inTransaction([&] {
+        for (const Record& row : table->rows()) {
+            const QString path = trimRight(row.text(kCataloguePath));
+            // A path stored without its final separator names the folder too.
+            const QString place = withTrailingSeparator(path);
+            if (path.isEmpty() || !place.startsWith(from))
+                continue;
+            if (table->goRecord(row.recno()))
+                table->replace(kCataloguePath, to + path.mid(from.size()));
+        }
+    });
+    return true;
+}
+
+}  // namespace velmora

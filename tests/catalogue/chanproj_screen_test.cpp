@@ -1,0 +1,101 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "chanproj.h"
+#include "chanproj_fixture.h"
+#include "program_end.h"
+#include "scripted_ui.h"
+#include "widgets_buttons.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+namespace {
+
+class ChanprojScreenTest : public test::ChanprojTest {
+protected:
+    void SetUp() override
+    {
+        ChanprojTest::SetUp();
+        reg = makeRegister(QStringLiteral("VELDATA/AB12"), QStringLiteral("AB12"));
+    }
+    QString reg;
+    test::ScriptedUi ui;
+};
+
+TEST_F(ChanprojScreenTest, OpensWithTheCurrentNumberAndTheRegisterFolder)
+{
+    CHANPROJ screen;
+    screen.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(screen.objectName(), QStringLiteral("CHANPROJ"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("Change Database Number"));
+    auto* heading = screen.findChild<QLabel*>(QStringLiteral("heading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QStringLiteral("Change Database Number"));
+    EXPECT_TRUE(screen.messageLine()->text().isEmpty());
+    EXPECT_EQ(screen.newNumberBox()->text(), QStringLiteral("AB12"));
+    EXPECT_EQ(screen.newNumberBox()->maxLength(), 10);
+    EXPECT_TRUE(screen.newNumberBox()->upperCase());
+    EXPECT_EQ(screen.dataPathBox()->text(), reg);
+    EXPECT_TRUE(screen.dataPathBox()->isReadOnly());
+    EXPECT_EQ(screen.changeButton()->text().remove(u'&'), QStringLiteral("Change Database Number"));
+    EXPECT_TRUE(screen.closeButton()->text().isEmpty());
+}
+
+TEST_F(ChanprojScreenTest, TypedNumbersBecomeUpperCaseAndTheButtonAsksFirst)
+{
+    CHANPROJ screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    screen.newNumberBox()->setFocus();
+    screen.newNumberBox()->selectAll();
+    QTest::keyClicks(screen.newNumberBox(), QStringLiteral("cd34"));
+    EXPECT_EQ(screen.newNumberBox()->text(), QStringLiteral("CD34"));
+    ui.answers = {Answer::No};
+
+    screen.changeButton()->click();
+
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Are You Sure"));
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("AB12")});
+}
+
+TEST_F(ChanprojScreenTest, TheChangeShowsItsStepsOnTheMessageLineAndEndsTheProgram)
+{
+    CHANPROJ screen;
+    screen.newNumberBox()->setText(QStringLiteral("CD34"));
+    ui.answers = {Answer::Yes, Answer::No};
+
+    EXPECT_THROW(screen.changeNumber(), ProgramEnded);
+
+    EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Database Number Change Completed"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Quit"));
+    EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("CD34")});
+}
+
+TEST_F(ChanprojScreenTest, TheCloseButtonAndEscLeaveWithoutChanges)
+{
+    for (const bool escape : {false, true}) {
+        CHANPROJ screen;
+        screen.newNumberBox()->setText(QStringLiteral("CD34"));
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        if (escape)
+            QTest::keyClick(screen.newNumberBox(), Qt::Key_Escape);
+        else
+            screen.closeButton()->click();
+        EXPECT_EQ(screen.result(), QDialog::Rejected) << escape;
+        EXPECT_FALSE(screen.isVisible()) << escape;
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("AB12")});
+}
+
+}  // namespace
+}  // namespace velmora
