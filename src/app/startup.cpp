@@ -14,6 +14,7 @@
 #include "main_window.h"
 #include "paths.h"
 #include "printers.h"
+#include "program_parts.h"
 #include "program_variables.h"
 #include "sound_resources.h"
 #include "splash.h"
@@ -168,6 +169,7 @@ void Startup::runLocalUpdateCheck()
 
 void runProgram(const QStringList& arguments, const QString& programFolder)
 {
+    installProgramParts();
     Startup startup(arguments, programFolder);
     startup.run();
     runMainLoop();

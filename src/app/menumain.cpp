@@ -1,0 +1,191 @@
+#include "menumain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "error_report.h"
+#include "menuproj.h"
+#include "menuproj_rules.h"
+#include "othutils.h"
+#include "program_end.h"
+#include "program_variables.h"
+#include "system_codes.h"
+#include "table.h"
+#include "ui.h"
+#include "widgets_buttons.h"
+
+namespace velmora {
+
+namespace {
+
+// The program's main window: the one window that is not a screen.
+QWidget* programMainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+QLabel* explanation(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+MENUMAIN::MENUMAIN(QWidget* parent)
+    : Screen(QStringLiteral("MENUMAIN"), QStringLiteral("Main Menu"), parent),
+      mainWindow_(parent ? parent->window() : programMainWindow())
+{
+    product_ = new QLabel(pv().systemname, this);
+    product_->setObjectName(QStringLiteral("product"));
+    QFont large = product_->font();
+    large.setBold(true);
+    large.setPointSizeF(large.pointSizeF() * 3);
+    product_->setFont(large);
+
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("version"));
+    project_ = new QLabel(this);
+    project_->setObjectName(QStringLiteral("project"));
+
+    messageLine_ = new QLineEdit(this);
+    messageLine_->setObjectName(QStringLiteral("message"));
+    messageLine_->setReadOnly(true);
+    messageLine_->setFocusPolicy(Qt::NoFocus);
+    QPalette red = messageLine_->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    messageLine_->setPalette(red);
+
+    switch_ = new QPushButton(QStringLiteral("Switch to an Alternative Database"), this);
+    switch_->setObjectName(QStringLiteral("switch"));
+    switch_->hide();
+    connect(switch_, &QPushButton::clicked, this, &MENUMAIN::switchRegister);
+    otherUtilities_ = new QPushButton(QStringLiteral("Other Utilities"), this);
+    otherUtilities_->setObjectName(QStringLiteral("otherUtilities"));
+    connect(otherUtilities_, &QPushButton::clicked, this, &MENUMAIN::openOtherUtilities);
+    quit_ = new CloseButton(this);
+    quit_->setObjectName(QStringLiteral("quit"));
+
+    auto* facts = new QGridLayout;
+    facts->addWidget(new QLabel(QStringLiteral("Version"), this), 0, 0);
+    facts->addWidget(version_, 0, 1);
+    facts->addWidget(new QLabel(QStringLiteral("Project"), this), 1, 0);
+    facts->addWidget(project_, 1, 1);
+    facts->setColumnStretch(1, 1);
+
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(switch_, 0, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you want to go back to the list of Databases, click on the "
+                                                  "'Switch to an Alternative Database' button."),
+                                   this),
+                       0, 1);
+    buttons->addWidget(otherUtilities_, 1, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you need to make a back-up, or change any other details, click "
+                                                  "on the 'Other Utilities' button."),
+                                   this),
+                       1, 1);
+    buttons->addWidget(quit_, 2, 0, Qt::AlignLeft);
+    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 2, 1);
+    buttons->setColumnStretch(1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(product_, 0, Qt::AlignHCenter);
+    layout->addLayout(facts);
+    layout->addWidget(messageLine_);
+    layout->addLayout(buttons);
+    otherUtilities_->setFocus();
+}
+
+void MENUMAIN::setMainCaption(const QString& caption)
+{
+    if (mainWindow_)
+        mainWindow_->setWindowTitle(caption);
+}
+
+void MENUMAIN::showMessage(const QString& text)
+{
+    // The steps block the event loop; the line is drawn at once.
+    messageLine_->setText(text);
+    messageLine_->repaint();
+}
+
+void MENUMAIN::confirmRegister()
+{
+    setMainCaption(pv().systemname);
+    if (pv().project.isEmpty())
+        showDatabaseSelectionMenu(mainWindow_);
+    if (pv().project.isEmpty())
+        endProgram(0);
+}
+
+void MENUMAIN::activate()
+{
+    ProgramVariables& v = pv();
+    // The screens opened from the menu close their own tables; the menu
+    // itself keeps none open between activations.
+    showMessage(QStringLiteral("Closing Tables ..."));
+    setMainCaption(QStringLiteral("Velmora Project:") + v.project + QStringLiteral(" Name:") + v.projtitle);
+    v.date = ui().today();
+
+    showMessage(QStringLiteral("Opening Tables ..."));
+    FILEERR([&] { QDir::setCurrent(v.datalocation); });
+
+    showMessage(QStringLiteral("Opening Tables VELPM"));
+    {
+        auto velpm = Table::open(Table::pathFor(v.datalocation, QStringLiteral("VELPM")), OpenMode::Shared);
+        v.inhibitdays = nonWorkingDaysInForce(*velpm);
+        // The stored number is taken as it is, 0 included.
+        v.warningperiod = hasSystemCode(*velpm, QStringLiteral("0"), QStringLiteral("-3"))
+                              ? codeNumber(GETDESCBYREF(*velpm, QStringLiteral("0"), QStringLiteral("-3")))
+                              : 14;
+    }
+    showMessage(QString());
+
+    if (v.project.isEmpty())
+        endProgram(0);
+    version_->setText(v.version + u' ' + v.subver);
+    project_->setText(v.project);
+    switch_->show();
+}
+
+void MENUMAIN::openOver(const std::function<void()>& screen)
+{
+    screen();
+    activate();
+}
+
+void MENUMAIN::switchRegister() { accept(); }
+
+void MENUMAIN::openOtherUtilities()
+{
+    openOver([this] { showOtherUtilities(this); });
+}
+
+void MENUMAIN::reject()
+{
+    if (ui().message(QStringLiteral("Quit System"), QStringLiteral("Exit Now"), Buttons::YesNo, Icon::Exclamation) ==
+        Answer::Yes)
+        endProgram(0);
+}
+
+void showMainMenu(QWidget* parent)
+{
+    MENUMAIN menu(parent);
+    menu.confirmRegister();
+    menu.activate();
+    menu.exec();
+}
+
+}  // namespace velmora

@@ -1,0 +1,107 @@
+#include "othutils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "chanproj.h"
+#include "editproj.h"
+#include "maketabl.h"
+#include "othutils_defaults.h"
+#include "othutils_printer.h"
+#include "program_variables.h"
+#include "register_settings.h"
+#include "widgets_buttons.h"
+
+namespace velmora {
+
+OTHUTILS::OTHUTILS(QWidget* parent) : Screen(QStringLiteral("OTHUTILS"), QStringLiteral("Other Utilities"), parent)
+{
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("pages"));
+    pages_->addTab(makeSettingsPage(), accessCaption(QStringLiteral("Advanced Settings / Utilities"), u'A'));
+    pages_->addTab(makeBackupPage(), accessCaption(QStringLiteral("Import / Export Back-Up & Restore"), u'I'));
+    pages_->addTab(makeUpdatesPage(), accessCaption(QStringLiteral("System Updates"), QChar()));
+    close_ = new CloseButton(this);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    layout->addLayout(bottom);
+}
+
+QPushButton* OTHUTILS::addButton(QVBoxLayout* column, const QString& caption, QChar key, std::function<void()> work)
+{
+    QWidget* owner = column->parentWidget();
+    QPushButton* button = key.isNull() ? new QPushButton(accessCaption(caption, key), owner)
+                                       : makeButton(caption, key, owner);
+    connect(button, &QPushButton::clicked, this, [this, work = std::move(work)] {
+        work();
+        applyRights();
+    });
+    column->addWidget(button);
+    return button;
+}
+
+QWidget* OTHUTILS::makeSettingsPage()
+{
+    auto* page = new QWidget(this);
+    auto* buttons = new QVBoxLayout(page);
+    selectPrinter_ = addButton(buttons, QStringLiteral("Select Printer"), u'P', [] { selectPrinter(); });
+    changeNumber_ = addButton(buttons, QStringLiteral("Change Database No."), u'C', [this] { showChangeNumberScreen(this); });
+    pack_ = addButton(buttons, QStringLiteral("Pack and Reindex"), u'x', [] { MAKETABL(false); });
+    changeDetails_ = addButton(buttons, QStringLiteral("Change Project Details"), QChar(), [this] { changeProjectDetails(); });
+    buttons->addStretch();
+    return page;
+}
+
+QWidget* OTHUTILS::makeBackupPage()
+{
+    auto* page = new QWidget(this);
+    auto* buttons = new QVBoxLayout(page);
+    saveDefaults_ = addButton(buttons, QStringLiteral("Save Settings as Defaults for New Projects"), u'S',
+                              [] { saveSettingsAsDefaults(); });
+    buttons->addStretch();
+    return page;
+}
+
+// The update checks are reached from here once they are part of the program.
+QWidget* OTHUTILS::makeUpdatesPage()
+{
+    auto* page = new QWidget(this);
+    auto* buttons = new QVBoxLayout(page);
+    buttons->addStretch();
+    return page;
+}
+
+void OTHUTILS::showEvent(QShowEvent* event)
+{
+    Screen::showEvent(event);
+    applyRights();
+}
+
+void OTHUTILS::applyRights()
+{
+    if (pv().userid != QLatin1String("U"))
+        return;
+    pages_->setTabEnabled(0, false);
+    pages_->setCurrentIndex(1);
+}
+
+void OTHUTILS::changeProjectDetails()
+{
+    showEditDatabaseDetails(this);
+    RELOAD_PROJECT();
+}
+
+void showOtherUtilities(QWidget* parent)
+{
+    OTHUTILS screen(parent);
+    screen.exec();
+}
+
+}  // namespace velmora

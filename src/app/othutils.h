@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+
+#include "widgets_screen.h"
+
+class QPushButton;
+class QVBoxLayout;
+class QTabWidget;
+
+namespace velmora {
+
+class CloseButton;
+
+// Other Utilities: the register's settings and upkeep on three pages. With
+// view-only rights (`userid` "U") the first page cannot be chosen.
+class OTHUTILS : public Screen {
+    Q_OBJECT
+public:
+    explicit OTHUTILS(QWidget* parent = nullptr);
+
+    QTabWidget* pages() const { return pages_; }
+    QPushButton* selectPrinterButton() const { return selectPrinter_; }
+    QPushButton* changeNumberButton() const { return changeNumber_; }
+    QPushButton* packButton() const { return pack_; }
+    QPushButton* changeDetailsButton() const { return changeDetails_; }
+    QPushButton* saveDefaultsButton() const { return saveDefaults_; }
+    CloseButton* closeButton() const { return close_; }
+
+    // Each time the screen becomes active: view-only rights disable the
+    // first page and bring the second to the front.
+    void applyRights();
+
+    // "Change Project Details": the register details, then the register's
+    // settings loaded afresh.
+    void changeProjectDetails();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeSettingsPage();
+    QWidget* makeBackupPage();
+    QWidget* makeUpdatesPage();
+    // The button's work; the screen becomes active again after it.
+    QPushButton* addButton(QVBoxLayout* column, const QString& caption, QChar key, std::function<void()> work);
+
+    QTabWidget* pages_;
+    QPushButton* selectPrinter_ = nullptr;
+    QPushButton* changeNumber_ = nullptr;
+    QPushButton* pack_ = nullptr;
+    QPushButton* changeDetails_ = nullptr;
+    QPushButton* saveDefaults_ = nullptr;
+    CloseButton* close_;
+};
+
+// Opens the screen over parent and waits until it closes.
+void showOtherUtilities(QWidget* parent = nullptr);
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// The folder whose tables new registers start from: DEFAULTS in the
+// program folder.
+QString defaultsFolder();
+
+// Replaces the table at destination with a copy of the table at source:
+// the same fields and tags, every live row, the rows written in one
+// transaction. Throws TableError when either table cannot be used.
+void copyTableRows(const QString& source, const QString& destination);
+
+// "Save Settings as Defaults for New Projects": after "Are You Sure",
+// copies the register's header and system codes to the DEFAULTS folder,
+// errors ignored, and says so when the register's own tables are there.
+void saveSettingsAsDefaults();
+
+}  // namespace velmora

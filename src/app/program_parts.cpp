@@ -1,0 +1,29 @@
+#include "program_parts.h"
+
+#include "datamake.h"
+#include "get_datalocation.h"
+#include "ini_file.h"
+#include "install_calendar.h"
+#include "main_loop.h"
+#include "maketabl.h"
+#include "menumain.h"
+#include "structur.h"
+#include "warnback.h"
+
+namespace velmora {
+
+void installProgramParts()
+{
+    RegisterScreens screens;
+    screens.getDataLocation = GET_DATALOCATION;
+    screens.dataMake = showCreateNewDatabase;
+    screens.makeTables = [](bool automatic) { MAKETABL(automatic); };
+    screens.updateStructure = [] { UPDATE_STRU(); };
+    screens.mainMenu = [] { showMainMenu(); };
+    setRegisterScreens(std::move(screens));
+    setIniWriter(UPDATE_INIFILE);
+    installBackupReminder();
+    installCalendar();
+}
+
+}  // namespace velmora

@@ -1,0 +1,187 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "menu_fixture.h"
+#include "menumain.h"
+#include "menuproj.h"
+#include "modal_steps.h"
+#include "othutils.h"
+#include "program_end.h"
+#include "widgets_buttons.h"
+
+namespace velmora {
+namespace {
+
+using MenumainTest = test::MenuTest;
+
+TEST_F(MenumainTest, ActivationReadsTheRegistersDaysAndPeriodAndNamesItInTheCaption)
+{
+    setCode(QStringLiteral("-2"), QStringLiteral("MON,"));
+    setCode(QStringLiteral("-3"), QStringLiteral("        30"));
+    MENUMAIN menu(mainWindow.get());
+    EXPECT_EQ(menu.objectName(), QStringLiteral("MENUMAIN"));
+    EXPECT_EQ(menu.windowTitle(), QStringLiteral("Main Menu"));
+    EXPECT_EQ(menu.productName()->text(), QStringLiteral("Velmora"));
+    EXPECT_TRUE(menu.switchButton()->isHidden());
+    EXPECT_TRUE(menu.messageLine()->isReadOnly());
+    QStringList shownMessages;
+    QObject::connect(menu.messageLine(), &QLineEdit::textChanged,
+                     [&](const QString& text) { shownMessages.append(text); });
+
+    menu.activate();
+    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Velmora Project:FLEET1 Name:FIRST FLEET"));
+    EXPECT_EQ(pv().date, ui.todayValue);
+    EXPECT_EQ(pv().inhibitdays, QStringLiteral("MON,"));
+    EXPECT_EQ(pv().warningperiod, 30);
+    EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(reg));
+    EXPECT_EQ(shownMessages, (QStringList{QStringLiteral("Closing Tables ..."), QStringLiteral("Opening Tables ..."),
+                                             QStringLiteral("Opening Tables VELPM"), QString()}));
+    EXPECT_EQ(menu.versionText()->text(), QStringLiteral("1.01       C"));
+    EXPECT_EQ(menu.projectText()->text(), QStringLiteral("FLEET1"));
+    EXPECT_FALSE(menu.switchButton()->isHidden());
+    EXPECT_EQ(menu.switchButton()->text(), QStringLiteral("Switch to an Alternative Database"));
+    EXPECT_EQ(menu.otherUtilitiesButton()->text(), QStringLiteral("Other Utilities"));
+}
+
+TEST_F(MenumainTest, TheStoredWarningPeriodIsTakenUnchangedAndMissingCodesFallBack)
+{
+    const struct {
+        const char* period;  // nullptr: no row
+        double expected;
+    } periods[] = {{nullptr, 14}, {"         0", 0}, {"", 0}, {"       abc", 0}, {"         7", 7}};
+    for (const auto& c : periods) {
+        SCOPED_TRACE(c.period ? c.period : "no row");
+        pv().datalocation = reg = makeRegisterFolder(QStringLiteral("VELDATA/P%1").arg(&c - periods));
+        if (c.period)
+            setCode(QStringLiteral("-3"), QString::fromLatin1(c.period));
+        MENUMAIN menu(mainWindow.get());
+        menu.activate();
+        EXPECT_EQ(pv().warningperiod, c.expected);
+        EXPECT_EQ(pv().inhibitdays, QStringLiteral("SAT,SUN,"));
+    }
+}
+
+TEST_F(MenumainTest, FixedDaysOfTheCommandLineOverrideTheRegistersDays)
+{
+    setCode(QStringLiteral("-2"), QStringLiteral("MON,"));
+    pv().fixdays = QStringLiteral("WED,");
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    EXPECT_EQ(pv().inhibitdays, QStringLiteral("WED,"));
+    EXPECT_EQ(trimRight(code(QStringLiteral("-2"))), QStringLiteral("MON,"));
+}
+
+TEST_F(MenumainTest, ClosingAScreenOpenedFromTheMenuReadsTheSettingsAgain)
+{
+    setCode(QStringLiteral("-3"), QStringLiteral("        30"));
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    ASSERT_EQ(pv().warningperiod, 30);
+
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUMAIN"),
+               [&](QWidget&) {
+                   // Another workstation changes the settings meanwhile.
+                   setCode(QStringLiteral("-3"), QStringLiteral("         0"));
+                   setCode(QStringLiteral("-2"), QStringLiteral("TUE,"));
+                   pv().projtitle = QStringLiteral("RENAMED");
+                   menu.otherUtilitiesButton()->click();
+               })
+        .then(QStringLiteral("OTHUTILS"), [](QWidget& screen) { test::as<OTHUTILS>(screen).closeButton()->click(); })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) {
+            EXPECT_EQ(pv().warningperiod, 0);
+            EXPECT_EQ(pv().inhibitdays, QStringLiteral("TUE,"));
+            EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Velmora Project:FLEET1 Name:RENAMED"));
+            menu.switchButton()->click();
+        });
+    EXPECT_EQ(menu.exec(), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MenumainTest, QuitAsksAndEndsOnlyOnYes)
+{
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    menu.quitButton()->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    const test::ShownMessage shown = ui.lastMessage();
+    EXPECT_EQ(shown.text, QStringLiteral("Quit System"));
+    EXPECT_EQ(shown.title, QStringLiteral("Exit Now"));
+    EXPECT_EQ(shown.buttons, Buttons::YesNo);
+    EXPECT_EQ(shown.icon, Icon::Exclamation);
+    EXPECT_NE(menu.result(), QDialog::Accepted);
+
+    ui.answers = {Answer::Yes};
+    EXPECT_THROW(menu.reject(), ProgramEnded);
+}
+
+TEST_F(MenumainTest, AConfirmedRegisterSkipsTheSelectionMenu)
+{
+    mainWindow->setWindowTitle(QStringLiteral("something else"));
+    MENUMAIN menu(mainWindow.get());
+    menu.confirmRegister();  // a selection menu would fail the test: nothing drives it
+    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Velmora"));
+}
+
+TEST_F(MenumainTest, ARegisterJustOpenedIsConfirmedOnTheSelectionMenuFirst)
+{
+    pv().project.clear();
+    pv().projtitle.clear();
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUPROJ"), [](QWidget& screen) { test::as<MENUPROJ>(screen).selectButton()->click(); })
+        .then(QStringLiteral("MENUMAIN"), [](QWidget& screen) { test::as<MENUMAIN>(screen).switchButton()->click(); });
+    showMainMenu(mainWindow.get());
+    EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("MENUPROJ"), QStringLiteral("MENUMAIN")}));
+    EXPECT_EQ(pv().project, QStringLiteral("FLEET1"));
+    EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Velmora Project:FLEET1 Name:FIRST FLEET"));
+}
+
+TEST_F(MenumainTest, NoRegisterNumberFromTheSelectionMenuEndsTheProgram)
+{
+    pv().project.clear();
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUPROJ"), [](QWidget& screen) { test::as<MENUPROJ>(screen).closeButton()->click(); });
+    EXPECT_THROW(showMainMenu(mainWindow.get()), ProgramEnded);
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Modified Details"));
+}
+
+TEST_F(MenumainTest, ActivationWithoutARegisterEndsTheProgram)
+{
+    MENUMAIN menu(mainWindow.get());
+    pv().project.clear();
+    EXPECT_THROW(menu.activate(), ProgramEnded);
+    EXPECT_TRUE(menu.switchButton()->isHidden());
+}
+
+TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwitching)
+{
+    pv().userid = QStringLiteral("U");
+    const QString second = makeRegisterFolder(QStringLiteral("VELDATA/FLEET2"));
+    for (const QString& number : {QStringLiteral("FLEET1"), QStringLiteral("FLEET2")}) {
+        SCOPED_TRACE(number.toStdString());
+        if (number == QLatin1String("FLEET2"))
+            openRegister(second, number, QStringLiteral("SECOND FLEET"));
+        test::ModalSteps steps;
+        steps.then(QStringLiteral("MENUMAIN"), [](QWidget& menu) { test::as<MENUMAIN>(menu).otherUtilitiesButton()->click(); })
+            .then(QStringLiteral("OTHUTILS"),
+                  [](QWidget& screen) {
+                      auto& utilities = test::as<OTHUTILS>(screen);
+                      EXPECT_FALSE(utilities.pages()->isTabEnabled(0));
+                      EXPECT_EQ(utilities.pages()->currentIndex(), 1);
+                      utilities.closeButton()->click();
+                  })
+            .then(QStringLiteral("MENUMAIN"), [](QWidget& menu) { test::as<MENUMAIN>(menu).switchButton()->click(); });
+        showMainMenu(mainWindow.get());
+        EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("MENUMAIN"), QStringLiteral("OTHUTILS"),
+                                             QStringLiteral("MENUMAIN")}));
+    }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,272 @@
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include "chanproj.h"
+#include "editproj.h"
+#include "editproj_day_toggle.h"
+#include "make_tables.h"
+#include "maketabl.h"
+#include "menu_fixture.h"
+#include "menuproj.h"
+#include "modal_steps.h"
+#include "othutils.h"
+#include "othutils_defaults.h"
+#include "othutils_printer.h"
+#include "widgets_buttons.h"
+#include "widgets_number_box.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+namespace {
+
+class OthutilsTest : public test::MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        setPrinterSource([this] { return printers; });
+    }
+
+    // Line 4 of the INI file (the printer); empty when no file was written.
+    static QString iniPrinterLine()
+    {
+        QFile file(pv().inifile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")).value(3);
+    }
+
+    static void expectMessage(const test::ShownMessage& shown, const QString& text, const QString& title,
+                              Buttons buttons)
+    {
+        EXPECT_EQ(shown.text, text);
+        EXPECT_EQ(shown.title, title);
+        EXPECT_EQ(shown.buttons, buttons);
+        EXPECT_EQ(shown.icon, Icon::Exclamation);
+    }
+
+    static QStringList buttonCaptions(QWidget* page)
+    {
+        QStringList captions;
+        for (const QPushButton* button : page->findChildren<QPushButton*>())
+            captions << button->text();
+        return captions;
+    }
+
+    QString defaults() const { return pv().whereami + QStringLiteral("DEFAULTS/"); }
+
+    QVector<InstalledPrinter> printers{{QStringLiteral("Office"), QString()}, {QStringLiteral("PDF"), QString()}};
+};
+
+TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
+{
+    OTHUTILS screen;
+    EXPECT_EQ(screen.objectName(), QStringLiteral("OTHUTILS"));
+    EXPECT_EQ(screen.windowTitle(), QStringLiteral("Other Utilities"));
+    QTabWidget* pages = screen.pages();
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("&Advanced Settings / Utilities"));
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("&Import / Export Back-Up && Restore"));
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("System Updates"));
+    EXPECT_EQ(buttonCaptions(pages->widget(0)),
+              (QStringList{QStringLiteral("Select &Printer"), QStringLiteral("&Change Database No."),
+                           QStringLiteral("Pack and Reinde&x"), QStringLiteral("Change Project Details")}));
+    EXPECT_EQ(buttonCaptions(pages->widget(1)), QStringList{QStringLiteral("&Save Settings as Defaults for New Projects")});
+    EXPECT_TRUE(buttonCaptions(pages->widget(2)).isEmpty());
+    EXPECT_TRUE(pages->isTabEnabled(0));
+}
+
+TEST_F(OthutilsTest, ViewOnlyRightsDisableTheFirstPageEachTimeTheScreenBecomesActive)
+{
+    pv().userid = QStringLiteral("U");
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("OTHUTILS"), [](QWidget& shown) {
+        auto& utilities = test::as<OTHUTILS>(shown);
+        EXPECT_FALSE(utilities.pages()->isTabEnabled(0));
+        EXPECT_EQ(utilities.pages()->currentIndex(), 1);
+        utilities.saveDefaultsButton()->click();  // answered No
+        EXPECT_FALSE(utilities.pages()->isTabEnabled(0));
+        EXPECT_EQ(utilities.pages()->currentIndex(), 1);
+        utilities.closeButton()->click();
+    });
+    screen.exec();
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("OTHUTILS")});
+}
+
+TEST_F(OthutilsTest, SelectPrinterCanChooseTheSystemDefault)
+{
+    pv().printername = QStringLiteral("Office");
+    setPrintingPrinter(QStringLiteral("Office"));
+    ui.answers = {Answer::Yes};
+    OTHUTILS screen;
+    screen.selectPrinterButton()->click();
+    expectMessage(ui.lastMessage(), QStringLiteral("Do you want to select the 'Windows DEFAULT' Printer"),
+                  QStringLiteral("Select Default"), Buttons::YesNo);
+    EXPECT_EQ(ui.printerSelections, 0);
+    EXPECT_EQ(pv().printername, QStringLiteral("DEFAULT"));
+    EXPECT_TRUE(printingPrinter().isEmpty());
+    EXPECT_EQ(iniPrinterLine(), QStringLiteral("DEFAULT"));
+}
+
+TEST_F(OthutilsTest, SelectPrinterTakesThePrinterPickedInTheSystemDialog)
+{
+    ui.printers = {QStringLiteral("Office")};
+    OTHUTILS screen;
+    screen.selectPrinterButton()->click();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.printerSelections, 1);
+    EXPECT_EQ(pv().printername, QStringLiteral("Office"));
+    EXPECT_EQ(printingPrinter(), QStringLiteral("Office"));
+    EXPECT_EQ(iniPrinterLine(), QStringLiteral("Office"));
+}
+
+TEST_F(OthutilsTest, APrinterSelectionThatPicksNoInstalledPrinterChangesNothing)
+{
+    pv().printername = QStringLiteral("PDF");
+    setPrintingPrinter(QStringLiteral("PDF"));
+    for (const std::optional<QString>& picked :
+         {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>(QStringLiteral("Gone"))}) {
+        ui.printers = {picked};
+        EXPECT_TRUE(SETPRINTER());
+        EXPECT_EQ(pv().printername, QStringLiteral("PDF"));
+        EXPECT_EQ(printingPrinter(), QStringLiteral("PDF"));
+        EXPECT_FALSE(QFile::exists(pv().inifile));
+    }
+}
+
+TEST_F(OthutilsTest, SaveSettingsAsDefaultsAsksFirst)
+{
+    OTHUTILS screen;
+    screen.saveDefaultsButton()->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    expectMessage(ui.lastMessage(), QStringLiteral("Save current Database settings as defaults for new Databases"),
+                  QStringLiteral("Are You Sure"), Buttons::YesNo);
+    EXPECT_FALSE(Table::exists(Table::pathFor(defaults(), QStringLiteral("VELPJ"))));
+    EXPECT_FALSE(Table::exists(Table::pathFor(defaults(), QStringLiteral("VELPM"))));
+}
+
+TEST_F(OthutilsTest, SaveSettingsAsDefaultsReplacesTheDefaultsWithTheRegistersRows)
+{
+    const QByteArray logo = test::pictureBytes(QSize(20, 10));
+    {
+        auto velpj = open(QStringLiteral("VELPJ"));
+        velpj->goTop();
+        velpj->replace(QStringLiteral("LOGO"), logo);
+    }
+    setCode(QStringLiteral("-1"), QStringLiteral("1.01"));
+    setCode(QStringLiteral("DT"), QStringLiteral("US"));
+    setFlag(QStringLiteral("AI"), true);
+    // Earlier defaults are replaced, not added to.
+    folder(QStringLiteral("program/DEFAULTS"));
+    Table::create(Table::pathFor(defaults(), QStringLiteral("VELPJ")), schema::registerTable(QStringLiteral("VELPJ")).def());
+    addHeader(QStringLiteral("OLD"), QStringLiteral("OLD DEFAULTS"), {}, defaults());
+
+    ui.answers = {Answer::Yes};
+    saveSettingsAsDefaults();
+    expectMessage(ui.lastMessage(), QStringLiteral("Saved Database Settings"), QStringLiteral("Ok"), Buttons::Ok);
+
+    const QVector<Record> savedHeaders = headers(defaults());
+    ASSERT_EQ(savedHeaders.size(), 1);
+    EXPECT_EQ(trimRight(savedHeaders[0].text(QStringLiteral("PROJECTNO"))), QStringLiteral("FLEET1"));
+    EXPECT_EQ(savedHeaders[0].bytes(QStringLiteral("LOGO")), logo);
+    QStringList registerCodes, savedCodes;
+    for (const Record& row : open(QStringLiteral("VELPM"))->rows(QStringLiteral("VELPM")))
+        registerCodes << row.text(QStringLiteral("CODE")) + row.text(QStringLiteral("DESCRIP")) + (row.logical(QStringLiteral("FLAG")) ? u'T' : u'F');
+    for (const Record& row : open(QStringLiteral("VELPM"), defaults())->rows(QStringLiteral("VELPM")))
+        savedCodes << row.text(QStringLiteral("CODE")) + row.text(QStringLiteral("DESCRIP")) + (row.logical(QStringLiteral("FLAG")) ? u'T' : u'F');
+    EXPECT_EQ(savedCodes, registerCodes);
+}
+
+TEST_F(OthutilsTest, ACopyThatFailsIsPassedOverAndTheSavedMessageStillShows)
+{
+    folder(QStringLiteral("program/DEFAULTS"));
+    // Another program holds the default codes for its own use.
+    auto held = Table::create(Table::pathFor(defaults(), QStringLiteral("VELPM")), schema::registerTable(QStringLiteral("VELPM")).def());
+    ui.answers = {Answer::Yes};
+    saveSettingsAsDefaults();
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Saved Database Settings"));
+    EXPECT_EQ(headers(defaults()).size(), 1);
+    EXPECT_EQ(held->liveCount(), 0);
+}
+
+TEST_F(OthutilsTest, WithoutTheRegistersOwnTablesNoSavedMessageShows)
+{
+    QFile::remove(Table::pathFor(reg, QStringLiteral("VELPM")));
+    ui.answers = {Answer::Yes};
+    saveSettingsAsDefaults();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Are You Sure"));
+    EXPECT_EQ(headers(defaults()).size(), 1);
+}
+
+TEST_F(OthutilsTest, ANewRegisterStartsFromTheSavedDefaults)
+{
+    const QByteArray logo = test::pictureBytes(QSize(20, 10));
+    {
+        auto velpj = open(QStringLiteral("VELPJ"));
+        velpj->goTop();
+        velpj->replace(QStringLiteral("LOGO"), logo);
+    }
+    setCode(QStringLiteral("-1"), QStringLiteral("1.01"));
+    setCode(QStringLiteral("-3"), QStringLiteral("        45"));
+    ui.answers = {Answer::Yes};
+    saveSettingsAsDefaults();
+
+    struct : MakeTablesProgress {
+        void message(const QString&) override {}
+        void tableText(const QString&, const QString&) override {}
+        void othersText(const QString&) override {}
+    } quiet;
+    const QString fresh = folder(QStringLiteral("VELDATA/FLEET9"));
+    ASSERT_EQ(makeTables(fresh, defaults(), quiet), MakeTablesResult::Done);
+    pv().datalocation = reg = fresh;
+    pv().project.clear();
+    EXPECT_EQ(trimRight(code(QStringLiteral("-1"))), QStringLiteral("1.00"));
+    EXPECT_EQ(trimRight(code(QStringLiteral("-3"))), QStringLiteral("        45"));
+
+    MENUPROJ details;
+    details.numberBox()->setText(QStringLiteral("FLEET9"));
+    details.saveButton()->click();
+    const QVector<Record> rows = headers();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(trimRight(rows[0].text(QStringLiteral("PROJECTNO"))), QStringLiteral("FLEET9"));
+    EXPECT_EQ(rows[0].bytes(QStringLiteral("LOGO")), logo);
+}
+
+TEST_F(OthutilsTest, ChangeProjectDetailsReloadsTheRegistersSettingsAfterwards)
+{
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("EDITPROJ"), [](QWidget& shown) {
+        auto& details = test::as<EDITPROJ>(shown);
+        details.titleBox()->setText(QStringLiteral("NEW TITLE"));
+        details.warningPeriodBox()->setText(QStringLiteral("30"));
+        details.warningDistanceBox()->setText(QStringLiteral("0"));
+        details.dayToggle(3)->button()->click();  // Wednesday off
+        details.saveButton()->click();
+    });
+    screen.changeDetailsButton()->click();
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("EDITPROJ")});
+    EXPECT_EQ(pv().projtitle, QStringLiteral("NEW TITLE"));
+    EXPECT_EQ(pv().warningperiod, 30);
+    EXPECT_EQ(pv().warningdistance, 1000);
+    EXPECT_EQ(pv().inhibitdays, QStringLiteral("SUN,WED,SAT,"));
+}
+
+TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
+{
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("CHANPROJ"), [](QWidget& shown) { test::as<CHANPROJ>(shown).closeButton()->click(); })
+        .then(QStringLiteral("MAKETABL"), [](QWidget& shown) { test::as<class MAKETABL>(shown).closeButton()->click(); });
+    screen.changeNumberButton()->click();
+    screen.packButton()->click();
+    EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHANPROJ"), QStringLiteral("MAKETABL")}));
+}
+
+}  // namespace
+}  // namespace velmora

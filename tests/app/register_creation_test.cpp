@@ -1,0 +1,108 @@
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include "datamake.h"
+#include "main_loop.h"
+#include "maketabl.h"
+#include "modal_steps.h"
+#include "program_parts.h"
+#include "program_variables.h"
+#include "qt_print.h"
+#include "schema.h"
+#include "scripted_ui.h"
+#include "structur.h"
+#include "temp_root.h"
+
+namespace velmora {
+namespace {
+
+// Asks the sqlite3 shell, which knows nothing of the engine, about a file.
+QStringList sqlite(const QString& file, const QString& sql)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
+    shell.waitForFinished(10000);
+    return QString::fromUtf8(shell.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+class RegisterCreationTest : public test::TempRootTest {
+protected:
+    void SetUp() override
+    {
+        TempRootTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            GTEST_SKIP() << "the sqlite3 shell is not installed";
+        installProgramParts();
+        RegisterScreens screens = registerScreens();
+        register_ = folder(QStringLiteral("VELDATA/FLEET1"));
+        screens.getDataLocation = [this] {
+            pv().datalocation = register_;
+            return true;
+        };
+        screens.mainMenu = [this] { ++mainMenus_; };
+        setRegisterScreens(std::move(screens));
+    }
+    void TearDown() override
+    {
+        setRegisterScreens({});
+        TempRootTest::TearDown();
+    }
+
+    test::ScriptedUi ui_;
+    QString register_;
+    int mainMenus_ = 0;
+};
+
+TEST_F(RegisterCreationTest, AnEmptyFolderBecomesARegisterOfTheCurrentStructure)
+{
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
+        // The table make runs and closes by itself in between.
+        .then(QStringLiteral("STRUCTUR"), [](QWidget& s) {
+            auto& screen = static_cast<STRUCTUR&>(s);
+            screen.updateButton()->click();
+            screen.doneButton()->click();
+        });
+    mainLoopPass();
+
+    EXPECT_EQ(mainMenus_, 1);
+    EXPECT_TRUE(QFile::exists(register_ + QStringLiteral("Velmora.DBC")));
+    EXPECT_FALSE(QFile::exists(register_ + QStringLiteral("LOCKED.DCT")));
+    for (const schema::RegisterTable& table : schema::registerTables()) {
+        const QString file = register_ + table.name + QStringLiteral(".DBF");
+        SCOPED_TRACE(file.toStdString());
+        QStringList expected;
+        for (const FieldDef& field : table.def().fields)
+            expected << field.name;
+        QStringList columns;
+        for (const QString& row : sqlite(file, QStringLiteral("SELECT name FROM pragma_table_info('%1') "
+                                                              "WHERE name NOT LIKE '\\_%' ESCAPE '\\'")
+                                                   .arg(table.name)))
+            columns << row;
+        EXPECT_EQ(columns, expected);
+        const QStringList indexes = sqlite(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                                                "ORDER BY name"));
+        for (const TagDef& tag : table.tags)
+            EXPECT_TRUE(indexes.contains(QStringLiteral("tag_") + tag.name)) << tag.name.toStdString();
+    }
+    EXPECT_EQ(sqlite(register_ + QStringLiteral("VELPM.DBF"),
+                     QStringLiteral("SELECT DESCRIP FROM VELPM WHERE DESIGNATOR = '0' AND CODE = '-1' AND _deleted = 0")),
+              QStringList{QStringLiteral("1.01").leftJustified(30)});
+}
+
+TEST_F(RegisterCreationTest, DecliningTheQuestionLeavesTheFolderEmpty)
+{
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).declineButton()->click(); });
+    mainLoopPass();
+    EXPECT_EQ(mainMenus_, 0);
+    EXPECT_EQ(pv().datalocation, QStringLiteral("MULTIPLE"));
+    EXPECT_TRUE(QDir(register_).isEmpty());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QBuffer>
+
+#include <memory>
+
+#include "program_variables.h"
+#include "schema.h"
+#include "scripted_ui.h"
+#include "system_codes.h"
+#include "table.h"
+#include "temp_root.h"
+#include "text_helpers.h"
+
+namespace velmora::test {
+
+// The bytes of a picture file of the given size.
+inline QByteArray pictureBytes(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A register folder holding the header and system-code tables, made the
+// open register, with a scripted Ui.
+class RegisterDetailsTest : public TempRootTest {
+protected:
+    void SetUp() override
+    {
+        TempRootTest::SetUp();
+        savedCurrent_ = QDir::currentPath();
+        reg = makeRegisterFolder(QStringLiteral("VELDATA/FLEET1"));
+        pv().datalocation = reg;
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(savedCurrent_);
+        TempRootTest::TearDown();
+    }
+
+    QString makeRegisterFolder(const QString& relative)
+    {
+        const QString path = folder(relative);
+        for (const QString& name : {QStringLiteral("VELPJ"), QStringLiteral("VELPM")})
+            Table::create(Table::pathFor(path, name), schema::registerTable(name).def());
+        return path;
+    }
+
+    std::unique_ptr<Table> open(const QString& name, const QString& in = {}) const
+    {
+        auto table = Table::open(Table::pathFor(in.isEmpty() ? reg : in, name));
+        table->setOrder(name);
+        return table;
+    }
+
+    void addHeader(const QString& number, const QString& title, const QByteArray& logo = {}, const QString& in = {})
+    {
+        auto velpj = open(QStringLiteral("VELPJ"), in);
+        Record row = velpj->blankRecord();
+        row.set(QStringLiteral("PROJECTNO"), number);
+        row.set(QStringLiteral("PROJTITLE"), title);
+        row.set(QStringLiteral("LOGO"), logo);
+        velpj->append(row);
+    }
+
+    QVector<Record> headers(const QString& in = {}) const { return open(QStringLiteral("VELPJ"), in)->rows(); }
+
+    void setCode(const QString& code, const QString& text) { SETDESCBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code, text); }
+    void setFlag(const QString& code, bool flag) { SETFLAGBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code, flag); }
+    QString code(const QString& code) const { return GETDESCBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code); }
+    bool flag(const QString& code) const { return GETFLAGBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = root() + name;
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    ScriptedUi ui;
+    QString reg;
+
+private:
+    QString savedCurrent_;
+};
+
+}  // namespace velmora::test
