@@ -1,0 +1,116 @@
+#include "days_off.h"
+
+#include <QLocale>
+
+#include "program_variables.h"
+#include "table.h"
+
+namespace velmora {
+
+namespace {
+
+const QString holidayTable = QStringLiteral("VELHOL");
+const QString holidayTag = QStringLiteral("VELHOL");
+const QString holidayDate = QStringLiteral("HDATE");
+
+// The key of the holiday tag for a date: yyyymmdd, eight blanks when empty.
+QString holidayKey(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
+}
+
+// Runs work and puts the table back on the order and record it had (end of
+// file when it was there).
+template <class Work>
+void keepingPlace(Table& table, Work&& work)
+{
+    const QString order = table.order();
+    const qint64 recno = table.recno();
+    work();
+    table.setOrder(order);
+    table.goRecord(recno);
+}
+
+bool holidayRowFor(Table& holidays, const QDate& date)
+{
+    holidays.setOrder(holidayTag);
+    return holidays.seek(holidayKey(date));
+}
+
+}  // namespace
+
+bool isNonWorkingWeekday(const QDate& date, const QString& inhibitdays)
+{
+    if (!date.isValid())
+        return false;
+    const QString name = QLocale(QLocale::English).dayName(date.dayOfWeek(), QLocale::ShortFormat).left(3).toUpper();
+    return inhibitdays.contains(name);
+}
+
+bool isNonWorkingWeekday(const QDate& date) { return isNonWorkingWeekday(date, pv().inhibitdays); }
+
+bool isHoliday(Table& holidays, const QDate& date)
+{
+    if (!date.isValid())
+        return false;
+    return !holidays.rows(holidayTag, holidayKey(date), 1).isEmpty();
+}
+
+QSet<int> holidaysInMonth(Table& holidays, const QDate& dayOfMonth)
+{
+    QSet<int> days;
+    if (!dayOfMonth.isValid())
+        return days;
+    const QString month = dayOfMonth.toString(QStringLiteral("yyyyMM"));
+    for (const Record& row : holidays.rows(holidayTag, month))
+        days.insert(row.date(holidayDate).day());
+    return days;
+}
+
+bool isDayOff(Table& holidays, const QDate& date)
+{
+    return isNonWorkingWeekday(date) || isHoliday(holidays, date);
+}
+
+std::unique_ptr<Table> openHolidays()
+{
+    const QString folder = pv().datalocation;
+    if (folder.isEmpty() || folder == QStringLiteral("MULTIPLE"))
+        return nullptr;
+    const QString path = Table::pathFor(folder, holidayTable);
+    if (!Table::exists(path))
+        return nullptr;
+    return Table::open(path, OpenMode::Shared);
+}
+
+bool TOGGLE(Table& holidays, const QDate& date)
+{
+    if (!date.isValid())
+        return true;
+    keepingPlace(holidays, [&] {
+        holidays.inTransaction([&] {
+            if (holidayRowFor(holidays, date)) {
+                holidays.replace(holidayDate, QDate());
+                return;
+            }
+            if (holidayRowFor(holidays, QDate())) {
+                holidays.replace(holidayDate, date);
+                return;
+            }
+            Record row = holidays.blankRecord();
+            row.set(holidayDate, date);
+            holidays.append(row);
+        });
+    });
+    return true;
+}
+
+bool TOGGLE(const QDate& date)
+{
+    const std::unique_ptr<Table> holidays = openHolidays();
+    if (!holidays)
+        return true;
+    return TOGGLE(*holidays, date);
+}
+
+}  // namespace velmora

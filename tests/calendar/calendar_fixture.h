@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "program_variables.h"
+#include "schema.h"
+#include "table.h"
+#include "temp_root.h"
+
+// Readable values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QDate& date, std::ostream* os)
+{
+    *os << (date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")).toStdString() : std::string("(empty date)"));
+}
+
+namespace velmora::test {
+
+// A date written dd/mm/yyyy; empty text is the empty date.
+inline QDate day(const char* text)
+{
+    const QString written = QString::fromLatin1(text);
+    return written.isEmpty() ? QDate() : QDate::fromString(written, QStringLiteral("dd/MM/yyyy"));
+}
+
+// An open register holding an empty holiday table.
+class HolidayTest : public TempRootTest {
+protected:
+    void SetUp() override
+    {
+        TempRootTest::SetUp();
+        pv().datalocation = folder(QStringLiteral("register"));
+        Table::create(holidayPath(), schema::registerTable(QStringLiteral("VELHOL")).def());
+    }
+
+    QString holidayPath() const { return Table::pathFor(pv().datalocation, QStringLiteral("VELHOL")); }
+
+    // Every live row's date, in record order (empty dates included).
+    QVector<QDate> holidayRows() const
+    {
+        const auto table = Table::open(holidayPath(), OpenMode::ReadOnly);
+        QVector<QDate> dates;
+        for (const Record& row : table->rows())
+            dates.append(row.date(QStringLiteral("HDATE")));
+        return dates;
+    }
+
+    void addHolidayRows(const QVector<QDate>& dates) const
+    {
+        const auto table = Table::open(holidayPath());
+        for (const QDate& date : dates) {
+            Record row = table->blankRecord();
+            row.set(QStringLiteral("HDATE"), date);
+            table->append(row);
+        }
+    }
+};
+
+}  // namespace velmora::test
