@@ -2,58 +2,21 @@
 
 #include <QDate>
 #include <QHash>
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include "calendar_fixture.h"
+#include "peer_process.h"
 
 namespace velmora::test {
 namespace {
 
 // The holiday_peer program as a second workstation.
-class HolidayPeer {
+class HolidayPeer : public PeerProcess {
 public:
-    HolidayPeer()
-    {
-        process_.setProgram(QStringLiteral(HOLIDAY_PEER_PATH));
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start();
-        started_ = process_.waitForStarted(30000);
-    }
-    ~HolidayPeer()
-    {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(30000)) {
-            process_.kill();
-            process_.waitForFinished(30000);
-        }
-    }
-    HolidayPeer(const HolidayPeer&) = delete;
-    HolidayPeer& operator=(const HolidayPeer&) = delete;
-
-    bool started() const { return started_; }
-
-    void write(const QString& command)
-    {
-        process_.write((command + u'\n').toUtf8());
-        process_.waitForBytesWritten(30000);
-    }
-
-    // The next answer; the long wait only guards against a hung peer.
-    QString answer()
-    {
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(120000))
-                return QStringLiteral("<no answer>");
-        }
-        return QString::fromUtf8(process_.readLine()).trimmed();
-    }
-
-private:
-    QProcess process_;
-    bool started_ = false;
+    HolidayPeer() : PeerProcess(QStringLiteral(HOLIDAY_PEER_PATH)) {}
+    QString answer() { return readLine(); }
 };
 
 QString toggleCommand(const QVector<QDate>& dates)

@@ -32,10 +32,21 @@ public:
     // Sends a command and returns its answer.
     QString send(const QString& command)
     {
+        write(command);
+        return readLine();
+    }
+
+    // Sends a command without waiting for an answer.
+    void write(const QString& command)
+    {
         process_.write((command + u'\n').toUtf8());
         process_.waitForBytesWritten(30000);
+    }
+
+    // The next line the peer writes; a long wait only guards against a hung peer.
+    QString readLine()
+    {
         while (!process_.canReadLine()) {
-            // A long wait only guards against a hung peer.
             if (!process_.waitForReadyRead(120000))
                 return QStringLiteral("<no answer>");
         }
