@@ -12,6 +12,7 @@
 #include "text_helpers.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
+#include "widgets_heading.h"
 
 namespace velmora {
 
@@ -23,12 +24,7 @@ const QString caption = QStringLiteral("Change Database Number");
 
 CHANPROJ::CHANPROJ(QWidget* parent) : Screen(QStringLiteral("CHANPROJ"), caption, parent)
 {
-    auto* heading = new QLabel(caption, this);
-    heading->setObjectName(QStringLiteral("heading"));
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    heading->setFont(big);
+    auto* heading = makeHeading(caption, QStringLiteral("heading"), HeadingSize::Heading, this);
 
     messageLine_ = new QLabel(this);
     messageLine_->setObjectName(QStringLiteral("message"));

@@ -22,6 +22,7 @@
 #include "widgets_choice.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
+#include "widgets_heading.h"
 
 namespace velmora {
 
@@ -51,12 +52,7 @@ EDITPROJ::EDITPROJ(QWidget* parent)
       velpj_(openRegisterTable(QStringLiteral("VELPJ"))),
       velpm_(openRegisterTable(QStringLiteral("VELPM")))
 {
-    auto* heading = new QLabel(kCaption, this);
-    heading->setObjectName(QStringLiteral("heading"));
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    heading->setFont(big);
+    auto* heading = makeHeading(kCaption, QStringLiteral("heading"), HeadingSize::Heading, this);
 
     number_ = new TextBox(this);
     number_->setObjectName(QStringLiteral("number"));

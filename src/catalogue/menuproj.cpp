@@ -21,6 +21,7 @@
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
+#include "widgets_heading.h"
 
 namespace velmora {
 
@@ -70,12 +71,8 @@ MENUPROJ::MENUPROJ(QWidget* parent)
       velpj_(openRegisterTable(QStringLiteral("VELPJ"))),
       velpm_(openRegisterTable(QStringLiteral("VELPM")))
 {
-    auto* heading = new QLabel(QStringLiteral("Database Selection Menu"), this);
-    heading->setObjectName(QStringLiteral("heading"));
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    heading->setFont(big);
+    auto* heading =
+        makeHeading(QStringLiteral("Database Selection Menu"), QStringLiteral("heading"), HeadingSize::Heading, this);
 
     messageLine_ = new QLabel(this);
     messageLine_->setObjectName(QStringLiteral("message"));

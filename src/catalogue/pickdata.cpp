@@ -24,6 +24,7 @@
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
+#include "widgets_heading.h"
 
 namespace velmora {
 
@@ -89,11 +90,7 @@ PICKDATA::~PICKDATA() = default;
 void PICKDATA::buildControls()
 {
     auto* heading = new QLabel(QStringLiteral("Car Registers Available from This Workstation"), this);
-    auto* product = new QLabel(pv().systemname, this);
-    QFont large = product->font();
-    large.setPointSize(large.pointSize() * 3);
-    large.setBold(true);
-    product->setFont(large);
+    auto* product = makeHeading(pv().systemname, QStringLiteral("product"), HeadingSize::Product, this);
     auto* version = new QLabel(versionText(), this);
     version->setObjectName(QStringLiteral("version"));
 

@@ -13,6 +13,7 @@
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
+#include "widgets_heading.h"
 
 namespace velmora {
 
@@ -49,12 +50,7 @@ void showUnableToLock() { ui().message(QStringLiteral("Unable to Lock System"), 
 MAKETABL::MAKETABL(bool automatic, QWidget* parent)
     : Screen(QStringLiteral("MAKETABL"), QStringLiteral("Make Tables"), parent), automatic_(automatic)
 {
-    auto* title = new QLabel(QStringLiteral("Make/Index Tables"), this);
-    title->setObjectName(QStringLiteral("title"));
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    title->setFont(big);
+    auto* title = makeHeading(QStringLiteral("Make/Index Tables"), QStringLiteral("title"), HeadingSize::Heading, this);
 
     messageLine_ = new QLabel(QStringLiteral("Database in: ") + pv().datalocation, this);
     messageLine_->setObjectName(QStringLiteral("message"));
