@@ -1,8 +1,5 @@
 #include "working_tables.h"
 
-#include <QHash>
-#include <QVector>
-
 #include <stdexcept>
 
 #include "event_types.h"
@@ -65,6 +62,11 @@ WorkingTables::WorkingTables()
 {
     for (const QString& name : workingTableNames()) {
         auto table = Table::open(workingPath(name), OpenMode::Exclusive);
+        // Display copies, emptied and filled again for every vehicle and made
+        // anew with the vehicle screen: no write to them needs to survive a
+        // crash, so they skip the syncs and journal file that keep the
+        // register's own tables safe.
+        table->makeDisposable();
         table->setOrder(name);
         tables_[name] = std::move(table);
     }
@@ -82,17 +84,39 @@ Table& WorkingTables::forEventType(const QString& etype) const { return table(wo
 
 void WorkingTables::load(const QString& vehicleCode, const Table& velevent, const Table& veluser)
 {
-    QHash<QString, QVector<Record>> copies;
-    copies[driverWorkingTable] = veluser.rows(assignmentTag, vehicleCode);
-    for (const Record& event : velevent.rows(eventTag, vehicleCode))
-        copies[workingTableForType(event.text(QStringLiteral("ETYPE")))].append(event);
+    // The types that have a table of their own; the table for an unknown
+    // type lists every other one.
+    const QString otherTypesTable = workingTableForType(QString());
+    QVariantList ownTableTypes;
+    for (const QString& type : {motEvent, taxEvent, serviceEvent, insuranceEvent, incidentEvent}) {
+        if (workingTableForType(type) != otherTypesTable)
+            ownTableTypes.append(type);
+    }
+    const QString typeField = QStringLiteral("ETYPE");
+
     for (const auto& [name, table] : tables_) {
         // Each write is a transaction of its own; an empty table needs none.
         if (table->recordCount() > 0)
             table->zap();
-        const QVector<Record> rows = copies.value(name);
-        if (!rows.isEmpty())
-            table->appendMany(rows);
+        if (name == driverWorkingTable) {
+            table->appendFrom(veluser, {.tag = assignmentTag, .keyPrefix = vehicleCode});
+        } else if (name == otherTypesTable) {
+            table->appendFrom(velevent, {.tag = eventTag,
+                                         .keyPrefix = vehicleCode,
+                                         .field = typeField,
+                                         .values = ownTableTypes,
+                                         .except = true});
+        } else {
+            // VELEVNT1 orders by vehicle, then type, so a type's events of
+            // the vehicle are the keys that begin with both.
+            for (const QVariant& type : ownTableTypes) {
+                if (workingTableForType(type.toString()) == name)
+                    table->appendFrom(velevent, {.tag = eventTag,
+                                                 .keyPrefix = vehicleCode + type.toString(),
+                                                 .field = typeField,
+                                                 .values = {type}});
+            }
+        }
         table->goTop();
     }
 }

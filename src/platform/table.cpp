@@ -59,6 +59,10 @@ void Table::replace(const Record& values) { engine_->replace(values); }
 void Table::append() { engine_->append(engine_->blankRecord()); }
 void Table::append(const Record& values) { engine_->append(values); }
 void Table::appendMany(const QVector<Record>& records) { engine_->appendMany(records); }
+qint64 Table::appendFrom(const Table& source, const RecordSelection& selection)
+{
+    return engine_->appendFrom(*source.engine_, selection);
+}
 void Table::deleteRecord() { engine_->deleteRecord(); }
 void Table::inTransaction(const std::function<void()>& work) { engine_->inTransaction(work); }
 
@@ -78,5 +82,6 @@ void Table::addField(const FieldDef& field, const QVariant& valueForExistingRows
     engine_->addField(field, valueForExistingRows);
 }
 void Table::zap() { engine_->zap(); }
+void Table::makeDisposable() { engine_->makeDisposable(); }
 
 }  // namespace velmora

@@ -101,6 +101,19 @@ private:
 
 enum class OpenMode { Shared, Exclusive, ReadOnly };
 
+// The records of a table that a copy takes (see Table::appendFrom): those
+// whose key in tag begins with keyPrefix (empty tag: every record, in record
+// order; a prefix needs a tag), and, when field is named, those whose value
+// of it is one of values (with except, none of them). Values are compared as
+// the field stores them: a character value once padded to the width.
+struct RecordSelection {
+    QString tag = {};
+    QString keyPrefix = {};
+    QString field = {};
+    QVariantList values = {};
+    bool except = false;
+};
+
 class TableEngine;
 
 // A table file with a record cursor. The cursor is positioned by (key,
@@ -176,6 +189,16 @@ public:
 
     // Appends the records in one transaction; the last one becomes current.
     void appendMany(const QVector<Record>& records);
+    // Appends copies of the live records of source (another file) that
+    // selection takes, in the order of its tag, in one transaction, file to
+    // file without making Records. Each field of this table takes the
+    // source's field of the same name, which must be defined alike (type,
+    // width, decimals; TableError names the field otherwise), so every value
+    // already keeps this table's rules; a field the source lacks is blank.
+    // The source is only read, never locked for writing. The last copy
+    // becomes current; returns how many were copied. Not while either table
+    // has a transaction open.
+    qint64 appendFrom(const Table& source, const RecordSelection& selection = {});
     // Runs work as one transaction: every write inside it is kept together,
     // or none is when work throws (the exception is passed on). Nests.
     void inTransaction(const std::function<void()>& work);
@@ -195,6 +218,18 @@ public:
     void addTag(const TagDef& tag);  // replaces a tag of the same name
     void addField(const FieldDef& field, const QVariant& valueForExistingRows);
     void zap();  // removes every record
+
+    // Writes a copy of the whole table file, as one committed state of it,
+    // to destination (replacing it), through SQLite's backup API; other
+    // processes may go on writing meanwhile.
+    void copyTo(const QString& destination) const;
+
+    // For a table that is a throwaway copy, made again whenever it is needed:
+    // writes are no longer forced to disk and the undo journal is kept in
+    // memory. A transaction still commits whole or is undone whole while the
+    // program runs, but a crash of the program or the machine may leave the
+    // file damaged. Exclusive use only; lasts while the table is open.
+    void makeDisposable();
 
 private:
     explicit Table(std::unique_ptr<TableEngine> engine);

@@ -23,10 +23,6 @@ using table_sql::Transaction;
 
 namespace {
 
-// The keys that begin with ?1 lie from ?1 up to ?1 followed by the highest
-// character there is (U+10FFFF); %1 is the key expression.
-constexpr const char* prefixRange = " >= ?1 AND %1 < ?1 || char(1114111)";
-
 std::unique_ptr<PresenceLock> takeLock(const QString& path, const QString& table, OpenMode mode, bool create)
 {
     QString reason;
@@ -199,7 +195,7 @@ TableEngine::OrderSql TableEngine::orderSql(const Tag* tag) const
     const QString inOrder = QStringLiteral(" ORDER BY %1 %2, _recno ASC").arg(key, forward);
     const QString inReverse = QStringLiteral(" ORDER BY %1 %2, _recno DESC").arg(key, backward);
     const QString head = QStringLiteral("SELECT _recno, %1 FROM %2 WHERE _deleted = 0").arg(key, table);
-    const QString range = key + QString::fromLatin1(prefixRange).arg(key);
+    const QString range = table_keys::keyPrefixCondition(key);
     o.tag = tag->def.name;
     o.keyed = true;
     o.first = sql(head + inOrder + QStringLiteral(" LIMIT 1"));
@@ -535,14 +531,22 @@ void TableEngine::writeOne(Work&& work)
     transaction.commit();
 }
 
-QVector<QVariant> TableEngine::storedValues(const Record& values) const
+QVector<int> TableEngine::fieldMap(const Record& values) const
 {
+    QVector<int> map;
+    map.reserve(fields_->size());
     const bool sameLayout = &values.fields() == fields_.get();
+    for (int i = 0; i < fields_->size(); ++i)
+        map.append(sameLayout ? i : values.fieldIndex(fields_->at(i).name));
+    return map;
+}
+
+QVector<QVariant> TableEngine::storedValues(const Record& values, const QVector<int>& map) const
+{
     QVector<QVariant> stored;
     stored.reserve(fields_->size());
     for (int i = 0; i < fields_->size(); ++i) {
-        const int from = sameLayout ? i : values.fieldIndex(fields_->at(i).name);
-        const QVariant value = from >= 0 ? values.values().value(from) : QVariant();
+        const QVariant value = map[i] >= 0 ? values.values().value(map[i]) : QVariant();
         stored.append(table_values::toStored(name_, fields_->at(i), value));
     }
     return stored;
@@ -604,7 +608,7 @@ void TableEngine::replace(const Record& values)
 
 void TableEngine::append(const Record& values)
 {
-    const QVector<QVariant> stored = storedValues(values);
+    const QVector<QVariant> stored = storedValues(values, fieldMap(values));
     writeOne([&] { insertRow(stored); });
 }
 
@@ -612,8 +616,16 @@ void TableEngine::appendMany(const QVector<Record>& records)
 {
     QVector<QVector<QVariant>> stored;
     stored.reserve(records.size());
-    for (const Record& record : records)
-        stored.append(storedValues(record));
+    // Records read from one table share their fields: matched by name once.
+    const QVector<FieldDef>* layout = nullptr;
+    QVector<int> map;
+    for (const Record& record : records) {
+        if (&record.fields() != layout) {
+            layout = &record.fields();
+            map = fieldMap(record);
+        }
+        stored.append(storedValues(record, map));
+    }
     inTransaction([&] {
         for (const QVector<QVariant>& row : stored)
             insertRow(row);
@@ -625,6 +637,15 @@ void TableEngine::deleteRecord()
     requireCurrent();
     // A record already deleted by another user stays deleted: nothing to do.
     writeOne([&] { Query(*db_, deleteSql_).bind(recno_).run(); });
+}
+
+void TableEngine::zap()
+{
+    // The structure stays, so the kept statements stay valid.
+    requireExclusive();
+    const std::string sql = QStringLiteral("DELETE FROM %1").arg(quoted(name_)).toStdString();
+    writeOne([&] { Query(*db_, sql).run(); });
+    setEmpty();
 }
 
 void TableEngine::inTransaction(const std::function<void()>& work)

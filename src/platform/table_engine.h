@@ -48,6 +48,7 @@ public:
     void replace(const Record& values);
     void append(const Record& values);
     void appendMany(const QVector<Record>& records);
+    qint64 appendFrom(TableEngine& source, const RecordSelection& selection);
     void deleteRecord();
     void inTransaction(const std::function<void()>& work);
 
@@ -60,6 +61,8 @@ public:
     void addTag(const TagDef& tag);
     void addField(const FieldDef& field, const QVariant& valueForExistingRows);
     void zap();
+    void copyTo(const QString& destination);
+    void makeDisposable();
 
 private:
     struct Tag {
@@ -96,8 +99,12 @@ private:
     void setEnd();
     void setEmpty();
     Record readRecord(const table_sql::Query& query) const;
-    QVector<QVariant> storedValues(const Record& values) const;
+    // For each field of this table, the index of the field of values with
+    // its name, or -1.
+    QVector<int> fieldMap(const Record& values) const;
+    QVector<QVariant> storedValues(const Record& values, const QVector<int>& map) const;
     void insertRow(const QVector<QVariant>& stored);
+    std::string copySql(const TableEngine& source, const RecordSelection& selection, QVariantList* parameters) const;
 
     void requireWritable() const;
     void requireExclusive() const;

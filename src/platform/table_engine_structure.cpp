@@ -111,10 +111,4 @@ void TableEngine::addField(const FieldDef& field, const QVariant& valueForExisti
     });
 }
 
-void TableEngine::zap()
-{
-    structureChange([&] { db_->exec(QStringLiteral("DELETE FROM %1").arg(quoted(name_))); });
-    setEmpty();
-}
-
 }  // namespace velmora

@@ -106,4 +106,9 @@ QString expandKeyExpression(const QString& table, const QString& tag, const QStr
     return out;
 }
 
+QString keyPrefixCondition(const QString& key)
+{
+    return QStringLiteral("%1 >= ?1 AND %1 < ?1 || char(1114111)").arg(key);
+}
+
 }  // namespace velmora::table_keys

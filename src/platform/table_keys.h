@@ -16,4 +16,8 @@ QString quoted(const QString& identifier);
 // (table, tag) when a dtos( has no closing parenthesis.
 QString expandKeyExpression(const QString& table, const QString& tag, const QString& expression);
 
+// The condition that key (plain SQL) begins with parameter ?1: it lies from
+// ?1 up to ?1 followed by the highest character there is (U+10FFFF).
+QString keyPrefixCondition(const QString& key);
+
 }  // namespace velmora::table_keys

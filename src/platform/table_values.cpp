@@ -1,5 +1,6 @@
 #include "table_values.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::table_values {
@@ -8,7 +9,13 @@ namespace {
 
 QString padOrCut(const QString& text, int width)
 {
-    // Widths count characters, so a character outside the BMP is one.
+    // Widths count characters, so a character outside the BMP is one; a
+    // text without any counts one per unit.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); })) {
+        if (text.size() >= width)
+            return text.size() == width ? text : text.left(width);
+        return text + QString(width - text.size(), u' ');
+    }
     QList<uint> codePoints = text.toUcs4();
     if (codePoints.size() > width)
         codePoints.resize(width);

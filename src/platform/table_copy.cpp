@@ -1,0 +1,56 @@
+// Copies of a whole table file through SQLite's backup API.
+
+#include <QFile>
+#include <QThread>
+
+#include "table_engine.h"
+
+namespace velmora {
+
+using table_sql::Connection;
+using table_sql::Query;
+using table_sql::ReadTogether;
+
+namespace {
+
+// How often a busy source is tried again, in steps of 10 ms: as long as the
+// engine waits for any busy table.
+constexpr int busyTries = 500;
+
+}  // namespace
+
+void Table::copyTo(const QString& destination) const { engine_->copyTo(destination); }
+
+void TableEngine::copyTo(const QString& destination)
+{
+    // The copy is a new file nobody else has open.
+    QFile::remove(destination);
+    QFile::remove(destination + QStringLiteral("-journal"));
+    Connection target(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name_);
+
+    // One read transaction on the source: its shared lock is taken here,
+    // waiting for writers as every read does, and held until the copy is
+    // whole, so the copy is one committed state of the file.
+    ReadTogether together(*db_);
+    {
+        Query q(*db_, "SELECT count(*) FROM sqlite_master");
+        q.next();
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", db_->handle(), "main");
+    if (!backup)
+        target.fail(sqlite3_errcode(target.handle()), QStringLiteral("copy"));
+    int rc = SQLITE_OK;
+    for (int tries = 0; tries < busyTries; ++tries) {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        QThread::msleep(10);
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        target.fail(rc, QStringLiteral("copy"));
+    if (finished != SQLITE_OK)
+        target.fail(finished, QStringLiteral("copy"));
+}
+
+}  // namespace velmora

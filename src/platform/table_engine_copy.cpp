@@ -1,0 +1,210 @@
+// Table-to-table copies inside SQLite, and throwaway tables.
+
+#include <QFileInfo>
+
+#include "table_engine.h"
+#include "table_keys.h"
+#include "table_schema.h"
+#include "table_values.h"
+
+namespace velmora {
+
+using table_keys::quoted;
+using table_sql::Connection;
+using table_sql::Query;
+using table_sql::Transaction;
+
+namespace {
+
+const QString sourceSchema = QStringLiteral("copy_source");
+
+// Two fields store the same values when type, width and decimals agree; only
+// character and numeric fields have a width that the storage rules use.
+bool definedAlike(const FieldDef& a, const FieldDef& b)
+{
+    if (a.type != b.type)
+        return false;
+    if (a.type == FieldType::Character)
+        return a.width == b.width;
+    if (a.type == FieldType::Numeric)
+        return a.width == b.width && a.decimals == b.decimals;
+    return true;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+// A table opened exclusively keeps SQLite's lock on its file from one
+// statement to the next (and, after a write, its journal file too). Its
+// presence lock keeps other processes away all the same, so the file lock
+// may go for a while: set to normal locking, SQLite lets go of both when the
+// connection next ends a transaction, and the table's next statement after
+// exclusive locking is back takes the lock again.
+void releaseFileLock(Connection& db)
+{
+    db.exec(QStringLiteral("PRAGMA locking_mode = NORMAL"));
+    Query(db, "SELECT count(*) FROM _table").run();
+}
+
+void keepFileLock(Connection& db)
+{
+    sqlite3_exec(db.handle(), "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+}
+
+// The source of a copy, when opened exclusively, gives up its file lock
+// while the copy reads it (after a write, that lock keeps every reader out).
+class FileLockLent {
+public:
+    FileLockLent(Connection& db, bool exclusive) : db_(db), exclusive_(exclusive)
+    {
+        if (exclusive_)
+            releaseFileLock(db_);
+    }
+    ~FileLockLent()
+    {
+        if (exclusive_)
+            keepFileLock(db_);
+    }
+    FileLockLent(const FileLockLent&) = delete;
+    FileLockLent& operator=(const FileLockLent&) = delete;
+
+private:
+    Connection& db_;
+    bool exclusive_;
+};
+
+// The source's file attached to the copying connection; detached when this
+// goes, which must be after the copy's transaction has ended (SQLite
+// refuses to detach inside one).
+class AttachedSource {
+public:
+    explicit AttachedSource(Connection& db) : db_(db) {}
+    ~AttachedSource()
+    {
+        // Nothing was written through the attachment, so a failure here
+        // loses nothing; the next attach would report it.
+        if (attached_)
+            sqlite3_exec(db_.handle(), "DETACH DATABASE copy_source", nullptr, nullptr, nullptr);
+    }
+    AttachedSource(const AttachedSource&) = delete;
+    AttachedSource& operator=(const AttachedSource&) = delete;
+
+    void attach(const QString& path)
+    {
+        Query(db_, "ATTACH DATABASE ?1 AS copy_source").bind(path).run();
+        attached_ = true;
+        // An attached file takes the connection's locking mode; the source
+        // is only read and must not stay locked once the copy is done.
+        db_.exec(QStringLiteral("PRAGMA copy_source.locking_mode = NORMAL"));
+    }
+
+private:
+    Connection& db_;
+    bool attached_ = false;
+};
+
+}  // namespace
+
+std::string TableEngine::copySql(const TableEngine& source, const RecordSelection& selection,
+                                 QVariantList* parameters) const
+{
+    QString into;
+    QString from;
+    for (const FieldDef& field : *fields_) {
+        const int index = source.fieldIndex(field.name);
+        if (index < 0)
+            continue;  // the column's default is the blank value
+        const FieldDef& theirs = source.fields_->at(index);
+        if (!definedAlike(field, theirs))
+            throw TableError(name_, field.name, QStringLiteral("defined unlike the field of %1").arg(source.name_));
+        into += quoted(field.name) + QStringLiteral(", ");
+        from += quoted(theirs.name) + QStringLiteral(", ");
+    }
+
+    QString where = QStringLiteral(" WHERE _deleted = 0");
+    QString order = QStringLiteral(" ORDER BY _recno ASC");
+    if (!selection.tag.isEmpty()) {
+        const Tag& tag = source.tags_.at(source.orderIndex(selection.tag) - 1);
+        const QString key = u'(' + tag.sql + u')';
+        order = QStringLiteral(" ORDER BY %1 %2, _recno ASC")
+                    .arg(key, tag.def.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        if (!selection.keyPrefix.isEmpty()) {
+            parameters->append(selection.keyPrefix);  // ?1
+            where += QStringLiteral(" AND ") + table_keys::keyPrefixCondition(key);
+        }
+    } else if (!selection.keyPrefix.isEmpty()) {
+        throw TableError(source.name_, QString(), QStringLiteral("a key prefix needs a tag"));
+    }
+    if (!selection.field.isEmpty()) {
+        const int index = source.fieldIndex(selection.field);
+        if (index < 0)
+            throw TableError(source.name_, selection.field, QStringLiteral("unknown field"));
+        const FieldDef& field = source.fields_->at(index);
+        QStringList marks;
+        for (const QVariant& value : selection.values) {
+            parameters->append(table_values::toStored(source.name_, field, value));
+            marks.append(QStringLiteral("?%1").arg(parameters->size()));
+        }
+        where += QStringLiteral(" AND %1 %2IN (%3)")
+                     .arg(quoted(field.name), selection.except ? QStringLiteral("NOT ") : QString(),
+                          marks.join(QStringLiteral(", ")));
+    }
+    // The target is named with its schema: the source may be a table of the
+    // same name in another folder.
+    return QStringLiteral("INSERT INTO main.%1 (%2_deleted) SELECT %3 0 FROM %4.%5%6%7")
+        .arg(quoted(name_), into, from, sourceSchema, quoted(source.name_), where, order)
+        .toStdString();
+}
+
+qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selection)
+{
+    requireWritable();
+    if (db_->transactionDepth() > 0 || source.db_->transactionDepth() > 0)
+        throw TableError(name_, QString(), QStringLiteral("a copy from another table cannot run inside a transaction"));
+    if (sameFile(path_, source.path_))
+        throw TableError(name_, QString(), QStringLiteral("cannot copy a table into itself"));
+    QVariantList parameters;
+    const std::string sql = copySql(source, selection, &parameters);
+
+    FileLockLent lent(*source.db_, source.mode_ == OpenMode::Exclusive);
+    AttachedSource attached(*db_);
+    qint64 copied = 0;
+    {
+        Transaction transaction(*db_);
+        // Attached once the transaction holds this table's write lock, so the
+        // source is only read: BEGIN IMMEDIATE would lock it for writing too.
+        attached.attach(source.path_);
+        {
+            Query q(*db_, sql);
+            for (const QVariant& parameter : parameters)
+                q.bind(parameter);
+            q.run();
+            copied = sqlite3_changes64(db_->handle());
+        }
+        transaction.commit();
+    }
+    if (copied > 0) {
+        recno_ = sqlite3_last_insert_rowid(db_->handle());
+        keyKnown_ = false;
+        eof_ = false;
+        bof_ = false;
+    }
+    return copied;
+}
+
+void TableEngine::makeDisposable()
+{
+    requireExclusive();
+    if (db_->transactionDepth() > 0)
+        throw TableError(name_, QString(), QStringLiteral("cannot change how writes are kept inside a transaction"));
+    // With the file lock released SQLite also drops the journal file it
+    // kept, which it would otherwise go on using whatever the journal mode.
+    releaseFileLock(*db_);
+    db_->exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    db_->exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    keepFileLock(*db_);
+}
+
+}  // namespace velmora
