@@ -50,6 +50,7 @@ struct ProgramVariables {
     double option = 0;
     QDate date;
     QString ccaption;
+    QString assetno;  // code of the vehicle Add/Edit Vehicle returns to
     qint64 lastclickt = 0;  // tenths of a second since midnight
     int filehandle = -1;
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "widgets_screen.h"
+
+class QPushButton;
+
+namespace velmora {
+
+class CloseButton;
+
+// The save protocol shared by the screens that add a record to the current
+// vehicle or edit the record they loaded (events now, driver assignments
+// later): nothing is written before Save; Save checks the entry, refuses a
+// key already taken (on an edit only when the key was changed), writes, and
+// closes. A record that cannot be written because it (or its vehicle) is no
+// longer there leaves the screen open without a word. Quit or Esc leaves
+// without writing.
+class RecordEntryScreen : public Screen {
+    Q_OBJECT
+public:
+    RecordEntryScreen(const QString& name, const QString& caption, bool adding, QWidget* parent);
+
+    bool adding() const { return adding_; }
+    // True once Save has written.
+    bool saved() const { return saved_; }
+
+    QPushButton* saveButton() const { return save_; }
+    CloseButton* quitButton() const { return quit_; }
+
+protected:
+    // Runs the protocol; errors get the standard report.
+    void save();
+
+    // Checks the entered values; when one is missing or does not fit, says
+    // so, puts the focus on its field and returns false.
+    virtual bool entryComplete() = 0;
+    // Edit screens: whether the entered key differs from the loaded one.
+    virtual bool keyChanged() const = 0;
+    virtual bool enteredKeyTaken() const = 0;
+    // Says that the key is taken and puts the focus on its field.
+    virtual void refuseDuplicate() = 0;
+    // Writes the new record; false when there is nothing to add it to.
+    virtual bool appendRecord() = 0;
+    // Writes over the loaded record; false when it is no longer there.
+    virtual bool overwriteLoaded() = 0;
+
+private:
+    bool adding_;
+    bool saved_ = false;
+    QPushButton* save_;
+    CloseButton* quit_;
+};
+
+}  // namespace velmora

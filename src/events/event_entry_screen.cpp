@@ -1,0 +1,297 @@
+#include "event_entry_screen.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <cmath>
+
+#include "event_types.h"
+#include "program_variables.h"
+#include "renewal.h"
+#include "table.h"
+#include "ui.h"
+#include "widgets_buttons.h"
+#include "widgets_date_box.h"
+#include "widgets_edit_box.h"
+#include "widgets_number_box.h"
+#include "working_tables.h"
+#include "spell_check_hook.h"
+
+namespace velmora {
+
+namespace {
+
+const QString wholeNumberPattern = QStringLiteral("999,999,999");
+const QString costPattern = QStringLiteral("9,999,999.99");
+const QString problemTitle = QStringLiteral("Problem");
+const QString commentsTitle = QStringLiteral("Comments");
+
+qint64 whole(double value) { return static_cast<qint64>(std::llround(value)); }
+
+// "+6mth" while the vehicle's interval is 0, else "+<months>Mth".
+QString monthsCaption(qint64 months, qint64 defaultMonths)
+{
+    return months == 0 ? QStringLiteral("+%1mth").arg(defaultMonths) : QStringLiteral("+%1Mth").arg(months);
+}
+
+// "+6000" while the vehicle's interval is 0, else "+<thousands × 1000>".
+QString distanceCaption(qint64 thousands, qint64 defaultDistance)
+{
+    return QStringLiteral("+%1").arg(thousands == 0 ? defaultDistance : thousands * 1000);
+}
+
+QWidget* row(QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return holder;
+}
+
+}  // namespace
+
+EventEntryScreen::EventEntryScreen(const EventEntryKind& kind, const EventEntryTables& tables, QWidget* parent)
+    : RecordEntryScreen(kind.name, kind.caption, kind.adding, parent), kind_(kind), tables_(tables)
+{
+    const Record vehicle = tables_.velasset.record();
+    if (vehicle.recno() != 0) {
+        vehicleCode_ = vehicle.text(QStringLiteral("CODE"));
+        minorMonths_ = whole(vehicle.number(QStringLiteral("MNRSRVMNTH")));
+        majorMonths_ = whole(vehicle.number(QStringLiteral("MJRSRVMNTH")));
+        minorDistance_ = whole(vehicle.number(QStringLiteral("MNRSRVDIST")));
+        majorDistance_ = whole(vehicle.number(QStringLiteral("MJRSRVDIST")));
+    }
+    build();
+    if (!kind_.adding)
+        loadEditedRow();
+    date_->box()->setFocus(Qt::OtherFocusReason);
+}
+
+void EventEntryScreen::build()
+{
+    auto* grid = new QGridLayout(this);
+    int line = 0;
+    QVector<QWidget*> tabOrder;
+    auto addField = [&](const QString& label, QWidget* field) {
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(field);
+        grid->addWidget(caption, line, 0);
+        grid->addWidget(field, line, 1);
+        ++line;
+    };
+
+    messageLine_ = new QLabel(QStringLiteral("Enter Details and click on 'Save...'"), this);
+    QPalette red = messageLine_->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    messageLine_->setPalette(red);
+    QFont emphasis = messageLine_->font();
+    emphasis.setBold(true);
+    emphasis.setItalic(true);
+    messageLine_->setFont(emphasis);
+    grid->addWidget(messageLine_, line++, 0, 1, 2);
+
+    date_ = new DateField(this);
+    addField(kind_.dateLabel, date_);
+    tabOrder << date_->box() << date_->button();
+    if (kind_.aid == RenewalAid::YearAfterDate)
+        connect(date_->box(), &DateBox::left, this, &EventEntryScreen::proposeYearAfterDate);
+
+    QWidget* distanceRow = nullptr;
+    if (kind_.hasRenewal()) {
+        QWidget* renewalRow = row(this);
+        renewal_ = new DateField(renewalRow);
+        renewalRow->layout()->addWidget(renewal_);
+        addField(kind_.renewalLabel, renewalRow);
+        tabOrder << renewal_->box() << renewal_->button();
+        if (kind_.aid == RenewalAid::TaxMonths) {
+            tabOrder << addAid(renewalRow, QStringLiteral("+6mth"), [this] {
+                renewal_->box()->setDate(ADDMONTHS(date_->box()->date(), 6));
+                renewal_->box()->setFocus(Qt::OtherFocusReason);
+            });
+            tabOrder << addAid(renewalRow, QStringLiteral("+12mth"), [this] {
+                renewal_->box()->setDate(ADDMONTHS(date_->box()->date(), 12));
+                renewal_->box()->setFocus(Qt::OtherFocusReason);
+            });
+        } else if (kind_.aid == RenewalAid::ServiceIntervals) {
+            tabOrder << addAid(renewalRow, monthsCaption(minorMonths_, 6), [this] {
+                renewal_->box()->setDate(ADDMONTHS(date_->box()->date(), static_cast<int>(minorMonths_), 6));
+                renewal_->box()->setFocus(Qt::OtherFocusReason);
+            });
+            tabOrder << addAid(renewalRow, monthsCaption(majorMonths_, 12), [this] {
+                renewal_->box()->setDate(ADDMONTHS(date_->box()->date(), static_cast<int>(majorMonths_), 12));
+                renewal_->box()->setFocus(Qt::OtherFocusReason);
+            });
+        }
+        static_cast<QHBoxLayout*>(renewalRow->layout())->addStretch();
+    }
+
+    mileage_ = new NumberBox(wholeNumberPattern, this);
+    addField(QStringLiteral("Mileage"), mileage_);
+    tabOrder << mileage_;
+
+    if (kind_.hasNextMileage()) {
+        distanceRow = row(this);
+        nextMileage_ = new NumberBox(wholeNumberPattern, distanceRow);
+        distanceRow->layout()->addWidget(nextMileage_);
+        addField(QStringLiteral("Next Service at Mileage"), distanceRow);
+        tabOrder << nextMileage_;
+        tabOrder << addAid(distanceRow, distanceCaption(minorDistance_, 6000), [this] {
+            nextMileage_->setValue(double(ADDMILEAGE(whole(mileage_->value()), minorDistance_ * 1000, 6000)));
+            nextMileage_->setFocus(Qt::OtherFocusReason);
+        });
+        tabOrder << addAid(distanceRow, distanceCaption(majorDistance_, 12000), [this] {
+            nextMileage_->setValue(double(ADDMILEAGE(whole(mileage_->value()), majorDistance_ * 1000, 12000)));
+            nextMileage_->setFocus(Qt::OtherFocusReason);
+        });
+        static_cast<QHBoxLayout*>(distanceRow->layout())->addStretch();
+    }
+
+    cost_ = new NumberBox(costPattern, this);
+    addField(QStringLiteral("Total Cost"), cost_);
+    tabOrder << cost_;
+
+    QWidget* commentsRow = row(this);
+    comments_ = new EditBox(commentsRow);
+    comments_->setObjectName(commentsTitle);
+    spell_ = makeSpellCheckButton(comments_, commentsTitle, commentsRow);
+    commentsRow->layout()->addWidget(comments_);
+    static_cast<QHBoxLayout*>(commentsRow->layout())->addWidget(spell_, 0, Qt::AlignTop);
+    addField(commentsTitle, commentsRow);
+    tabOrder << comments_ << spell_;
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton());
+    buttons->addWidget(quitButton());
+    grid->addLayout(buttons, line, 0, 1, 2);
+    connect(saveButton(), &QPushButton::clicked, this, &EventEntryScreen::onSave);
+    tabOrder << saveButton() << quitButton();
+
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+QPushButton* EventEntryScreen::addAid(QWidget* row, const QString& caption, const std::function<void()>& action)
+{
+    auto* button = new QPushButton(caption, row);
+    button->setAutoDefault(false);
+    row->layout()->addWidget(button);
+    connect(button, &QPushButton::clicked, this, action);
+    aids_.push_back(button);
+    return button;
+}
+
+void EventEntryScreen::loadEditedRow()
+{
+    const Record edited = workingTable().record();
+    loadedRecno_ = edited.recno();
+    if (loadedRecno_ == 0)
+        return;  // nothing listed: the fields stay empty and Save finds nothing to overwrite
+    loadedDate_ = edited.date(QStringLiteral("EDATE"));
+    date_->box()->setDate(loadedDate_);
+    if (renewal_)
+        renewal_->box()->setDate(edited.date(QStringLiteral("RENEWAL")));
+    mileage_->setValue(edited.number(QStringLiteral("MILEAGE")));
+    if (nextMileage_)
+        nextMileage_->setValue(edited.number(QStringLiteral("NXTMILEAGE")));
+    cost_->setValue(edited.number(QStringLiteral("COST")));
+    comments_->setPlainText(edited.text(QStringLiteral("COMMENTS")));
+}
+
+void EventEntryScreen::proposeYearAfterDate()
+{
+    const QDate date = date_->box()->date();
+    renewal_->box()->setDate(date.isValid() ? date.addDays(365) : QDate());
+}
+
+void EventEntryScreen::onSave()
+{
+    // Save pressed by its access key leaves the focus where it was: the
+    // field is left first, as a click on the button would.
+    if (focusWidget() == date_->box()) {
+        saveButton()->setFocus(Qt::OtherFocusReason);
+        if (kind_.aid == RenewalAid::YearAfterDate)
+            proposeYearAfterDate();
+    }
+    save();
+}
+
+void EventEntryScreen::problem(const QString& text, QWidget* field)
+{
+    ui().message(text, problemTitle, Buttons::Ok, Icon::Exclamation);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+bool EventEntryScreen::numberFits(NumberBox* box, const QString& label)
+{
+    // A number put in by a renewal aid may outgrow the box's pattern.
+    if (!box || std::abs(box->value()) < std::pow(10.0, box->digits()))
+        return true;
+    problem(QStringLiteral("The '%1' is too large").arg(label), box);
+    return false;
+}
+
+bool EventEntryScreen::entryComplete()
+{
+    if (date_->box()->date().isNull()) {
+        problem(QStringLiteral("You must complete the 'Date'"), date_->box());
+        return false;
+    }
+    if (renewal_ && renewal_->box()->date().isNull()) {
+        problem(kind_.renewalMissingMessage(), renewal_->box());
+        return false;
+    }
+    return numberFits(mileage_, QStringLiteral("Mileage"))
+           && numberFits(nextMileage_, QStringLiteral("Next Service at Mileage"))
+           && numberFits(cost_, QStringLiteral("Total Cost"));
+}
+
+bool EventEntryScreen::keyChanged() const { return date_->box()->date() != loadedDate_; }
+
+bool EventEntryScreen::enteredKeyTaken() const
+{
+    return eventRecorded(tables_.velevent, vehicleCode_, kind_.eventType, date_->box()->date());
+}
+
+void EventEntryScreen::refuseDuplicate() { problem(kind_.duplicateMessage, date_->box()); }
+
+bool EventEntryScreen::appendRecord()
+{
+    if (!vehicleStillThere())
+        return false;
+    addEvent(tables_.velevent, workingTable(), kind_, vehicleCode_, values());
+    return true;
+}
+
+bool EventEntryScreen::overwriteLoaded()
+{
+    if (loadedRecno_ == 0 || !vehicleStillThere())
+        return false;
+    return updateEvent(tables_.velevent, workingTable(), loadedRecno_, kind_, vehicleCode_, loadedDate_, values());
+}
+
+EventEntryValues EventEntryScreen::values() const
+{
+    EventEntryValues entered;
+    entered.date = date_->box()->date();
+    if (renewal_)
+        entered.renewal = renewal_->box()->date();
+    entered.mileage = whole(mileage_->value());
+    if (nextMileage_)
+        entered.nextMileage = whole(nextMileage_->value());
+    entered.cost = cost_->value();
+    entered.comments = comments_->toPlainText();
+    return entered;
+}
+
+bool EventEntryScreen::vehicleStillThere() const
+{
+    return !vehicleCode_.isEmpty() && !tables_.velasset.rows(QStringLiteral("VELASS1"), vehicleCode_, 1).isEmpty();
+}
+
+Table& EventEntryScreen::workingTable() const { return tables_.working.forEventType(kind_.eventType); }
+
+}  // namespace velmora

@@ -1,0 +1,102 @@
+#include "event_entry_store.h"
+
+#include <QVector>
+
+#include "event_entry_kinds.h"
+#include "table.h"
+
+namespace velmora {
+
+namespace {
+
+const QString eventTag = QStringLiteral("VELEVNT1");
+
+// The VELEVNT1 key: vehicle code, type, date as yyyymmdd (blanks when empty).
+QString eventKey(const QString& vehicleCode, const QString& eventType, const QDate& date)
+{
+    return vehicleCode + eventType
+           + (date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("        "));
+}
+
+qint64 findEvent(const Table& velevent, const QString& vehicleCode, const QString& eventType, const QDate& date)
+{
+    const QVector<Record> found = velevent.rows(eventTag, eventKey(vehicleCode, eventType, date), 1);
+    return found.isEmpty() ? 0 : found.front().recno();
+}
+
+// Puts the table back on the record it was on (end of file included).
+class KeptPosition {
+public:
+    explicit KeptPosition(Table& table) : table_(table), recno_(table.recno()) {}
+    ~KeptPosition()
+    {
+        if (recno_ != 0 && table_.goRecord(recno_))
+            return;
+        table_.goBottom();
+        table_.skip();
+    }
+    KeptPosition(const KeptPosition&) = delete;
+    KeptPosition& operator=(const KeptPosition&) = delete;
+
+private:
+    Table& table_;
+    qint64 recno_;
+};
+
+void setValues(Record& row, const EventEntryKind& kind, const QString& vehicleCode, const EventEntryValues& values)
+{
+    row.set(QStringLiteral("ASSETNO"), vehicleCode);
+    row.set(QStringLiteral("ETYPE"), kind.eventType);
+    row.set(QStringLiteral("EDATE"), values.date);
+    if (kind.hasRenewal())
+        row.set(QStringLiteral("RENEWAL"), values.renewal);
+    row.set(QStringLiteral("MILEAGE"), values.mileage);
+    if (kind.hasNextMileage())
+        row.set(QStringLiteral("NXTMILEAGE"), values.nextMileage);
+    row.set(QStringLiteral("COST"), values.cost);
+    row.set(QStringLiteral("COMMENTS"), values.comments);
+}
+
+}  // namespace
+
+bool eventRecorded(const Table& velevent, const QString& vehicleCode, const QString& eventType, const QDate& date)
+{
+    return findEvent(velevent, vehicleCode, eventType, date) != 0;
+}
+
+void addEvent(Table& velevent, Table& working, const EventEntryKind& kind, const QString& vehicleCode,
+              const EventEntryValues& values)
+{
+    Record row = velevent.blankRecord();
+    setValues(row, kind, vehicleCode, values);
+    Record added;
+    {
+        const KeptPosition kept(velevent);
+        velevent.append(row);
+        added = velevent.record();
+    }
+    working.append(added);
+}
+
+bool updateEvent(Table& velevent, Table& working, qint64 workingRecno, const EventEntryKind& kind,
+                 const QString& vehicleCode, const QDate& loadedDate, const EventEntryValues& values)
+{
+    const qint64 recno = findEvent(velevent, vehicleCode, kind.eventType, loadedDate);
+    if (recno == 0)
+        return false;
+    Record updated;
+    {
+        const KeptPosition kept(velevent);
+        if (!velevent.goRecord(recno))
+            return false;
+        Record row = velevent.record();
+        setValues(row, kind, vehicleCode, values);
+        velevent.replace(row);
+        updated = velevent.record();
+    }
+    if (working.goRecord(workingRecno))
+        working.replace(updated);
+    return true;
+}
+
+}  // namespace velmora
