@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "assets.h"
 #include "error_report.h"
 #include "menuproj.h"
 #include "menuproj_rules.h"
@@ -20,6 +21,7 @@
 #include "table.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "working_tables.h"
 
 namespace velmora {
 
@@ -72,6 +74,9 @@ MENUMAIN::MENUMAIN(QWidget* parent)
     switch_->setObjectName(QStringLiteral("switch"));
     switch_->hide();
     connect(switch_, &QPushButton::clicked, this, &MENUMAIN::switchRegister);
+    vehicleRegister_ = new QPushButton(QStringLiteral("Main Vehicle Register"), this);
+    vehicleRegister_->setObjectName(QStringLiteral("vehicleRegister"));
+    connect(vehicleRegister_, &QPushButton::clicked, this, &MENUMAIN::openVehicleRegister);
     otherUtilities_ = new QPushButton(QStringLiteral("Other Utilities"), this);
     otherUtilities_->setObjectName(QStringLiteral("otherUtilities"));
     connect(otherUtilities_, &QPushButton::clicked, this, &MENUMAIN::openOtherUtilities);
@@ -91,13 +96,18 @@ MENUMAIN::MENUMAIN(QWidget* parent)
                                                   "'Switch to an Alternative Database' button."),
                                    this),
                        0, 1);
-    buttons->addWidget(otherUtilities_, 1, 0);
+    buttons->addWidget(vehicleRegister_, 1, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you are entering or reviewing Vehicle  details, or Incident "
+                                                  "information. You can click on the 'Main Vehicle Register' button."),
+                                   this),
+                       1, 1);
+    buttons->addWidget(otherUtilities_, 2, 0);
     buttons->addWidget(explanation(QStringLiteral("If you need to make a back-up, or change any other details, click "
                                                   "on the 'Other Utilities' button."),
                                    this),
-                       1, 1);
-    buttons->addWidget(quit_, 2, 0, Qt::AlignLeft);
-    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 2, 1);
+                       2, 1);
+    buttons->addWidget(quit_, 3, 0, Qt::AlignLeft);
+    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 3, 1);
     buttons->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -167,6 +177,15 @@ void MENUMAIN::openOver(const std::function<void()>& screen)
 }
 
 void MENUMAIN::switchRegister() { accept(); }
+
+void MENUMAIN::openVehicleRegister()
+{
+    openOver([this] {
+        makeWorkingTables();
+        ASSETS screen(this);
+        screen.exec();
+    });
+}
 
 void MENUMAIN::openOtherUtilities()
 {

@@ -27,6 +27,7 @@ public:
     QLabel* projectText() const { return project_; }
     QLineEdit* messageLine() const { return messageLine_; }
     QPushButton* switchButton() const { return switch_; }
+    QPushButton* vehicleRegisterButton() const { return vehicleRegister_; }
     QPushButton* otherUtilitiesButton() const { return otherUtilities_; }
     CloseButton* quitButton() const { return quit_; }
 
@@ -43,6 +44,8 @@ public:
     void activate();
 
     void switchRegister();
+    // Makes the working tables afresh, then opens the Main Vehicle Register.
+    void openVehicleRegister();
     void openOtherUtilities();
 
     // The quit button and Esc: "Quit System"; Yes ends the program.
@@ -60,6 +63,7 @@ private:
     QLabel* project_;
     QLineEdit* messageLine_;
     QPushButton* switch_;
+    QPushButton* vehicleRegister_;
     QPushButton* otherUtilities_;
     CloseButton* quit_;
 };

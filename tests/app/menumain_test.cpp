@@ -7,13 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "assets.h"
+#include "assets_model.h"
+#include "event_types.h"
 #include "menu_fixture.h"
 #include "menumain.h"
 #include "menuproj.h"
 #include "modal_steps.h"
 #include "othutils.h"
 #include "program_end.h"
+#include "schema.h"
 #include "widgets_buttons.h"
+#include "working_tables.h"
 
 namespace velmora {
 namespace {
@@ -101,6 +106,47 @@ TEST_F(MenumainTest, ClosingAScreenOpenedFromTheMenuReadsTheSettingsAgain)
             menu.switchButton()->click();
         });
     EXPECT_EQ(menu.exec(), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister)
+{
+    for (const schema::RegisterTable& table : schema::registerTables()) {
+        if (!Table::exists(Table::pathFor(reg, table.name)))
+            Table::create(Table::pathFor(reg, table.name), table.def());
+    }
+    {
+        auto velasset = Table::open(Table::pathFor(reg, QStringLiteral("VELASSET")));
+        Record vehicle = velasset->blankRecord();
+        vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
+        vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
+        velasset->append(vehicle);
+    }
+    ASSERT_FALSE(Table::exists(Table::pathFor(pv().tempdir, motWorkingTable)));
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    EXPECT_EQ(menu.vehicleRegisterButton()->text(), QStringLiteral("Main Vehicle Register"));
+    QStringList explanations;
+    for (const QLabel* label : menu.findChildren<QLabel*>())
+        explanations.append(label->text());
+    EXPECT_TRUE(explanations.contains(QStringLiteral("If you are entering or reviewing Vehicle  details, or Incident "
+                                                     "information. You can click on the 'Main Vehicle Register' button.")));
+
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.vehicleRegisterButton()->click(); })
+        .then(QStringLiteral("ASSETS"),
+              [](QWidget& screen) {
+                  auto& assets = test::as<ASSETS>(screen);
+                  EXPECT_EQ(assets.model()->rowCount(), 1);
+                  EXPECT_EQ(assets.currentCode(), QStringLiteral("         1"));
+                  assets.reject();
+              })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.switchButton()->click(); });
+    EXPECT_EQ(menu.exec(), QDialog::Accepted);
+    for (const QString& name : workingTableNames()) {
+        auto table = Table::open(Table::pathFor(pv().tempdir, name));
+        EXPECT_EQ(table->liveCount(), 0) << name.toStdString();
+    }
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 

@@ -1,0 +1,388 @@
+// The Main Vehicle Register over a register of 20,000 vehicles and 500,000
+// events, driven headless: opening the screen, moving to another vehicle
+// (comments, photo and the six tabs shown afresh) and one keystroke of the
+// incremental find. Each beside the plain SQLite reads the action needs,
+// measured in the same run.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "assets.h"
+#include "assets_grid.h"
+#include "assets_model.h"
+#include "program_variables.h"
+#include "schema.h"
+#include "table.h"
+#include "widgets_text_box.h"
+#include "working_tables.h"
+
+using namespace velmora;
+
+namespace {
+
+constexpr int vehicleCount = 20000;
+constexpr int eventCount = 500000;
+const char* const eventTypes[] = {"INC", "INS", "MOT", "SRV", "TAX"};
+const char* const letters = "ABCDEFGHJKLMNOPRSTUVWXY";
+
+QString vehicleCode(int number) { return QStringLiteral("%1").arg(number, 10); }
+
+QByteArray smallPhoto(QRandomGenerator& random)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(random.generate()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+// The register, made once for the whole run, with the working tables.
+struct Register {
+    QTemporaryDir root;
+    QString folder;
+    sqlite3* vehicles = nullptr;
+    sqlite3* events = nullptr;
+    sqlite3* assignments = nullptr;
+
+    Register()
+    {
+        qputenv("VELMORA_ROOT", root.path().toUtf8() + '/');
+        resetProgramVariables(root.path() + QStringLiteral("/program/"));
+        folder = root.path() + QStringLiteral("/register/");
+        QDir().mkpath(folder);
+        pv().datalocation = folder;
+        for (const schema::RegisterTable& table : schema::registerTables())
+            Table::create(Table::pathFor(folder, table.name), table.def());
+        fill();
+        makeWorkingTables();
+        vehicles = openPlain("VELASSET");
+        events = openPlain("VELEVENT");
+        assignments = openPlain("VELUSER");
+    }
+    ~Register()
+    {
+        sqlite3_close(vehicles);
+        sqlite3_close(events);
+        sqlite3_close(assignments);
+    }
+
+    void fill()
+    {
+        QRandomGenerator random(7);
+        auto velasset = Table::open(Table::pathFor(folder, QStringLiteral("VELASSET")));
+        QVector<Record> cars;
+        const QDate start(2015, 1, 1);
+        for (int i = 1; i <= vehicleCount; ++i) {
+            Record car = velasset->blankRecord();
+            QString regno;
+            for (int c = 0; c < 2; ++c)
+                regno += QChar::fromLatin1(letters[random.bounded(23)]);
+            regno += QStringLiteral("%1 ").arg(random.bounded(100), 2, 10, QChar(u'0'));
+            for (int c = 0; c < 3; ++c)
+                regno += QChar::fromLatin1(letters[random.bounded(23)]);
+            car.set(QStringLiteral("CODE"), vehicleCode(i));
+            car.set(QStringLiteral("REGNO"), regno);
+            car.set(QStringLiteral("VIN"), QStringLiteral("VIN%1").arg(i, 14, 10, QChar(u'0')));
+            car.set(QStringLiteral("MANUFACT"), QStringLiteral("MAKER %1").arg(i % 40));
+            car.set(QStringLiteral("MODEL"), QStringLiteral("MODEL %1").arg(i % 300));
+            car.set(QStringLiteral("CARTYPE"), QStringLiteral("VAN"));
+            car.set(QStringLiteral("SUPPLIER"), QStringLiteral("SUPPLIER %1").arg(i % 25));
+            car.set(QStringLiteral("POWERTYPE"), QStringLiteral("DIESEL"));
+            car.set(QStringLiteral("FIRSTREG"), start.addDays(random.bounded(3000)));
+            car.set(QStringLiteral("NEXTMOT"), start.addDays(random.bounded(4500)));
+            car.set(QStringLiteral("NEXTTAX"), start.addDays(random.bounded(4500)));
+            car.set(QStringLiteral("NEXTSRV"), start.addDays(random.bounded(4500)));
+            car.set(QStringLiteral("NEXTINS"), start.addDays(random.bounded(4500)));
+            if (random.bounded(20) == 0)
+                car.set(QStringLiteral("DISPOSED"), start.addDays(random.bounded(3000)));
+            car.set(QStringLiteral("MILEAGE"), random.bounded(150000));
+            car.set(QStringLiteral("NXTMILEAGE"), random.bounded(150000));
+            car.set(QStringLiteral("COMMENTS"), QStringLiteral("Vehicle %1 of the fleet.\r\nKept at depot %2.").arg(i).arg(i % 9));
+            if (random.bounded(10) == 0)
+                car.set(QStringLiteral("PHOTO"), smallPhoto(random));
+            cars.append(car);
+        }
+        velasset->appendMany(cars);
+
+        auto velevent = Table::open(Table::pathFor(folder, QStringLiteral("VELEVENT")));
+        QVector<Record> events;
+        events.reserve(eventCount);
+        for (int i = 0; i < eventCount; ++i) {
+            Record event = velevent->blankRecord();
+            const QDate date = start.addDays(random.bounded(4000));
+            event.set(QStringLiteral("ASSETNO"), vehicleCode(1 + random.bounded(vehicleCount)));
+            event.set(QStringLiteral("EDATE"), date);
+            event.set(QStringLiteral("ETYPE"), QString::fromLatin1(eventTypes[random.bounded(5)]));
+            event.set(QStringLiteral("COST"), random.bounded(100000) / 100.0);
+            event.set(QStringLiteral("MILEAGE"), random.bounded(150000));
+            event.set(QStringLiteral("RENEWAL"), date.addYears(1));
+            event.set(QStringLiteral("NXTMILEAGE"), random.bounded(150000));
+            event.set(QStringLiteral("COMMENTS"), QStringLiteral("Event %1, first line\r\nsecond line").arg(i));
+            events.append(event);
+        }
+        velevent->appendMany(events);
+
+        auto veluser = Table::open(Table::pathFor(folder, QStringLiteral("VELUSER")));
+        QVector<Record> assignments;
+        for (int i = 0; i < vehicleCount; ++i) {
+            Record assignment = veluser->blankRecord();
+            assignment.set(QStringLiteral("ASSETNO"), vehicleCode(1 + i));
+            assignment.set(QStringLiteral("NAMEREF"), QStringLiteral("DRIVER %1").arg(i % 500));
+            assignment.set(QStringLiteral("STARTDT"), start.addDays(random.bounded(3000)));
+            assignments.append(assignment);
+        }
+        veluser->appendMany(assignments);
+    }
+
+    sqlite3* openPlain(const char* table) const
+    {
+        sqlite3* db = nullptr;
+        const QString path = Table::pathFor(folder, QString::fromLatin1(table));
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open a table with SQLite");
+        sqlite3_busy_timeout(db, 5000);
+        return db;
+    }
+};
+
+Register& reg()
+{
+    static Register made;
+    return made;
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return statement;
+}
+
+// A tag's key expression as its index holds it, so that the plain queries
+// read through the same index.
+std::string keyOf(sqlite3* db, const char* tag)
+{
+    sqlite3_stmt* statement = prepare(db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND name = ?1");
+    const std::string index = std::string("tag_") + tag;
+    sqlite3_bind_text(statement, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement) != SQLITE_ROW)
+        throw std::runtime_error("no such tag");
+    const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    const size_t from = sql.find("((") + 1;
+    const size_t to = sql.rfind(") WHERE");
+    std::string key = sql.substr(from, to - from);
+    if (key.size() > 5 && key.compare(key.size() - 5, 5, " DESC") == 0)
+        key.resize(key.size() - 5);
+    return key;
+}
+
+// Reads every row the statement gives, making a value of each column as the
+// engine does; returns the rows read.
+qint64 readAll(sqlite3_stmt* statement)
+{
+    qint64 rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        QVector<QVariant> row;
+        const int columns = sqlite3_column_count(statement);
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_INTEGER:
+                row.append(QVariant(sqlite3_column_int64(statement, c)));
+                break;
+            case SQLITE_FLOAT:
+                row.append(QVariant(sqlite3_column_double(statement, c)));
+                break;
+            case SQLITE_BLOB:
+                row.append(QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, c)),
+                                               sqlite3_column_bytes(statement, c))));
+                break;
+            default: {
+                const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                                                       sqlite3_column_bytes(statement, c));
+                // Dates are made dates, as the engine makes them.
+                if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-')
+                    row.append(QVariant(QDate::fromString(text, Qt::ISODate)));
+                else
+                    row.append(QVariant(text));
+            }
+            }
+        }
+        benchmark::DoNotOptimize(row);
+        ++rows;
+    }
+    sqlite3_reset(statement);
+    return rows;
+}
+
+// The plain reads of the screen: the whole list, the first registration
+// beginning with a text, and one vehicle's record, events and assignments.
+struct PlainReads {
+    sqlite3_stmt* list;
+    sqlite3_stmt* find;
+    sqlite3_stmt* vehicle;
+    sqlite3_stmt* events;
+    sqlite3_stmt* assignments;
+
+    PlainReads()
+    {
+        Register& r = reg();
+        const std::string listKey = keyOf(r.vehicles, "VELASS4");
+        const std::string regKey = keyOf(r.vehicles, "VELASS3");
+        const std::string eventKey = keyOf(r.events, "VELEVNT1");
+        const std::string userKey = keyOf(r.assignments, "VELUSER1");
+        const auto prefixed = [](const std::string& key) {
+            return " AND " + key + " >= ?1 AND " + key + " < ?1 || char(1114111) ORDER BY " + key + ", _recno";
+        };
+        list = prepare(r.vehicles, "SELECT * FROM VELASSET WHERE _deleted = 0 ORDER BY " + listKey + ", _recno");
+        find = prepare(r.vehicles, "SELECT * FROM VELASSET WHERE _deleted = 0" + prefixed(regKey) + " LIMIT 1");
+        vehicle = prepare(r.vehicles, "SELECT * FROM VELASSET WHERE _recno = ?1 AND _deleted = 0");
+        events = prepare(r.events, "SELECT * FROM VELEVENT WHERE _deleted = 0" + prefixed(eventKey));
+        assignments = prepare(r.assignments, "SELECT * FROM VELUSER WHERE _deleted = 0" + prefixed(userKey));
+    }
+    ~PlainReads()
+    {
+        for (sqlite3_stmt* statement : {list, find, vehicle, events, assignments})
+            sqlite3_finalize(statement);
+    }
+
+    qint64 vehicleDetails(qint64 recno, const QByteArray& code)
+    {
+        sqlite3_bind_int64(vehicle, 1, recno);
+        qint64 rows = readAll(vehicle);
+        sqlite3_bind_text(events, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        rows += readAll(events);
+        sqlite3_bind_text(assignments, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        return rows + readAll(assignments);
+    }
+};
+
+// The vehicles moved between: spread over the list.
+int rowOfStep(int step, int rows) { return int((qint64(step) * 7919) % rows); }
+
+// Registration prefixes typed into the find box in turn.
+QString findText(int step) { return QString(QChar::fromLatin1(letters[step % 23])) + QChar::fromLatin1(letters[(step * 7) % 23]); }
+
+void openingTheScreen(benchmark::State& state)
+{
+    reg();
+    for (auto _ : state) {
+        auto screen = std::make_unique<ASSETS>();
+        screen->show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+}
+
+void plainReadsForOpening(benchmark::State& state)
+{
+    PlainReads plain;
+    // The first vehicle of the list, found once.
+    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    const Record first = velasset->rows(QStringLiteral("VELASS4"), {}, 1).front();
+    const QByteArray code = first.text(QStringLiteral("CODE")).toUtf8();
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = readAll(plain.list) + plain.vehicleDetails(first.recno(), code);
+    state.counters["rows"] = double(rows);
+}
+
+void movingToAnotherVehicle(benchmark::State& state)
+{
+    reg();
+    ASSETS screen;
+    screen.show();
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        const int row = rowOfStep(++step, screen.model()->rowCount());
+        screen.grid()->setCurrentIndex(screen.model()->index(row, 0));
+        QApplication::processEvents();
+    }
+}
+
+void plainReadsForMoving(benchmark::State& state)
+{
+    PlainReads plain;
+    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    const QVector<Record> list = velasset->rows(QStringLiteral("VELASS4"));
+    int step = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const Record& car = list.at(rowOfStep(++step, int(list.size())));
+        rows = plain.vehicleDetails(car.recno(), car.text(QStringLiteral("CODE")).toUtf8());
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void oneFindKeystroke(benchmark::State& state)
+{
+    reg();
+    ASSETS screen;
+    screen.show();
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        screen.findBox()->setText(findText(++step));
+        QApplication::processEvents();
+    }
+}
+
+void plainReadsForFinding(benchmark::State& state)
+{
+    PlainReads plain;
+    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    int step = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const QByteArray text = findText(++step).toUtf8();
+        sqlite3_bind_text(plain.find, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        qint64 recno = 0;
+        QByteArray code;
+        if (sqlite3_step(plain.find) == SQLITE_ROW) {
+            recno = sqlite3_column_int64(plain.find, 0);
+            code = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(plain.find, 1)), 10);
+        }
+        sqlite3_reset(plain.find);
+        rows = 1 + plain.vehicleDetails(recno, code);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+}  // namespace
+
+BENCHMARK(openingTheScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainReadsForOpening)->Unit(benchmark::kMillisecond);
+BENCHMARK(movingToAnotherVehicle)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainReadsForMoving)->Unit(benchmark::kMillisecond);
+BENCHMARK(oneFindKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainReadsForFinding)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,107 @@
+#include "addasset.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+#include "getnextassetno.h"
+#include "program_variables.h"
+#include "table.h"
+#include "ui.h"
+#include "vehicle_entry_rules.h"
+#include "widgets_buttons.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+
+ADDASSET::ADDASSET(QWidget* parent)
+    : VehicleEntryScreen(QStringLiteral("ADDASSET"), QStringLiteral("Add Vehicle"), parent),
+      assetnoWasEmpty_(pv().assetno.trimmed().isEmpty())
+{
+    more_ = makeButton(QStringLiteral("More..."), u'M', this);
+    more_->setObjectName(QStringLiteral("more"));
+    firstClose_ = new CloseButton(this);
+    topRow()->addWidget(more_);
+    topRow()->addWidget(firstClose_);
+
+    saveAndReturn_ = makeButton(QStringLiteral("Save  & Return"), u'S', this);
+    saveAndReturn_->setObjectName(QStringLiteral("saveAndReturn"));
+    saveAndContinue_ = makeButton(QStringLiteral("Save & Continue"), u'C', this);
+    saveAndContinue_->setObjectName(QStringLiteral("saveAndContinue"));
+    secondClose_ = new CloseButton(this);
+    buttonRow()->addWidget(saveAndReturn_);
+    buttonRow()->addWidget(saveAndContinue_);
+    buttonRow()->addWidget(secondClose_);
+
+    connect(more_, &QPushButton::clicked, this, [this] { runAction([this] { more(); }); });
+    connect(saveAndReturn_, &QPushButton::clicked, this, [this] { runAction([this] { saveAndReturn(); }); });
+    connect(saveAndContinue_, &QPushButton::clicked, this, [this] { runAction([this] { saveAndContinue(); }); });
+
+    showRecord(velasset().blankRecord());
+    showStage(false);
+}
+
+void ADDASSET::showStage(bool details)
+{
+    details_ = details;
+    setMessage(details ? QStringLiteral("Enter Vehicle Details and Click on 'Save' or 'Save & Continue'")
+                       : QStringLiteral("Enter Reg. No. and click on 'More...'"));
+    detailsPanel()->setVisible(details);
+    regNoBox()->setEnabled(!details);
+    more_->setVisible(!details);
+    firstClose_->setVisible(!details);
+    saveAndReturn_->setVisible(details);
+    saveAndContinue_->setVisible(details);
+    secondClose_->setVisible(details);
+    (details ? static_cast<QWidget*>(textBox(QStringLiteral("MANUFACT"))) : regNoBox())->setFocus(Qt::OtherFocusReason);
+}
+
+void ADDASSET::more()
+{
+    const QString regno = regNoBox()->text();
+    const auto refuse = [this](const QString& text, const QString& title) {
+        ui().message(text, title, Buttons::Ok, Icon::Exclamation);
+        regNoBox()->setFocus(Qt::OtherFocusReason);
+    };
+    if (regno.trimmed().isEmpty())
+        refuse(QStringLiteral("You must complete the Reg. No. to add a vehicle"), QStringLiteral("Complete Reg. No."));
+    else if (registrationInUse(velasset(), regno))
+        refuse(QStringLiteral("A vehicle with that Reg. No. already exists."), QStringLiteral("Existing Vehicle"));
+    else
+        showStage(true);
+}
+
+bool ADDASSET::saveVehicle()
+{
+    if (!details_ || !requiredFieldsGiven(true))
+        return false;
+    Table& vehicles = velasset();
+    QString code;
+    // The code is taken and used in one transaction, so that two
+    // workstations adding at once cannot be given the same one.
+    vehicles.inTransaction([&] {
+        code = GETNEXTASSETNO(vehicles);
+        Record vehicle = vehicles.blankRecord();
+        takeRecord(vehicle);
+        vehicle.set(QStringLiteral("CODE"), code);
+        vehicles.append(vehicle);
+    });
+    saved_.append(code);
+    // With no vehicle current before the add, the new one becomes current.
+    if (assetnoWasEmpty_)
+        pv().assetno = code;
+    return true;
+}
+
+void ADDASSET::saveAndReturn()
+{
+    if (saveVehicle())
+        accept();
+}
+
+void ADDASSET::saveAndContinue()
+{
+    if (saveVehicle())
+        showStage(false);
+}
+
+}  // namespace velmora

@@ -1,0 +1,244 @@
+#include "assets.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "assets_grid.h"
+#include "assets_model.h"
+#include "assets_tabs.h"
+#include "editproj_logo.h"
+#include "program_variables.h"
+#include "roll_up.h"
+#include "spell_check_hook.h"
+#include "widgets_buttons.h"
+#include "widgets_edit_box.h"
+#include "widgets_text_box.h"
+#include "working_tables.h"
+
+namespace velmora {
+
+namespace {
+
+// The register tables the screen holds open, each in the order it keeps.
+struct OpenTable {
+    const char* name;
+    const char* order;
+};
+const OpenTable otherRegisterTables[] = {
+    {"VELATT", "VELATT1"}, {"VELDRIVE", "VELDRIV1"}, {"VELPJ", "VELPJ"}, {"VELPM", "VELPM"}};
+
+std::unique_ptr<Table> openRegisterTable(const QString& name, const QString& order)
+{
+    auto table = Table::open(Table::pathFor(pv().datalocation, name), OpenMode::Shared);
+    table->setOrder(order);
+    return table;
+}
+
+QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
+{
+    auto* list = new QTableView(parent);
+    list->setModel(model);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setTabKeyNavigation(false);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    return list;
+}
+
+}  // namespace
+
+ASSETS::ASSETS(QWidget* parent, AssetsEntryScreens screens)
+    : Screen(QStringLiteral("ASSETS"), QStringLiteral("Main Vehicle Register"), parent), screens_(std::move(screens))
+{
+    openTables();
+    buildLayout();
+    reloadList(0);
+    grid_->setFocus();
+    showCurrentVehicle();
+}
+
+ASSETS::~ASSETS() = default;
+
+void ASSETS::openTables()
+{
+    velasset_ = openRegisterTable(QStringLiteral("VELASSET"), QStringLiteral("VELASS4"));
+    velevent_ = openRegisterTable(QStringLiteral("VELEVENT"), QStringLiteral("VELEVNT1"));
+    veluser_ = openRegisterTable(QStringLiteral("VELUSER"), QStringLiteral("VELUSER1"));
+    for (const OpenTable& table : otherRegisterTables)
+        otherTables_.append(openRegisterTable(QString::fromLatin1(table.name), QString::fromLatin1(table.order)));
+    working_ = std::make_unique<WorkingTables>();
+}
+
+void ASSETS::buildLayout()
+{
+    model_ = new AssetsModel(this);
+    model_->setMileageStore([this](qint64 recno, qint64 mileage) { return storeMileage(recno, mileage); });
+    grid_ = new AssetsGrid(this);
+    grid_->setObjectName(QStringLiteral("vehicles"));
+    grid_->setModel(model_);
+    grid_->setItemDelegateForColumn(AssetsModel::Mileage, new MileageDelegate(grid_));
+    connect(grid_, &AssetsGrid::cellEntered, this, &ASSETS::showCurrentVehicle);
+
+    find_ = new TextBox(this);
+    find_->setObjectName(QStringLiteral("find"));
+    find_->setUpperCase(true);
+    find_->setMaxChars(30);
+    connect(find_, &QLineEdit::textChanged, this, &ASSETS::findRegistration);
+
+    add_ = makeButton(QStringLiteral("Add Vehicle"), u'A', this);
+    add_->setObjectName(QStringLiteral("addVehicle"));
+    connect(add_, &QPushButton::clicked, this, &ASSETS::addVehicle);
+    edit_ = makeButton(QStringLiteral("Edit"), u'E', this);
+    edit_->setObjectName(QStringLiteral("editVehicle"));
+    connect(edit_, &QPushButton::clicked, this, &ASSETS::editVehicle);
+    delete_ = makeButton(QStringLiteral("Delete"), u'D', this);
+    delete_->setObjectName(QStringLiteral("deleteVehicle"));
+    connect(delete_, &QPushButton::clicked, this, &ASSETS::deleteVehicle);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    for (const AssetsTab& def : assetsTabs()) {
+        pages_.append(TabPage{&def});
+        tabs_->addTab(buildTabPage(pages_.back()), def.caption);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(makeLabel(QStringLiteral("Find"), u'F', find_, this));
+    top->addWidget(find_);
+    top->addStretch(1);
+    top->addWidget(add_);
+    top->addWidget(edit_);
+    top->addWidget(delete_);
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(tabs_, 3);
+    middle->addWidget(buildDetails(), 2);
+
+    auto* close = new CloseButton(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 3);
+    layout->addLayout(middle, 2);
+    layout->addWidget(close, 0, Qt::AlignRight);
+}
+
+QWidget* ASSETS::buildDetails()
+{
+    auto* details = new QWidget(this);
+    comments_ = new EditBox(details);
+    comments_->setObjectName(QStringLiteral("comments"));
+    comments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    comments_->installEventFilter(this);
+    spell_ = makeSpellCheckButton(comments_, QStringLiteral("Comments"), details);
+    spell_->setObjectName(QStringLiteral("spellCheck"));
+
+    photo_ = new LogoBox(details);
+    photo_->setObjectName(QStringLiteral("photo"));
+    setPhoto_ = new QPushButton(QStringLiteral("Set Photo"), details);
+    setPhoto_->setObjectName(QStringLiteral("setPhoto"));
+    connect(setPhoto_, &QPushButton::clicked, this, &ASSETS::setPhoto);
+    clearPhoto_ = new QPushButton(QStringLiteral("Clear Photo"), details);
+    clearPhoto_->setObjectName(QStringLiteral("clearPhoto"));
+    connect(clearPhoto_, &QPushButton::clicked, this, &ASSETS::clearPhoto);
+
+    auto* layout = new QGridLayout(details);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Comments / Notes:"), details), 0, 0);
+    layout->addWidget(spell_, 0, 1, Qt::AlignRight);
+    layout->addWidget(comments_, 1, 0, 1, 2);
+    layout->addWidget(photo_, 0, 2, 2, 1);
+    auto* photoButtons = new QHBoxLayout;
+    photoButtons->addWidget(setPhoto_);
+    photoButtons->addWidget(clearPhoto_);
+    layout->addLayout(photoButtons, 2, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(2, 1);
+    return details;
+}
+
+QWidget* ASSETS::buildTabPage(TabPage& page)
+{
+    auto* widget = new QWidget(tabs_);
+    const int index = int(pages_.size()) - 1;
+    page.model = new TabListModel(*page.def, widget);
+    page.list = makeTabList(page.model, widget);
+    page.list->setObjectName(page.def->workingTable);
+
+    auto* buttons = new QHBoxLayout;
+    if (page.def->entryScreens) {
+        page.add = new QPushButton(page.def->addCaption, widget);
+        connect(page.add, &QPushButton::clicked, this, [this, index] { addOnTab(index); });
+        page.edit = makeButton(QStringLiteral("Edit"), u'E', widget);
+        connect(page.edit, &QPushButton::clicked, this, [this, index] { editOnTab(index); });
+        buttons->addWidget(page.add);
+        buttons->addWidget(page.edit);
+    }
+    page.remove = makeButton(QStringLiteral("Delete"), u'D', widget);
+    connect(page.remove, &QPushButton::clicked, this, [this, index] { deleteOnTab(index); });
+    buttons->addWidget(page.remove);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(widget);
+    layout->addWidget(page.list);
+    layout->addLayout(buttons);
+    return widget;
+}
+
+QTableView* ASSETS::tabList(int i) const { return pages_.at(i).list; }
+TabListModel* ASSETS::tabModel(int i) const { return pages_.at(i).model; }
+QPushButton* ASSETS::tabAddButton(int i) const { return pages_.at(i).add; }
+QPushButton* ASSETS::tabEditButton(int i) const { return pages_.at(i).edit; }
+QPushButton* ASSETS::tabDeleteButton(int i) const { return pages_.at(i).remove; }
+
+qint64 ASSETS::currentRecno() const { return model_->recnoAt(grid_->currentIndex().row()); }
+
+QString ASSETS::currentCode() const { return model_->codeAt(grid_->currentIndex().row()); }
+
+bool ASSETS::onCurrentVehicle()
+{
+    const qint64 recno = currentRecno();
+    return recno != 0 && velasset_->goRecord(recno);
+}
+
+int ASSETS::reloadList(qint64 recno)
+{
+    model_->load(*velasset_);
+    const int row = qMax(0, model_->rowOf(recno));
+    grid_->moveQuietlyTo(row);
+    onCurrentVehicle();
+    return row;
+}
+
+void ASSETS::rollUp()
+{
+    if (!onCurrentVehicle())
+        return;
+    HidProcessDates(*velasset_, *velevent_);
+    model_->updateRow(velasset_->record());
+}
+
+bool ASSETS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == comments_ && event->type() == QEvent::FocusOut)
+        storeComments();
+    return Screen::eventFilter(watched, event);
+}
+
+void ASSETS::reject()
+{
+    // Leaving with Esc from the comments box keeps what was typed.
+    storeComments();
+    Screen::reject();
+}
+
+}  // namespace velmora

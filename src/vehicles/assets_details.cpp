@@ -1,0 +1,138 @@
+// The current vehicle's details on the Main Vehicle Register: comments,
+// photo, the six tabs, the find box and the Mileage cell.
+
+#include <QImage>
+#include <QTableView>
+
+#include <optional>
+
+#include "assets.h"
+#include "assets_grid.h"
+#include "assets_model.h"
+#include "assets_tabs.h"
+#include "editproj_logo.h"
+#include "error_report.h"
+#include "program_variables.h"
+#include "spell_check_hook.h"
+#include "ui.h"
+#include "widgets_edit_box.h"
+#include "working_tables.h"
+
+namespace velmora {
+
+namespace {
+
+const QString commentsField = QStringLiteral("COMMENTS");
+const QString photoField = QStringLiteral("PHOTO");
+
+// The bytes of a picture file, when it exists and holds a picture that can
+// be shown.
+std::optional<QByteArray> readPhotoFile(const QString& path)
+{
+    std::optional<QByteArray> bytes = readLogoFile(path);
+    if (!bytes || QImage::fromData(*bytes).isNull())
+        return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+void ASSETS::showCurrentVehicle()
+{
+    const Record vehicle = onCurrentVehicle() ? velasset_->record() : velasset_->blankRecord();
+    commentsRecno_ = vehicle.recno();
+    commentsShown_ = vehicle.text(commentsField);
+    comments_->setPlainText(commentsShown_);
+    showPhoto(vehicle.bytes(photoField));
+
+    const QString code = currentCode();
+    if (code.isEmpty())
+        emptyWorkingTables();
+    else
+        working_->load(code, *velevent_, *veluser_);
+    for (TabPage& page : pages_)
+        showTab(page, 0);
+}
+
+void ASSETS::emptyWorkingTables()
+{
+    for (const QString& name : workingTableNames()) {
+        Table& table = working_->table(name);
+        if (table.liveCount() > 0)
+            table.zap();
+    }
+}
+
+Table& ASSETS::workingTableOf(const TabPage& page) const { return working_->table(page.def->workingTable); }
+
+void ASSETS::showTab(TabPage& page, qint64 currentRecno)
+{
+    page.model->refresh(workingTableOf(page));
+    const int row = qMax(0, page.model->rowOf(currentRecno));
+    if (row < page.model->rowCount())
+        page.list->setCurrentIndex(page.model->index(row, 0));
+}
+
+void ASSETS::findRegistration(const QString& text)
+{
+    const QVector<Record> found = velasset_->rows(QStringLiteral("VELASS3"), text.trimmed(), 1);
+    if (!found.isEmpty()) {
+        const int row = model_->rowOf(found.front().recno());
+        if (row >= 0)
+            grid_->moveQuietlyTo(row);
+    }
+    // The list is entered briefly, so the details follow; the typing goes on
+    // in the find box.
+    showCurrentVehicle();
+}
+
+void ASSETS::storeComments()
+{
+    if (commentsRecno_ == 0 || !comments_)
+        return;
+    const QString text = comments_->toPlainText();
+    if (text == commentsShown_)
+        return;
+    commentsShown_ = text;
+    if (velasset_->goRecord(commentsRecno_))
+        velasset_->replace(commentsField, text);
+    onCurrentVehicle();
+}
+
+void ASSETS::spellCheckComments() { spellCheckControl(comments_, spellButtonCaption(QStringLiteral("Comments"))); }
+
+void ASSETS::setPhoto()
+{
+    const QString chosen = ui().chooseFile(QStringLiteral("Select Logo file"), pv().whereami, logoFileFilter());
+    if (chosen.isEmpty())
+        return;
+    std::optional<QByteArray> picture;
+    FILEERR([&] { picture = readPhotoFile(chosen); });
+    if (!picture || !onCurrentVehicle())
+        return;
+    velasset_->replace(photoField, *picture);
+    showPhoto(*picture);
+}
+
+void ASSETS::clearPhoto()
+{
+    if (!onCurrentVehicle())
+        return;
+    velasset_->replace(photoField, QByteArray());
+    showPhoto(QByteArray());
+}
+
+void ASSETS::showPhoto(const QByteArray& picture) { photo_->setPicture(picture); }
+
+Record ASSETS::storeMileage(qint64 recno, qint64 mileage)
+{
+    Record stored = velasset_->blankRecord();
+    if (velasset_->goRecord(recno)) {
+        velasset_->replace(QStringLiteral("MILEAGE"), mileage);
+        stored = velasset_->record();
+    }
+    onCurrentVehicle();
+    return stored;
+}
+
+}  // namespace velmora

@@ -1,0 +1,149 @@
+#include "assets_model.h"
+
+#include <QBrush>
+
+#include "asset_color.h"
+#include "cell_text.h"
+#include "program_variables.h"
+#include "ui.h"
+
+namespace velmora {
+
+namespace {
+
+struct ColumnDef {
+    const char* caption;
+    const char* field;
+};
+
+// The columns in display order; the vehicle code is not shown.
+const ColumnDef columns[AssetsModel::ColumnCount] = {
+    {"Reg No.", "REGNO"},          {"V.I.N.", "VIN"},
+    {"Maker", "MANUFACT"},         {"Model", "MODEL"},
+    {"Mileage", "MILEAGE"},        {"Vehicle Type", "CARTYPE"},
+    {"Supplier", "SUPPLIER"},      {"Power Type", "POWERTYPE"},
+    {"Next MOT", "NEXTMOT"},       {"Next TAX", "NEXTTAX"},
+    {"Next Service", "NEXTSRV"},   {"Next Insurance", "NEXTINS"},
+    {"Next Mileage", "NXTMILEAGE"},
+};
+
+const QString listOrder = QStringLiteral("VELASS4");
+
+int fieldOf(const Table& table, const char* name)
+{
+    const QString field = QString::fromLatin1(name);
+    const QVector<FieldDef>& fields = table.fields();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw TableError(table.name(), field, QStringLiteral("unknown field"));
+}
+
+}  // namespace
+
+AssetsModel::AssetsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void AssetsModel::indexFields(const Table& velasset)
+{
+    columnField_.clear();
+    for (const ColumnDef& column : columns)
+        columnField_.append(fieldOf(velasset, column.field));
+    codeField_ = fieldOf(velasset, "CODE");
+    colourFields_ = {fieldOf(velasset, "DISPOSED"), fieldOf(velasset, "NEXTMOT"),    fieldOf(velasset, "NEXTTAX"),
+                     fieldOf(velasset, "NEXTINS"),  fieldOf(velasset, "NEXTSRV"),    fieldOf(velasset, "MILEAGE"),
+                     fieldOf(velasset, "NXTMILEAGE")};
+}
+
+void AssetsModel::load(const Table& velasset)
+{
+    beginResetModel();
+    indexFields(velasset);
+    rows_ = velasset.rows(listOrder);
+    rowOfRecno_.clear();
+    rowOfRecno_.reserve(rows_.size());
+    for (int row = 0; row < rows_.size(); ++row)
+        rowOfRecno_.insert(rows_.at(row).recno(), row);
+    endResetModel();
+}
+
+void AssetsModel::updateRow(const Record& vehicle)
+{
+    const int row = rowOf(vehicle.recno());
+    if (row < 0)
+        return;
+    rows_[row] = vehicle;
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+qint64 AssetsModel::recnoAt(int row) const { return row >= 0 && row < rows_.size() ? rows_.at(row).recno() : 0; }
+
+QString AssetsModel::codeAt(int row) const
+{
+    return row >= 0 && row < rows_.size() ? rows_.at(row).values().at(codeField_).toString() : QString();
+}
+
+int AssetsModel::rowOf(qint64 recno) const { return rowOfRecno_.value(recno, -1); }
+
+const Record& AssetsModel::recordAt(int row) const { return rows_.at(row); }
+
+int AssetsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int AssetsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant AssetsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size())
+        return {};
+    const Record& vehicle = rows_.at(index.row());
+    const QVector<QVariant>& values = vehicle.values();
+    const int field = columnField_.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(vehicle.fields().at(field), values.at(field));
+    case Qt::EditRole:
+        return index.column() == Mileage ? values.at(field) : QVariant(cellText(vehicle.fields().at(field), values.at(field)));
+    case Qt::BackgroundRole: {
+        if (index.column() == Mileage)
+            return {};
+        const ColourFields& f = colourFields_;
+        const AssetColorFields row{values.at(f.disposed).toDate(), values.at(f.nextMot).toDate(),
+                                   values.at(f.nextTax).toDate(),  values.at(f.nextIns).toDate(),
+                                   values.at(f.nextSrv).toDate(),  values.at(f.mileage).toDouble(),
+                                   values.at(f.nxtMileage).toDouble()};
+        return QBrush(ASSETCOLOR(row, ui().today(), pv().warningperiod, pv().warningdistance));
+    }
+    case Qt::ForegroundRole:
+        return index.column() == Mileage ? QVariant() : QVariant(QBrush(Qt::black));
+    default:
+        return {};
+    }
+}
+
+QVariant AssetsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromLatin1(columns[section].caption);
+}
+
+Qt::ItemFlags AssetsModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == Mileage)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool AssetsModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != Mileage || !mileageStore_)
+        return false;
+    const Record stored = mileageStore_(recnoAt(index.row()), value.toLongLong());
+    if (stored.recno() == 0)
+        return false;
+    updateRow(stored);
+    return true;
+}
+
+}  // namespace velmora

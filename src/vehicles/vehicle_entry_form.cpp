@@ -1,0 +1,244 @@
+#include "vehicle_entry_form.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "error_report.h"
+#include "program_variables.h"
+#include "schema.h"
+#include "spell_check_hook.h"
+#include "table.h"
+#include "text_helpers.h"
+#include "ui.h"
+#include "vehicle_entry_rules.h"
+#include "widgets_choice.h"
+#include "widgets_date_box.h"
+#include "widgets_edit_box.h"
+#include "widgets_number_box.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kTable = QStringLiteral("VELASSET");
+const QString kRegNo = QStringLiteral("REGNO");
+const QString kPowerType = QStringLiteral("POWERTYPE");
+const QString kVehicleType = QStringLiteral("CARTYPE");
+const QString kFirstRegistered = QStringLiteral("FIRSTREG");
+const QString kComments = QStringLiteral("COMMENTS");
+// Service intervals: two digits each.
+const QString kIntervalPattern = QStringLiteral("99");
+
+int fieldWidth(const QString& field)
+{
+    for (const FieldDef& def : schema::registerTable(kTable).def().fields) {
+        if (def.name == field)
+            return def.width;
+    }
+    return 0;
+}
+
+std::unique_ptr<Table> openVehicles()
+{
+    return Table::open(Table::pathFor(pv().datalocation, kTable), OpenMode::Shared);
+}
+
+QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+VehicleEntryScreen::VehicleEntryScreen(const QString& name, const QString& caption, QWidget* parent)
+    : Screen(name, caption, parent), velasset_(openVehicles())
+{
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("message"));
+    regNo_ = addTextBox(kRegNo);
+
+    top_ = new QHBoxLayout;
+    top_->addWidget(labelFor(QStringLiteral("Vehicle Registration No."), regNo_, this));
+    top_->addWidget(regNo_);
+    top_->addStretch();
+
+    details_ = buildDetails();
+    buttons_ = new QHBoxLayout;
+    buttons_->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // shrinks to the top strip while the details are hidden
+    layout->addLayout(top_);
+    layout->addWidget(message_);
+    layout->addWidget(details_);
+    layout->addLayout(buttons_);
+}
+
+VehicleEntryScreen::~VehicleEntryScreen() = default;
+
+TextBox* VehicleEntryScreen::addTextBox(const QString& field)
+{
+    auto* box = new TextBox(this);
+    box->setObjectName(field);
+    box->setUpperCase(true);
+    box->setMaxChars(fieldWidth(field));
+    texts_.insert(field, box);
+    return box;
+}
+
+QWidget* VehicleEntryScreen::buildDetails()
+{
+    auto* panel = new QWidget(this);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    int column = 0;
+    auto place = [&](const QString& caption, QWidget* control, const QString& unit = {}) {
+        control->setParent(panel);
+        grid->addWidget(labelFor(caption, control, panel), row, column);
+        if (unit.isEmpty()) {
+            grid->addWidget(control, row, column + 1, Qt::AlignLeft);
+        } else {
+            auto* withUnit = new QHBoxLayout;
+            withUnit->addWidget(control);
+            withUnit->addWidget(new QLabel(unit, panel));
+            withUnit->addStretch();
+            grid->addLayout(withUnit, row, column + 1);
+        }
+        ++row;
+    };
+    auto text = [&](const QString& caption, const QString& field) { place(caption, addTextBox(field)); };
+    auto combo = [&](const QString& caption, const QString& field, const QStringList& choices) {
+        auto* box = new ComboBox(choices, ComboBox::Entry::Editable, panel);
+        box->setObjectName(field);
+        box->setUpperCase(true);
+        box->lineEdit()->setMaxLength(fieldWidth(field));
+        box->setCurrentIndex(-1);
+        combos_.insert(field, box);
+        place(caption, box);
+    };
+    auto date = [&](const QString& caption, const QString& field) {
+        auto* box = new DateField(panel);
+        box->setObjectName(field);
+        box->box()->setObjectName(field);
+        dates_.insert(field, box);
+        place(caption, box);
+    };
+    auto number = [&](const QString& caption, const QString& field, const QString& unit = {}) {
+        auto* box = new NumberBox(kIntervalPattern, panel);
+        box->setObjectName(field);
+        numbers_.insert(field, box);
+        place(caption, box, unit);
+    };
+
+    text(QStringLiteral("Manufacturer"), QStringLiteral("MANUFACT"));
+    text(QStringLiteral("Model"), QStringLiteral("MODEL"));
+    text(QStringLiteral("V.I.N."), QStringLiteral("VIN"));
+    text(QStringLiteral("Supplier"), QStringLiteral("SUPPLIER"));
+    combo(QStringLiteral("Power Type"), kPowerType, powerTypeChoices());
+    combo(QStringLiteral("Vehicle Type"), kVehicleType, vehicleTypeChoices());
+    text(QStringLiteral("Original Reg. No."), QStringLiteral("ORIGREGNO"));
+    date(QStringLiteral("Reg. Changed"), QStringLiteral("DATEREG"));
+    const int firstColumnRows = row;
+    row = 0;
+    column = 2;
+    date(QStringLiteral("First Registered"), kFirstRegistered);
+    date(QStringLiteral("Acquired"), QStringLiteral("ACQUIRED"));
+    date(QStringLiteral("Disposed"), QStringLiteral("DISPOSED"));
+    text(QStringLiteral("Disposed of to"), QStringLiteral("SOLDTO"));
+    const QString thousands = QStringLiteral("000's");
+    number(QStringLiteral("Major Service - Mileage"), QStringLiteral("MJRSRVDIST"), thousands);
+    number(QStringLiteral("Major Service - Months"), QStringLiteral("MJRSRVMNTH"));
+    number(QStringLiteral("Minor Service - Mileage"), QStringLiteral("MNRSRVDIST"), thousands);
+    number(QStringLiteral("Minor Service - Months"), QStringLiteral("MNRSRVMNTH"));
+    row = std::max(row, firstColumnRows);
+
+    comments_ = new EditBox(panel);
+    comments_->setObjectName(kComments);
+    const QString commentsCaption = QStringLiteral("Comments");
+    spellCheck_ = makeSpellCheckButton(comments_, commentsCaption, panel);
+    grid->addWidget(labelFor(commentsCaption, comments_, panel), row, 0, Qt::AlignTop);
+    grid->addWidget(comments_, row, 1, 1, 3);
+    grid->addWidget(spellCheck_, row, 4, Qt::AlignTop);
+    return panel;
+}
+
+TextBox* VehicleEntryScreen::textBox(const QString& field) const { return texts_.value(field); }
+ComboBox* VehicleEntryScreen::comboBox(const QString& field) const { return combos_.value(field); }
+DateField* VehicleEntryScreen::dateField(const QString& field) const { return dates_.value(field); }
+NumberBox* VehicleEntryScreen::numberBox(const QString& field) const { return numbers_.value(field); }
+
+void VehicleEntryScreen::setMessage(const QString& text) { message_->setText(text); }
+
+void VehicleEntryScreen::showRecord(const Record& vehicle)
+{
+    for (auto it = texts_.begin(); it != texts_.end(); ++it)
+        it.value()->setText(trimRight(vehicle.text(it.key())));
+    for (auto it = combos_.begin(); it != combos_.end(); ++it)
+        it.value()->setEditText(trimRight(vehicle.text(it.key())));
+    for (auto it = dates_.begin(); it != dates_.end(); ++it)
+        it.value()->box()->setDate(vehicle.date(it.key()));
+    for (auto it = numbers_.begin(); it != numbers_.end(); ++it)
+        it.value()->setValue(vehicle.number(it.key()));
+    comments_->setPlainText(vehicle.text(kComments));
+}
+
+void VehicleEntryScreen::takeRecord(Record& values) const
+{
+    for (auto it = texts_.begin(); it != texts_.end(); ++it)
+        values.set(it.key(), it.value()->text());
+    for (auto it = combos_.begin(); it != combos_.end(); ++it)
+        values.set(it.key(), it.value()->currentText());
+    for (auto it = dates_.begin(); it != dates_.end(); ++it)
+        values.set(it.key(), it.value()->box()->date());
+    for (auto it = numbers_.begin(); it != numbers_.end(); ++it)
+        values.set(it.key(), it.value()->value());
+    values.set(kComments, comments_->toPlainText());
+}
+
+bool VehicleEntryScreen::requiredFieldsGiven(bool firstRegisteredRequired)
+{
+    struct Required {
+        QWidget* control;
+        bool empty;
+        QString message;
+    };
+    const QVector<Required> required{
+        {texts_[QStringLiteral("MANUFACT")], texts_[QStringLiteral("MANUFACT")]->text().trimmed().isEmpty(),
+         QStringLiteral("You must complete the 'Manufacturer'")},
+        {texts_[QStringLiteral("MODEL")], texts_[QStringLiteral("MODEL")]->text().trimmed().isEmpty(),
+         QStringLiteral("You must complete the 'Model'")},
+        {combos_[kPowerType], combos_[kPowerType]->currentText().trimmed().isEmpty(),
+         QStringLiteral("You must complete the 'Power Type'")},
+        {combos_[kVehicleType], combos_[kVehicleType]->currentText().trimmed().isEmpty(),
+         QStringLiteral("You must complete the 'Vehicle Type'")},
+        {dates_[kFirstRegistered]->box(), firstRegisteredRequired && dates_[kFirstRegistered]->box()->date().isNull(),
+         QStringLiteral("You must complete 'First Registered'")},
+    };
+    for (const Required& field : required) {
+        if (field.empty) {
+            ui().message(field.message, QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
+            field.control->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void VehicleEntryScreen::runAction(const std::function<void()>& work) { runReported(objectName(), work); }
+
+void VehicleEntryScreen::reject()
+{
+    pv().assetno.clear();
+    Screen::reject();
+}
+
+}  // namespace velmora

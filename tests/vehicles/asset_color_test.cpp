@@ -1,0 +1,68 @@
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+#include "asset_color.h"
+#include "assets_fixture.h"
+
+namespace velmora {
+namespace {
+
+using test::on;
+
+const QDate today = on("15/06/2025");
+
+struct ColourCase {
+    const char* what;
+    AssetColorFields row;
+    QColor expected;
+};
+
+const ColourCase colourCases[] = {
+    {"no dates, mileage well below the next mileage", {{}, {}, {}, {}, {}, 1000, 20000}, inOrderColor},
+    {"disposed beats an overdue date and mileage",
+     {on("01/01/2025"), on("01/01/2020"), {}, {}, {}, 90000, 10}, disposedColor},
+    {"MOT before today", {{}, on("14/06/2025"), {}, {}, {}, 0, 20000}, overdueColor},
+    {"tax before today", {{}, {}, on("14/06/2025"), {}, {}, 0, 20000}, overdueColor},
+    {"insurance before today", {{}, {}, {}, on("14/06/2025"), {}, 0, 20000}, overdueColor},
+    {"service before today", {{}, {}, {}, {}, on("14/06/2025"), 0, 20000}, overdueColor},
+    {"a next date of today is due, not overdue", {{}, on("15/06/2025"), {}, {}, {}, 0, 20000}, dueColor},
+    {"a date one day inside the warning period", {{}, {}, on("28/06/2025"), {}, {}, 0, 20000}, dueColor},
+    {"a date exactly the warning period ahead", {{}, {}, {}, on("29/06/2025"), {}, 0, 20000}, inOrderColor},
+    {"mileage above the next mileage", {{}, {}, {}, {}, {}, 20001, 20000}, overdueColor},
+    {"mileage equal to the next mileage is due", {{}, {}, {}, {}, {}, 20000, 20000}, dueColor},
+    {"mileage just inside the warning distance", {{}, {}, {}, {}, {}, 19001, 20000}, dueColor},
+    {"mileage exactly the warning distance short", {{}, {}, {}, {}, {}, 19000, 20000}, inOrderColor},
+    {"no service recorded and some miles run", {{}, {}, {}, {}, {}, 1, 0}, overdueColor},
+    {"no service recorded and no miles run", {{}, {}, {}, {}, {}, 0, 0}, dueColor},
+    {"overdue beats due", {{}, on("20/06/2025"), on("10/06/2025"), {}, {}, 0, 20000}, overdueColor},
+};
+
+TEST(AssetColorTest, TheFirstMatchingRuleGivesTheRowsColour)
+{
+    for (const ColourCase& c : colourCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ASSETCOLOR(c.row, today, 14, 1000), c.expected);
+    }
+}
+
+TEST(AssetColorTest, TheColoursAreTheFourOfTheRule)
+{
+    EXPECT_EQ(disposedColor, QColor(192, 192, 192));
+    EXPECT_EQ(overdueColor, QColor(255, 0, 0));
+    EXPECT_EQ(dueColor, QColor(255, 255, 0));
+    EXPECT_EQ(inOrderColor, QColor(255, 255, 255));
+}
+
+TEST(AssetColorTest, TheThresholdsAreTheOnesGiven)
+{
+    const AssetColorFields dated{{}, on("25/06/2025"), {}, {}, {}, 0, 50000};
+    EXPECT_EQ(ASSETCOLOR(dated, today, 10, 1000), inOrderColor);
+    EXPECT_EQ(ASSETCOLOR(dated, today, 11, 1000), dueColor);
+    const AssetColorFields run{{}, {}, {}, {}, {}, 45500, 50000};
+    EXPECT_EQ(ASSETCOLOR(run, today, 14, 4500), inOrderColor);
+    EXPECT_EQ(ASSETCOLOR(run, today, 14, 5000), dueColor);
+}
+
+}  // namespace
+}  // namespace velmora
