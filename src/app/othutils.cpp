@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "backup.h"
 #include "chanproj.h"
 #include "editproj.h"
 #include "maketabl.h"
@@ -13,7 +14,9 @@
 #include "othutils_printer.h"
 #include "program_variables.h"
 #include "register_settings.h"
+#include "restore.h"
 #include "widgets_buttons.h"
+#include "ziploc.h"
 
 namespace velmora {
 
@@ -21,6 +24,9 @@ OTHUTILS::OTHUTILS(QWidget* parent) : Screen(QStringLiteral("OTHUTILS"), QString
 {
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("pages"));
+    // The screen is as wide as its three page captions, so each shows in full.
+    pages_->setUsesScrollButtons(false);
+    pages_->setElideMode(Qt::ElideNone);
     pages_->addTab(makeSettingsPage(), accessCaption(QStringLiteral("Advanced Settings / Utilities"), u'A'));
     pages_->addTab(makeBackupPage(), accessCaption(QStringLiteral("Import / Export Back-Up & Restore"), u'I'));
     pages_->addTab(makeUpdatesPage(), accessCaption(QStringLiteral("System Updates"), QChar()));
@@ -65,6 +71,18 @@ QWidget* OTHUTILS::makeBackupPage()
     auto* buttons = new QVBoxLayout(page);
     saveDefaults_ = addButton(buttons, QStringLiteral("Save Settings as Defaults for New Projects"), u'S',
                               [] { saveSettingsAsDefaults(); });
+    restore_ = addButton(buttons, QStringLiteral("Restore Data"), u'R', [this] {
+        if (zipProgramReady(this))
+            showRestore(this);
+    });
+    backup_ = addButton(buttons, QStringLiteral("Back-Up Data"), u'B', [this] {
+        if (zipProgramReady(this))
+            showBackup(this);
+    });
+    zipLocation_ = addButton(buttons, QStringLiteral("Location of Zip program"), u'Z', [this] {
+        takeProgramFolderZip();
+        showZipLocation(this);
+    });
     buttons->addStretch();
     return page;
 }

@@ -25,6 +25,9 @@ public:
     QPushButton* packButton() const { return pack_; }
     QPushButton* changeDetailsButton() const { return changeDetails_; }
     QPushButton* saveDefaultsButton() const { return saveDefaults_; }
+    QPushButton* restoreButton() const { return restore_; }
+    QPushButton* backupButton() const { return backup_; }
+    QPushButton* zipLocationButton() const { return zipLocation_; }
     CloseButton* closeButton() const { return close_; }
 
     // Each time the screen becomes active: view-only rights disable the
@@ -51,6 +54,9 @@ private:
     QPushButton* pack_ = nullptr;
     QPushButton* changeDetails_ = nullptr;
     QPushButton* saveDefaults_ = nullptr;
+    QPushButton* restore_ = nullptr;
+    QPushButton* backup_ = nullptr;
+    QPushButton* zipLocation_ = nullptr;
     CloseButton* close_;
 };
 

@@ -17,6 +17,8 @@ std::function<bool()>& iniWriter()
 
 void setIniWriter(std::function<bool()> writer) { iniWriter() = std::move(writer); }
 
+bool writeIniFile() { return iniWriter() && iniWriter()(); }
+
 bool GET_DATALOCATION()
 {
     {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "backup.h"
 #include "chanproj.h"
 #include "editproj.h"
 #include "editproj_day_toggle.h"
+#include "get_datalocation.h"
+#include "ini_file.h"
 #include "make_tables.h"
 #include "maketabl.h"
 #include "menu_fixture.h"
@@ -15,9 +18,13 @@
 #include "othutils.h"
 #include "othutils_defaults.h"
 #include "othutils_printer.h"
+#include "restore.h"
+#include "script_runner.h"
+#include "sound_resources.h"
 #include "widgets_buttons.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
+#include "ziploc.h"
 
 namespace velmora {
 namespace {
@@ -74,7 +81,9 @@ TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
     EXPECT_EQ(buttonCaptions(pages->widget(0)),
               (QStringList{QStringLiteral("Select &Printer"), QStringLiteral("&Change Database No."),
                            QStringLiteral("Pack and Reinde&x"), QStringLiteral("Change Project Details")}));
-    EXPECT_EQ(buttonCaptions(pages->widget(1)), QStringList{QStringLiteral("&Save Settings as Defaults for New Projects")});
+    EXPECT_EQ(buttonCaptions(pages->widget(1)),
+              (QStringList{QStringLiteral("&Save Settings as Defaults for New Projects"), QStringLiteral("&Restore Data"),
+                           QStringLiteral("&Back-Up Data"), QStringLiteral("Location of &Zip program")}));
     EXPECT_TRUE(buttonCaptions(pages->widget(2)).isEmpty());
     EXPECT_TRUE(pages->isTabEnabled(0));
 }
@@ -266,6 +275,110 @@ TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
     screen.changeNumberButton()->click();
     screen.packButton()->click();
     EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHANPROJ"), QStringLiteral("MAKETABL")}));
+}
+
+// The back-up page: the zip program test before the back-up and restore
+// screens, and the zip program's location.
+class OthutilsBackupTest : public OthutilsTest {
+protected:
+    void SetUp() override
+    {
+        OthutilsTest::SetUp();
+        setIniWriter(UPDATE_INIFILE);
+        ui.scriptRunner = [](const QString& script) { return runShellScript(script, ScriptConsole{}); };
+    }
+    void TearDown() override
+    {
+        setIniWriter({});
+        OthutilsTest::TearDown();
+    }
+
+    void writeZipProgram() const
+    {
+        ASSERT_TRUE(writeSoundRow(QStringLiteral("DEZAR"), pv().whereami + QStringLiteral("DEZAR.EXE"),
+                                  SoundWrite::WhenMissing, programPermissions()));
+    }
+
+    static QStringList iniLines()
+    {
+        QFile file(pv().inifile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    }
+};
+
+TEST_F(OthutilsBackupTest, RestoreDataWithDezarInTheProgramFolderOpensTheRestoreScreenDirectly)
+{
+    writeZipProgram();
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("RESTORE"), [](QWidget& shown) { test::as<RESTORE>(shown).closeButton()->click(); });
+    screen.restoreButton()->click();
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("RESTORE")});
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(pv().zippath, pv().whereami);
+    EXPECT_EQ(pv().zipexe, QStringLiteral("DEZAR.EXE"));
+}
+
+TEST_F(OthutilsBackupTest, WithoutAZipProgramTheLocationScreenOpensInsteadOfEitherScreen)
+{
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("ZIPLOC"), [](QWidget& shown) { test::as<ZIPLOC>(shown).closeButton()->click(); })
+        .then(QStringLiteral("ZIPLOC"), [](QWidget& shown) { test::as<ZIPLOC>(shown).closeButton()->click(); });
+    screen.backupButton()->click();
+    screen.restoreButton()->click();
+    EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("ZIPLOC"), QStringLiteral("ZIPLOC")}));
+    ASSERT_EQ(ui.messages.size(), 2);
+    for (const auto& shown : ui.messages)
+        expectMessage(shown, QStringLiteral("Velmora Needs to know the location of the DEZAR program"),
+                      QStringLiteral("Can't back-up Without DEZAR"), Buttons::Ok);
+}
+
+TEST_F(OthutilsBackupTest, LocationOfZipProgramShowsTheProgramFoldersDezarAndSavesIt)
+{
+    writeZipProgram();
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("ZIPLOC"), [this](QWidget& shown) {
+        auto& location = test::as<ZIPLOC>(shown);
+        EXPECT_EQ(location.locationBox()->text(), pv().whereami);
+        EXPECT_EQ(location.fileNameBox()->text(), QStringLiteral("DEZAR.EXE"));
+        location.saveButton()->click();
+    });
+    screen.zipLocationButton()->click();
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("ZIPLOC")});
+    EXPECT_TRUE(ui.messages.isEmpty());
+    const QStringList lines = iniLines();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines.at(7), pv().whereami);
+    EXPECT_EQ(lines.at(8), QStringLiteral("DEZAR.EXE"));
+}
+
+TEST_F(OthutilsBackupTest, ABackUpFromOtherUtilitiesKeepsItsFolderAndTheZipProgramInTheIniFile)
+{
+    writeZipProgram();
+    const QString target = folder(QStringLiteral("media"));
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    QString line;
+    steps.then(QStringLiteral("BACKUP"), [&](QWidget& shown) {
+        auto& backup = test::as<BACKUP>(shown);
+        ui.folders = {target};
+        backup.pickButton()->click();
+        backup.actionButton()->click();
+        line = backup.messageLine()->text();
+        backup.closeButton()->click();
+    });
+    screen.backupButton()->click();
+    EXPECT_EQ(line, QStringLiteral("Back-Up Completed"));
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("FLEET1(Velmora).ZIP")));
+    const QStringList lines = iniLines();
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines.at(1), target);
+    EXPECT_EQ(lines.at(7), pv().whereami);
+    EXPECT_EQ(lines.at(8), QStringLiteral("DEZAR.EXE"));
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ TEST_F(ReloadProjectTest, TheBackUpReminderShowsAfterMoreThanSevenDays)
         code("BK", c.lastBackup);
         reload();
         EXPECT_EQ(!reminders.isEmpty(), c.reminded) << c.lastBackup.toStdString();
-        if (!reminders.isEmpty())
+        if (!reminders.isEmpty()) {
             EXPECT_EQ(reminders.front(), c.lastBackup);
+        }
     }
 }
 

@@ -1,0 +1,84 @@
+#include "backup_scripts.h"
+
+#include <QSaveFile>
+
+#include "paths.h"
+#include "program_variables.h"
+#include "text_helpers.h"
+
+namespace velmora {
+
+namespace {
+
+// "@ECHO OFF": a shell does not show its commands anyway; the line names
+// the shell instead.
+const QString scriptStart = QStringLiteral("#!/bin/sh");
+// "Pause": waits for Enter; with no input it goes straight on.
+const QString pause = QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply");
+
+QString echo(const QString& text) { return QStringLiteral("echo ") + shellQuoted(text); }
+
+QString copy(const QString& from, const QString& to)
+{
+    return QStringLiteral("cp -- ") + shellQuoted(from) + u' ' + shellQuoted(to);
+}
+
+}  // namespace
+
+QString backitScriptPath() { return rootFolder() + QStringLiteral("BACKIT.BAT"); }
+QString restitScriptPath() { return rootFolder() + QStringLiteral("RESTIT.BAT"); }
+
+QString shellQuoted(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+QString zipProgramCommand()
+{
+    const QString program = pv().zippath + pv().zipexe;
+    const QString command = shellQuoted(program);
+    return program.endsWith(QLatin1String(".BAT"), Qt::CaseInsensitive) ? QStringLiteral("/bin/sh ") + command
+                                                                        : command;
+}
+
+QString archiveName(const QString& number) { return trimRight(number) + QStringLiteral("(Velmora).ZIP"); }
+
+QStringList backitLines(const QString& archive, const QString& folder, const QString& copyTo)
+{
+    return {
+        scriptStart,
+        echo(QStringLiteral("** Zipping Up Data **")),
+        zipProgramCommand() + QStringLiteral(" -a ") + shellQuoted(archive) + u' ' + shellQuoted(folder),
+        echo(QStringLiteral("*** Insert Removable Disc In Selected Drive ***")),
+        pause,
+        copy(archive, copyTo),
+        echo(QStringLiteral("*** Done ***")),
+        pause,
+    };
+}
+
+QStringList restitLines(const QString& copyFrom, const QString& archive, const QString& folder)
+{
+    return {
+        scriptStart,
+        echo(QStringLiteral("** Copying Data **")),
+        copy(copyFrom, archive),
+        zipProgramCommand() + QStringLiteral(" -e -p ") + shellQuoted(archive) + u' ' + shellQuoted(folder),
+        echo(QStringLiteral("*** Done ***")),
+        pause,
+    };
+}
+
+bool writeScript(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& line : lines)
+        file.write((line + u'\n').toUtf8());
+    return file.commit();
+}
+
+}  // namespace velmora

@@ -1,0 +1,100 @@
+#include "restore.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "backup_folders.h"
+#include "backup_scripts.h"
+#include "error_report.h"
+#include "get_datalocation.h"
+#include "program_end.h"
+#include "program_variables.h"
+#include "restore_archive.h"
+#include "restore_safety.h"
+#include "table_files.h"
+#include "ui.h"
+
+namespace velmora {
+
+RESTORE::RESTORE(QWidget* parent)
+    : BackupScreen(QStringLiteral("RESTORE"), QStringLiteral("Restore Data"), QStringLiteral("Where to Restore From:"),
+                   parent)
+{
+    connect(actionButton(), &QPushButton::clicked, this, &RESTORE::restoreData);
+}
+
+void RESTORE::restoreData()
+{
+    const QString source = chosenFolder();
+    const QString name = archiveName(number());
+    const QString crlf = pv().crlf;
+    if (refuseFolder(source, shownDataFolder()))
+        return;
+    const QString sourceArchive = folderPrefix(source) + name;
+    if (!QFileInfo(findFileIgnoringCase(sourceArchive)).isFile()) {
+        showError(QStringLiteral("Velmora Can't find the Back-Up File ") + crlf + u'[' + sourceArchive + u']');
+        return;
+    }
+    if (ui().message(QStringLiteral("Restore Data from Back-up"), QStringLiteral("Are You Sure"), Buttons::YesNo,
+                     Icon::Exclamation) != Answer::Yes)
+        return;
+    // The program's screens close their own tables; none is open here.
+    if (!replaceRegister(findFileIgnoringCase(sourceArchive), name))
+        return;
+    pv().export_path = source;
+    FILEERR([] { writeIniFile(); });
+    ui().message(QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"), QStringLiteral("Quit"),
+                 Buttons::Ok, Icon::None);
+    endProgram();
+}
+
+bool RESTORE::replaceRegister(const QString& sourceArchive, const QString& name)
+{
+    const QString crlf = pv().crlf;
+    const QString registerFolder = pv().datalocation;
+    std::optional<QVector<ArchiveFile>> files;
+    FILEERR([&] { files = registerArchiveFiles(sourceArchive); });
+    if (!files) {
+        showError(QStringLiteral("The Back-Up File can not be used ") + crlf + u'[' + sourceArchive + u']' + crlf +
+                  QStringLiteral("It is damaged, or it does not hold a Velmora Database.") + crlf +
+                  QStringLiteral("Nothing has been changed."));
+        return false;
+    }
+    SafetyCopy safety(registerFolder, name);
+    if (!safety.keep()) {
+        showError(QStringLiteral("The Database files could not be set aside for the restore.") + crlf +
+                  QStringLiteral("Nothing has been changed."));
+        return false;
+    }
+
+    const QString archive = registerFolder + name;
+    bool extracted = false;
+    FILEERR([&] {
+        if (writeScript(restitScriptPath(), restitLines(sourceArchive, archive, registerFolder))) {
+            ui().runScript(restitScriptPath());
+            extracted = holdsArchiveFiles(registerFolder, *files);
+        }
+    });
+    if (extracted) {
+        safety.discard();
+        showMessage(QStringLiteral("Restore Completed"));
+        return true;
+    }
+    showMessage(QStringLiteral("Restore Unsuccessful"));
+    if (safety.putBack()) {
+        showError(QStringLiteral("The Back-Up File could not be restored.") + crlf +
+                  QStringLiteral("The Database has been put back as it was before the restore."));
+    } else {
+        showError(QStringLiteral("The Back-Up File could not be restored, and the Database could not be put back.") +
+                  crlf + QStringLiteral("Its files are kept in ") + crlf + u'[' + safety.safetyFolder() + u']');
+    }
+    return true;
+}
+
+void showRestore(QWidget* parent)
+{
+    RESTORE screen(parent);
+    screen.exec();
+}
+
+}  // namespace velmora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "backup_screen.h"
+
+namespace velmora {
+
+// Restore Data: puts the register back from N(Velmora).ZIP in the chosen
+// folder, then ends the program. The archive is tested before anything is
+// erased, and the register's files are kept aside until the extraction has
+// put them back; a failed extraction gives the register back as it was.
+class RESTORE : public BackupScreen {
+    Q_OBJECT
+public:
+    explicit RESTORE(QWidget* parent = nullptr);
+
+    // "Restore Data".
+    void restoreData();
+
+private:
+    // Tests the archive, erases the register's files and extracts; false
+    // when it stopped before anything was changed.
+    bool replaceRegister(const QString& source, const QString& name);
+};
+
+// Opens the screen over parent and waits until it closes.
+void showRestore(QWidget* parent = nullptr);
+
+}  // namespace velmora
