@@ -13,11 +13,6 @@ const QString holidayTable = QStringLiteral("VELHOL");
 const QString holidayTag = QStringLiteral("VELHOL");
 const QString holidayDate = QStringLiteral("HDATE");
 
-// The key of the holiday tag for a date: yyyymmdd, eight blanks when empty.
-QString holidayKey(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
-}
 
 // Runs work and puts the table back on the order and record it had (end of
 // file when it was there).
@@ -34,7 +29,7 @@ void keepingPlace(Table& table, Work&& work)
 bool holidayRowFor(Table& holidays, const QDate& date)
 {
     holidays.setOrder(holidayTag);
-    return holidays.seek(holidayKey(date));
+    return holidays.seek(dtos(date));
 }
 
 }  // namespace
@@ -53,7 +48,7 @@ bool isHoliday(Table& holidays, const QDate& date)
 {
     if (!date.isValid())
         return false;
-    return !holidays.rows(holidayTag, holidayKey(date), 1).isEmpty();
+    return !holidays.rows(holidayTag, dtos(date), 1).isEmpty();
 }
 
 QSet<int> holidaysInMonth(Table& holidays, const QDate& dayOfMonth)

@@ -14,8 +14,7 @@ const QString eventTag = QStringLiteral("VELEVNT1");
 // The VELEVNT1 key: vehicle code, type, date as yyyymmdd (blanks when empty).
 QString eventKey(const QString& vehicleCode, const QString& eventType, const QDate& date)
 {
-    return vehicleCode + eventType
-           + (date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("        "));
+    return vehicleCode + eventType + dtos(date);
 }
 
 qint64 findEvent(const Table& velevent, const QString& vehicleCode, const QString& eventType, const QDate& date)

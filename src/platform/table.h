@@ -37,6 +37,10 @@ struct TagDef {
     bool descending = false;
 };
 
+// A date as it takes part in a key: yyyymmdd, eight blanks for the empty
+// date (the same as dtos() in a key expression), for building sought keys.
+QString dtos(const QDate& date);
+
 struct TableDef {
     QString name;
     QVector<FieldDef> fields;

@@ -89,4 +89,9 @@ void Record::set(const QString& name, const QVariant& value)
     values_[i] = value;
 }
 
+QString dtos(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
+}
+
 }  // namespace velmora

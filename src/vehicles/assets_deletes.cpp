@@ -13,12 +13,6 @@ namespace velmora {
 
 namespace {
 
-// A date as index keys hold it: yyyymmdd, eight blanks for the empty date.
-QString keyDate(const QDate& date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
-}
-
 bool confirmed(const QString& title)
 {
     return ui().message(QStringLiteral("Are You Sure"), title, Buttons::YesNo, Icon::Exclamation) == Answer::Yes;
@@ -67,10 +61,10 @@ bool ASSETS::deleteStoredRow(const TabPage& page, const Record& row)
     const QString code = currentCode();
     if (page.def->eventType.isEmpty()) {
         // The driver's name is not part of the look-up.
-        return deleteFirst(*veluser_, QStringLiteral("VELUSER1"), code + keyDate(row.date(QStringLiteral("STARTDT"))));
+        return deleteFirst(*veluser_, QStringLiteral("VELUSER1"), code + dtos(row.date(QStringLiteral("STARTDT"))));
     }
     return deleteFirst(*velevent_, QStringLiteral("VELEVNT1"),
-                       code + page.def->eventType + keyDate(row.date(QStringLiteral("EDATE"))));
+                       code + page.def->eventType + dtos(row.date(QStringLiteral("EDATE"))));
 }
 
 void ASSETS::deleteOnTab(int tab)
