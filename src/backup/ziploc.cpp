@@ -99,7 +99,8 @@ void ZIPLOC::chooseProgram()
     const QString location = location_->text();
     const bool driveThere = !location.isEmpty() && QFileInfo::exists(MYVOLNAME(location));
     const QString chosen = ui().chooseFile(QStringLiteral("Directory"), driveThere ? location : QString(),
-                                           QStringLiteral("EXE or BAT (*.EXE *.exe *.BAT *.bat)"));
+                                           QStringLiteral("EXE or BAT (*.EXE *.exe *.BAT *.bat)"),
+                                           QStringLiteral("Select"));
     if (!chosen.isEmpty()) {
         const QString folder = MYFULLPATH(chosen);
         location_->setText(folder);

@@ -88,9 +88,16 @@ public:
         return chosen.isEmpty() ? QString() : withTrailingSeparator(QDir::fromNativeSeparators(chosen));
     }
 
-    QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter) override
+    QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
+                       const QString& acceptLabel) override
     {
-        return QFileDialog::getOpenFileName(frontWindow(), caption, startFolder, filter);
+        QFileDialog dialog(frontWindow(), caption, startFolder, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (!acceptLabel.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, acceptLabel);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().front();
     }
 
     std::optional<QString> selectPrinter(const QString& currentPrinter) override

@@ -28,8 +28,10 @@ public:
     // A folder picker; returns the chosen folder ending in '/', or empty when cancelled.
     virtual QString pickFolder(const QString& caption, const QString& startFolder) = 0;
 
-    // A file chooser for an existing file; returns its path, or empty when cancelled.
-    virtual QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter) = 0;
+    // A file chooser for an existing file; returns its path, or empty when
+    // cancelled. acceptLabel names the confirm button (the desktop's own when empty).
+    virtual QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
+                               const QString& acceptLabel = QString()) = 0;
 
     // The system's printer selection; the chosen printer's name, nothing when cancelled.
     virtual std::optional<QString> selectPrinter(const QString& currentPrinter) = 0;

@@ -99,6 +99,7 @@ TEST_F(ZiplocTest, AChosenFileIsSplitIntoItsFolderAndItsName)
         EXPECT_EQ(QDir::currentPath() + u'/', pv().datalocation);
     }
     EXPECT_EQ(ui.fileCaptions.value(0), QStringLiteral("Directory"));
+    EXPECT_EQ(ui.fileAcceptLabels.value(0), QStringLiteral("Select"));
     EXPECT_TRUE(pv().zippath.isEmpty());
 }
 

@@ -159,9 +159,12 @@ TEST_F(RunScriptTest, ChosenFileComesBackAndCancelGivesNothing)
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
         name->setText(wanted);
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), QStringLiteral("Select"));
         static_cast<QDialog*>(dialog)->accept();
     });
-    EXPECT_EQ(qtUi().chooseFile(QStringLiteral("Find"), folder(QStringLiteral("upd")), QStringLiteral("*.EXE")), wanted);
+    EXPECT_EQ(qtUi().chooseFile(QStringLiteral("Find"), folder(QStringLiteral("upd")), QStringLiteral("*.EXE"),
+                                QStringLiteral("Select")),
+              wanted);
 
     QObject again;
     whenShown<QFileDialog>(&again, [](QFileDialog* dialog) { dialog->reject(); });

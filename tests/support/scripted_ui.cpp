@@ -39,9 +39,10 @@ QString ScriptedUi::pickFolder(const QString& caption, const QString&)
     return f;
 }
 
-QString ScriptedUi::chooseFile(const QString& caption, const QString&, const QString&)
+QString ScriptedUi::chooseFile(const QString& caption, const QString&, const QString&, const QString& acceptLabel)
 {
     fileCaptions << caption;
+    fileAcceptLabels << acceptLabel;
     if (files.empty())
         return {};
     QString f = files.front();

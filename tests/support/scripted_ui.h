@@ -43,6 +43,7 @@ public:
     QVector<ShownMessage> messages;
     QStringList folderCaptions;
     QStringList fileCaptions;
+    QStringList fileAcceptLabels;
     int printerSelections = 0;
     QStringList spellCaptions;
     QStringList openedFiles;
@@ -53,7 +54,8 @@ public:
 
     Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
     QString pickFolder(const QString& caption, const QString& startFolder) override;
-    QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter) override;
+    QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
+                       const QString& acceptLabel) override;
     std::optional<QString> selectPrinter(const QString& currentPrinter) override;
     bool spellCheck(QString& text, const QString& caption) override;
     void openWithDesktop(const QString& path) override;

@@ -31,7 +31,7 @@ public:
         return velmora::Answer::Ok;
     }
     QString pickFolder(const QString&, const QString&) override { return {}; }
-    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> selectPrinter(const QString&) override { return std::nullopt; }
     bool spellCheck(QString&, const QString&) override { return false; }
     void openWithDesktop(const QString&) override {}
