@@ -8,6 +8,7 @@
 
 #include "backup.h"
 #include "chanproj.h"
+#include "drivers.h"
 #include "editproj.h"
 #include "maketabl.h"
 #include "othutils_defaults.h"
@@ -61,6 +62,7 @@ QWidget* OTHUTILS::makeSettingsPage()
     changeNumber_ = addButton(buttons, QStringLiteral("Change Database No."), u'C', [this] { showChangeNumberScreen(this); });
     pack_ = addButton(buttons, QStringLiteral("Pack and Reindex"), u'x', [] { MAKETABL(false); });
     changeDetails_ = addButton(buttons, QStringLiteral("Change Project Details"), QChar(), [this] { changeProjectDetails(); });
+    drivers_ = addButton(buttons, QStringLiteral("Drivers"), u'D', [this] { showDrivers(this); });
     buttons->addStretch();
     return page;
 }

@@ -24,6 +24,7 @@ public:
     QPushButton* changeNumberButton() const { return changeNumber_; }
     QPushButton* packButton() const { return pack_; }
     QPushButton* changeDetailsButton() const { return changeDetails_; }
+    QPushButton* driversButton() const { return drivers_; }
     QPushButton* saveDefaultsButton() const { return saveDefaults_; }
     QPushButton* restoreButton() const { return restore_; }
     QPushButton* backupButton() const { return backup_; }
@@ -53,6 +54,7 @@ private:
     QPushButton* changeNumber_ = nullptr;
     QPushButton* pack_ = nullptr;
     QPushButton* changeDetails_ = nullptr;
+    QPushButton* drivers_ = nullptr;
     QPushButton* saveDefaults_ = nullptr;
     QPushButton* restore_ = nullptr;
     QPushButton* backup_ = nullptr;

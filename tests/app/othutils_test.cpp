@@ -6,6 +6,7 @@
 
 #include "backup.h"
 #include "chanproj.h"
+#include "drivers.h"
 #include "editproj.h"
 #include "editproj_day_toggle.h"
 #include "get_datalocation.h"
@@ -19,8 +20,10 @@
 #include "othutils_defaults.h"
 #include "othutils_printer.h"
 #include "restore.h"
+#include "schema.h"
 #include "script_runner.h"
 #include "sound_resources.h"
+#include "table.h"
 #include "widgets_buttons.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
@@ -80,7 +83,8 @@ TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
     EXPECT_EQ(pages->tabText(2), QStringLiteral("System Updates"));
     EXPECT_EQ(buttonCaptions(pages->widget(0)),
               (QStringList{QStringLiteral("Select &Printer"), QStringLiteral("&Change Database No."),
-                           QStringLiteral("Pack and Reinde&x"), QStringLiteral("Change Project Details")}));
+                           QStringLiteral("Pack and Reinde&x"), QStringLiteral("Change Project Details"),
+                           QStringLiteral("&Drivers")}));
     EXPECT_EQ(buttonCaptions(pages->widget(1)),
               (QStringList{QStringLiteral("&Save Settings as Defaults for New Projects"), QStringLiteral("&Restore Data"),
                            QStringLiteral("&Back-Up Data"), QStringLiteral("Location of &Zip program")}));
@@ -275,6 +279,17 @@ TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
     screen.changeNumberButton()->click();
     screen.packButton()->click();
     EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHANPROJ"), QStringLiteral("MAKETABL")}));
+}
+
+TEST_F(OthutilsTest, DriversOpensTheDriversRegister)
+{
+    Table::create(Table::pathFor(pv().datalocation, QStringLiteral("VELDRIVE")),
+                  schema::registerTable(QStringLiteral("VELDRIVE")).def());
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("DRIVERS"), [](QWidget& shown) { test::as<DRIVERS>(shown).closeButton()->click(); });
+    screen.driversButton()->click();
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("DRIVERS")});
 }
 
 // The back-up page: the zip program test before the back-up and restore

@@ -1,0 +1,162 @@
+#include "driver_entry.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "spell_check_hook.h"
+#include "table.h"
+#include "text_helpers.h"
+#include "ui.h"
+#include "widgets_buttons.h"
+#include "widgets_edit_box.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+
+namespace {
+
+const QString driversTag = QStringLiteral("VELDRIV1");
+const QString convictionsTitle = QStringLiteral("Convictions");
+const QString commentsTitle = QStringLiteral("Comments");
+const int nameWidth = 30;
+
+TextBox* upperCaseBox(QWidget* parent)
+{
+    auto* box = new TextBox(parent);
+    box->setUpperCase(true);
+    box->setMaxChars(nameWidth);
+    return box;
+}
+
+}  // namespace
+
+qint64 driverRecno(const Table& veldrive, const QString& name)
+{
+    // The whole name is compared: SMITH does not clash with SMITHSON.
+    if (name.isEmpty())
+        return 0;
+    for (const Record& driver : veldrive.rows(driversTag, name)) {
+        if (trimRight(driver.text(QStringLiteral("NAMEREF"))) == name)
+            return driver.recno();
+    }
+    return 0;
+}
+
+DriverEntryScreen::DriverEntryScreen(Table& veldrive, bool adding, QWidget* parent)
+    : RecordEntryScreen(adding ? QStringLiteral("ADDDRIVER") : QStringLiteral("EDITDRIVER"),
+                        adding ? QStringLiteral("Add Driver") : QStringLiteral("Edit Driver"), adding, parent),
+      veldrive_(veldrive)
+{
+    build();
+    if (!adding) {
+        const Record driver = veldrive_.record();
+        loadedName_ = trimRight(driver.text(QStringLiteral("NAMEREF")));
+        name_->setText(loadedName_);
+        licence_->setText(trimRight(driver.text(QStringLiteral("LICENCENO"))));
+        convictions_->setPlainText(driver.text(QStringLiteral("CONVICTS")));
+        comments_->setPlainText(driver.text(QStringLiteral("COMMENTS")));
+    }
+    name_->setFocus(Qt::OtherFocusReason);
+}
+
+void DriverEntryScreen::build()
+{
+    auto* grid = new QGridLayout(this);
+    title_ = new QLabel(windowTitle(), this);
+    QFont bold = title_->font();
+    bold.setBold(true);
+    title_->setFont(bold);
+    grid->addWidget(title_, 0, 0, 1, 3);
+
+    name_ = upperCaseBox(this);
+    licence_ = upperCaseBox(this);
+    convictions_ = new EditBox(this);
+    convictions_->setObjectName(convictionsTitle);
+    comments_ = new EditBox(this);
+    comments_->setObjectName(commentsTitle);
+    convictionsSpell_ = makeSpellCheckButton(convictions_, convictionsTitle, this);
+    commentsSpell_ = makeSpellCheckButton(comments_, commentsTitle, this);
+
+    grid->addWidget(new QLabel(QStringLiteral("Name"), this), 1, 0);
+    grid->addWidget(name_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Licence No."), this), 2, 0);
+    grid->addWidget(licence_, 2, 1);
+    grid->addWidget(new QLabel(convictionsTitle, this), 3, 0, Qt::AlignTop);
+    grid->addWidget(convictions_, 3, 1);
+    grid->addWidget(convictionsSpell_, 3, 2, Qt::AlignTop);
+    grid->addWidget(new QLabel(QStringLiteral("Comments / Notes:"), this), 4, 0, Qt::AlignTop);
+    grid->addWidget(comments_, 4, 1);
+    grid->addWidget(commentsSpell_, 4, 2, Qt::AlignTop);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton());
+    buttons->addWidget(quitButton());
+    grid->addLayout(buttons, 5, 0, 1, 3);
+    connect(saveButton(), &QPushButton::clicked, this, &DriverEntryScreen::save);
+
+    const QVector<QWidget*> order{name_, licence_, convictions_, convictionsSpell_, comments_, commentsSpell_,
+                                  saveButton(), quitButton()};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QString DriverEntryScreen::enteredName() const { return trimRight(name_->text()); }
+
+void DriverEntryScreen::problem(const QString& text)
+{
+    ui().message(text, QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
+    name_->setFocus(Qt::OtherFocusReason);
+}
+
+bool DriverEntryScreen::entryComplete()
+{
+    if (!enteredName().isEmpty())
+        return true;
+    problem(QStringLiteral("You must complete the Driver Name"));
+    return false;
+}
+
+bool DriverEntryScreen::keyChanged() const { return enteredName() != loadedName_; }
+
+bool DriverEntryScreen::enteredKeyTaken() const { return driverRecno(veldrive_, enteredName()) != 0; }
+
+void DriverEntryScreen::refuseDuplicate() { problem(QStringLiteral("That Driver already exists")); }
+
+Record DriverEntryScreen::filled(Record record) const
+{
+    record.set(QStringLiteral("NAMEREF"), enteredName());
+    record.set(QStringLiteral("LICENCENO"), licence_->text());
+    record.set(QStringLiteral("CONVICTS"), convictions_->toPlainText());
+    record.set(QStringLiteral("COMMENTS"), comments_->toPlainText());
+    return record;
+}
+
+bool DriverEntryScreen::appendRecord()
+{
+    veldrive_.append(filled(veldrive_.blankRecord()));
+    return true;
+}
+
+bool DriverEntryScreen::overwriteLoaded()
+{
+    // The driver is found again by the name loaded; one another user has
+    // renamed or deleted meanwhile is not written over.
+    const qint64 recno = driverRecno(veldrive_, loadedName_);
+    if (recno == 0 || !veldrive_.goRecord(recno))
+        return false;
+    veldrive_.replace(filled(veldrive_.record()));
+    return true;
+}
+
+bool showDriverEntry(Table& veldrive, bool adding, QWidget* parent)
+{
+    DriverEntryScreen screen(veldrive, adding, parent);
+    screen.exec();
+    return screen.saved();
+}
+
+}  // namespace velmora
