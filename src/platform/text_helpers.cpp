@@ -10,4 +10,12 @@ QString trimRight(const QString& text)
     return text.left(n);
 }
 
+QString firstLine(const QString& memo, int limit)
+{
+    qsizetype end = 0;
+    while (end < memo.size() && memo.at(end) != u'\r' && memo.at(end) != u'\n')
+        ++end;
+    return memo.left(qMin<qsizetype>(end, limit));
+}
+
 }  // namespace velmora

@@ -8,4 +8,7 @@ namespace velmora {
 // padded; most rules compare them without the padding).
 QString trimRight(const QString& text);
 
+// The first line of a memo, cut at limit characters (lists show memos so).
+QString firstLine(const QString& memo, int limit);
+
 }  // namespace velmora

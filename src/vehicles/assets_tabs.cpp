@@ -1,6 +1,7 @@
 #include "assets_tabs.h"
 
 #include "cell_text.h"
+#include "text_helpers.h"
 #include "event_types.h"
 
 namespace velmora {

@@ -26,12 +26,4 @@ QString cellText(const FieldDef& field, const QVariant& value)
     return QString();
 }
 
-QString firstLine(const QString& memo, int limit)
-{
-    qsizetype end = 0;
-    while (end < memo.size() && memo.at(end) != u'\r' && memo.at(end) != u'\n')
-        ++end;
-    return memo.left(qMin<qsizetype>(end, limit));
-}
-
 }  // namespace velmora

@@ -11,7 +11,4 @@ struct FieldDef;
 // the register's date order, numbers with the field's decimals.
 QString cellText(const FieldDef& field, const QVariant& value);
 
-// The first line of a memo, cut at limit characters.
-QString firstLine(const QString& memo, int limit);
-
 }  // namespace velmora
