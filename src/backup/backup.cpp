@@ -16,6 +16,7 @@
 #include "table.h"
 #include "table_files.h"
 #include "ui.h"
+#include "register_tables.h"
 
 namespace velmora {
 
@@ -31,7 +32,7 @@ void removeWhenPresent(const QString& path)
 // Today's date as the register's last back-up, in its date order.
 void storeBackupDate()
 {
-    const auto velpm = Table::open(Table::pathFor(pv().datalocation, QStringLiteral("VELPM")), OpenMode::Shared);
+    const auto velpm = openRegisterTable(QStringLiteral("VELPM"));
     SETDESCBYREF(*velpm, QStringLiteral("0"), QStringLiteral("BK"), dateText(ui().today()));
 }
 

@@ -23,6 +23,7 @@
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
 #include "widgets_heading.h"
+#include "register_tables.h"
 
 namespace velmora {
 
@@ -31,13 +32,6 @@ namespace {
 const QString kCaption = QStringLiteral("Edit Database Details");
 const QString kSettings = QStringLiteral("0");
 const QString kLogo = QStringLiteral("LOGO");
-
-std::unique_ptr<Table> openRegisterTable(const QString& name)
-{
-    auto table = Table::open(Table::pathFor(pv().datalocation, name), OpenMode::Shared);
-    table->setOrder(name);
-    return table;
-}
 
 // A button without an access key; an '&' of the caption stays plain.
 QPushButton* plainButton(const QString& caption, QWidget* parent)
@@ -49,8 +43,8 @@ QPushButton* plainButton(const QString& caption, QWidget* parent)
 
 EDITPROJ::EDITPROJ(QWidget* parent)
     : Screen(QStringLiteral("EDITPROJ"), kCaption, parent),
-      velpj_(openRegisterTable(QStringLiteral("VELPJ"))),
-      velpm_(openRegisterTable(QStringLiteral("VELPM")))
+      velpj_(openRegisterTable(QStringLiteral("VELPJ"), QStringLiteral("VELPJ"))),
+      velpm_(openRegisterTable(QStringLiteral("VELPM"), QStringLiteral("VELPM")))
 {
     auto* heading = makeHeading(kCaption, QStringLiteral("heading"), HeadingSize::Heading, this);
 

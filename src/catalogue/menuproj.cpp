@@ -22,6 +22,7 @@
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
 #include "widgets_heading.h"
+#include "register_tables.h"
 
 namespace velmora {
 
@@ -30,13 +31,6 @@ namespace {
 const QString kSettings = QStringLiteral("0");
 const QString kNumber = QStringLiteral("PROJECTNO");
 const QString kTitle = QStringLiteral("PROJTITLE");
-
-std::unique_ptr<Table> openRegisterTable(const QString& name)
-{
-    auto table = Table::open(Table::pathFor(pv().datalocation, name), OpenMode::Shared);
-    table->setOrder(name);
-    return table;
-}
 
 // The header new registers start from: the last row of the DEFAULTS folder's
 // VELPJ (it carries the saved logo). A defaults table that cannot be read
@@ -68,8 +62,8 @@ QString proposedRegisterNumber(const QString& datalocation)
 
 MENUPROJ::MENUPROJ(QWidget* parent)
     : Screen(QStringLiteral("MENUPROJ"), QStringLiteral("Select Database"), parent),
-      velpj_(openRegisterTable(QStringLiteral("VELPJ"))),
-      velpm_(openRegisterTable(QStringLiteral("VELPM")))
+      velpj_(openRegisterTable(QStringLiteral("VELPJ"), QStringLiteral("VELPJ"))),
+      velpm_(openRegisterTable(QStringLiteral("VELPM"), QStringLiteral("VELPM")))
 {
     auto* heading =
         makeHeading(QStringLiteral("Database Selection Menu"), QStringLiteral("heading"), HeadingSize::Heading, this);

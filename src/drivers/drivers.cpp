@@ -19,6 +19,7 @@
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_edit_box.h"
+#include "register_tables.h"
 
 namespace velmora {
 
@@ -31,8 +32,7 @@ const QString commentsField = QStringLiteral("COMMENTS");
 
 DRIVERS::DRIVERS(QWidget* parent) : Screen(QStringLiteral("DRIVERS"), QStringLiteral("Drivers"), parent)
 {
-    veldrive_ = Table::open(Table::pathFor(pv().datalocation, QStringLiteral("VELDRIVE")), OpenMode::Shared);
-    veldrive_->setOrder(QStringLiteral("VELDRIV1"));
+    veldrive_ = openRegisterTable(QStringLiteral("VELDRIVE"), QStringLiteral("VELDRIV1"));
     build();
     reload(0);
 }

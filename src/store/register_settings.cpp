@@ -8,6 +8,7 @@
 #include "table.h"
 #include "text_helpers.h"
 #include "ui.h"
+#include "register_tables.h"
 
 namespace velmora {
 
@@ -29,7 +30,7 @@ public:
         if (given) {
             table_ = given;
         } else {
-            owned_ = Table::open(Table::pathFor(pv().datalocation, name), OpenMode::Shared);
+            owned_ = openRegisterTable(name);
             table_ = owned_.get();
         }
     }

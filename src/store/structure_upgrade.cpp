@@ -13,6 +13,7 @@
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
+#include "register_tables.h"
 
 namespace velmora {
 
@@ -112,7 +113,7 @@ bool UPDATE_STPM(Table& velpm, const QString& version)
 
 bool UPDATE_STPM(const QString& version)
 {
-    auto velpm = Table::open(Table::pathFor(pv().datalocation, kVelpm), OpenMode::Shared);
+    auto velpm = openRegisterTable(kVelpm);
     return UPDATE_STPM(*velpm, version);
 }
 

@@ -22,6 +22,7 @@
 #include "widgets_edit_box.h"
 #include "widgets_text_box.h"
 #include "working_tables.h"
+#include "register_tables.h"
 
 namespace velmora {
 
@@ -34,13 +35,6 @@ struct OpenTable {
 };
 const OpenTable otherRegisterTables[] = {
     {"VELATT", "VELATT1"}, {"VELDRIVE", "VELDRIV1"}, {"VELPJ", "VELPJ"}, {"VELPM", "VELPM"}};
-
-std::unique_ptr<Table> openRegisterTable(const QString& name, const QString& order)
-{
-    auto table = Table::open(Table::pathFor(pv().datalocation, name), OpenMode::Shared);
-    table->setOrder(order);
-    return table;
-}
 
 QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
 {

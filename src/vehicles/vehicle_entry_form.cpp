@@ -21,6 +21,7 @@
 #include "widgets_edit_box.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
+#include "register_tables.h"
 
 namespace velmora {
 
@@ -46,7 +47,7 @@ int fieldWidth(const QString& field)
 
 std::unique_ptr<Table> openVehicles()
 {
-    return Table::open(Table::pathFor(pv().datalocation, kTable), OpenMode::Shared);
+    return openRegisterTable(kTable);
 }
 
 QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent)
