@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "paths.h"
+#include "report_preview.h"
 #include "script_runner.h"
 #include "spell_checker.h"
 
@@ -119,6 +120,8 @@ public:
     void openWithDesktop(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
     int runScript(const QString& scriptPath) override { return runShellScript(scriptPath, findScriptConsole()); }
+
+    void previewReport(const Report& report) override { showReportPreview(report, frontWindow()); }
 
     QDate today() override { return QDate::currentDate(); }
     QTime timeOfDay() override { return QTime::currentTime(); }

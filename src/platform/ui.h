@@ -10,6 +10,8 @@ class QWidget;
 
 namespace velmora {
 
+struct Report;
+
 enum class Buttons { Ok, OkCancel, YesNo };
 enum class Icon { None, Exclamation, Information, Question, Stop };
 enum class Answer { Ok, Cancel, Yes, No };
@@ -45,6 +47,9 @@ public:
 
     // Runs a shell script in a console and waits for it; returns its exit code.
     virtual int runScript(const QString& scriptPath) = 0;
+
+    // Shows a report in the print preview (print, save as PDF); returns when it is closed.
+    virtual void previewReport(const Report& report) = 0;
 
     // The clock.
     virtual QDate today() = 0;

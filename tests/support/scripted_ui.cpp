@@ -29,9 +29,10 @@ Answer ScriptedUi::message(const QString& text, const QString& title, Buttons bu
     return a;
 }
 
-QString ScriptedUi::pickFolder(const QString& caption, const QString&)
+QString ScriptedUi::pickFolder(const QString& caption, const QString& startFolder)
 {
     folderCaptions << caption;
+    folderStarts << startFolder;
     if (folders.empty())
         return {};
     QString f = folders.front();
@@ -74,5 +75,7 @@ int ScriptedUi::runScript(const QString& scriptPath)
     scriptsRun << scriptPath;
     return scriptRunner ? scriptRunner(scriptPath) : 0;
 }
+
+void ScriptedUi::previewReport(const Report& report) { previews.append(report); }
 
 }  // namespace velmora::test

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "report.h"
 #include "ui.h"
 
 namespace velmora::test {
@@ -42,12 +43,14 @@ public:
     // Record.
     QVector<ShownMessage> messages;
     QStringList folderCaptions;
+    QStringList folderStarts;  // the start folder of each folder picker
     QStringList fileCaptions;
     QStringList fileAcceptLabels;
     int printerSelections = 0;
     QStringList spellCaptions;
     QStringList openedFiles;
     QStringList scriptsRun;
+    QVector<Report> previews;  // a copy of every report previewed
 
     // The last message shown; fails the test when there was none.
     ShownMessage lastMessage() const;
@@ -60,6 +63,7 @@ public:
     bool spellCheck(QString& text, const QString& caption) override;
     void openWithDesktop(const QString& path) override;
     int runScript(const QString& scriptPath) override;
+    void previewReport(const Report& report) override;
     QDate today() override { return todayValue; }
     QTime timeOfDay() override { return timeValue; }
 };

@@ -36,6 +36,7 @@ public:
     bool spellCheck(QString&, const QString&) override { return false; }
     void openWithDesktop(const QString&) override {}
     int runScript(const QString&) override { return -1; }
+    void previewReport(const velmora::Report&) override {}
     QDate today() override { return QDate::currentDate(); }
     QTime timeOfDay() override { return QTime::currentTime(); }
 };

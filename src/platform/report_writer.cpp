@@ -1,0 +1,127 @@
+#include "report_writer.h"
+
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "error_report.h"
+#include "report_printing.h"
+
+namespace velmora {
+
+namespace {
+
+const QString accessError = QStringLiteral("ERROR ACCESSING PRINTER");
+
+}  // namespace
+
+QPageLayout reportPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+QSizeF reportContentSizeMm(const QPageLayout& pageLayout)
+{
+    return pageLayout.paintRect(QPageLayout::Millimeter).size();
+}
+
+const ReportLayout& ReportLayoutCache::forContentSize(QSizeF contentSizeMm)
+{
+    if (!layout_ || layout_->contentSizeMm() != contentSizeMm)
+        layout_ = std::make_unique<ReportLayout>(report_, contentSizeMm);
+    return *layout_;
+}
+
+bool paintReportPages(const ReportLayout& layout, QPainter& painter, QPagedPaintDevice& device)
+{
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        if (page > 0 && !device.newPage())
+            return false;
+        layout.paintPage(painter, page);
+    }
+    return true;
+}
+
+bool isDefaultPrinterName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.isEmpty() || trimmed.compare(QLatin1String("DEFAULT"), Qt::CaseInsensitive) == 0;
+}
+
+bool aimPrinter(QPrinter& printer, const QString& printerName)
+{
+    const QPrinterInfo info = isDefaultPrinterName(printerName) ? QPrinterInfo::defaultPrinter()
+                                                                : QPrinterInfo::printerInfo(printerName.trimmed());
+    if (info.isNull())
+        return false;
+    printer.setPrinterName(info.printerName());
+    return printer.isValid() && printer.outputFormat() == QPrinter::NativeFormat &&
+           printer.printerName() == info.printerName();
+}
+
+int reportPageCount(const Report& report, const QPageLayout& pageLayout)
+{
+    return ReportLayout(report, reportContentSizeMm(pageLayout)).pageCount();
+}
+
+bool writeReportPdf(const Report& report, const QString& path, const QPageLayout& pageLayout)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(report.title);
+    printer.setCreator(QStringLiteral("Velmora"));
+    printer.setPageLayout(pageLayout);
+    const ReportLayout layout(report, reportContentSizeMm(printer.pageLayout()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const bool painted = paintReportPages(layout, painter, printer);
+    return painter.end() && painted && printer.printerState() != QPrinter::Error;
+}
+
+QImage renderReportPage(const Report& report, int pageIndex, int dpi, const QPageLayout& pageLayout)
+{
+    const ReportLayout layout(report, reportContentSizeMm(pageLayout));
+    if (pageIndex < 0 || pageIndex >= layout.pageCount() || dpi <= 0)
+        return {};
+    const auto pixels = [dpi](qreal mm) { return mm * dpi / 25.4; };
+    const QSizeF sheet = pageLayout.fullRect(QPageLayout::Millimeter).size();
+    QImage image(qRound(pixels(sheet.width())), qRound(pixels(sheet.height())), QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const QPointF origin = pageLayout.paintRect(QPageLayout::Millimeter).topLeft();
+    painter.translate(pixels(origin.x()), pixels(origin.y()));
+    layout.paintPage(painter, pageIndex);
+    painter.end();
+    return image;
+}
+
+bool printReport(const Report& report, const QString& printerName, const QPageLayout& pageLayout)
+{
+    return runReported(QStringLiteral("PRINTREPORT"), [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        if (!aimPrinter(printer, printerName))
+            throw ProgramError(accessError);
+        printer.setDocName(report.title);
+        printer.setCreator(QStringLiteral("Velmora"));
+        printer.setPageLayout(pageLayout);
+        const ReportLayout layout(report, reportContentSizeMm(printer.pageLayout()));
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw ProgramError(accessError);
+        const bool painted = paintReportPages(layout, painter, printer);
+        const bool ended = painter.end();
+        const QPrinter::PrinterState state = printer.printerState();
+        if (!painted || !ended || state == QPrinter::Error || state == QPrinter::Aborted)
+            throw ProgramError(accessError);
+    });
+}
+
+}  // namespace velmora
