@@ -110,12 +110,14 @@ enum class OpenMode { Shared, Exclusive, ReadOnly };
 // order; a prefix needs a tag), and, when field is named, those whose value
 // of it is one of values (with except, none of them). Values are compared as
 // the field stores them: a character value once padded to the width.
+// With recnos given, only the records of those record numbers.
 struct RecordSelection {
     QString tag = {};
     QString keyPrefix = {};
     QString field = {};
     QVariantList values = {};
     bool except = false;
+    QVector<qint64> recnos = {};
 };
 
 class TableEngine;
@@ -210,6 +212,11 @@ public:
     // Bulk reads in tag order (empty tag: record order), optionally only the
     // keys that begin with keyPrefix (which needs a tag). One query.
     QVector<Record> rows(const QString& tag = {}, const QString& keyPrefix = {}, int limit = -1) const;
+    // The same reads of only the named fields: each Record holds those
+    // fields, in the order named, and the record number. For passes over
+    // many records that need few of their fields.
+    QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag = {}, const QString& keyPrefix = {},
+                                   int limit = -1) const;
 
     // How SQLite reads the given order: one line per query the engine uses
     // for it ("seek: SEARCH ..."). For checking that tags are used.

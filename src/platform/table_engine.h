@@ -53,6 +53,7 @@ public:
     void inTransaction(const std::function<void()>& work);
 
     QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit);
+    QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix, int limit);
     QStringList queryPlan(const QString& tag);
 
     void pack();

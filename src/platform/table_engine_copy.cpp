@@ -151,6 +151,15 @@ std::string TableEngine::copySql(const TableEngine& source, const RecordSelectio
                      .arg(quoted(field.name), selection.except ? QStringLiteral("NOT ") : QString(),
                           marks.join(QStringLiteral(", ")));
     }
+    if (!selection.recnos.isEmpty()) {
+        // One parameter however many records: a JSON array of the numbers.
+        QString numbers;
+        numbers.reserve(selection.recnos.size() * 8);
+        for (qint64 recno : selection.recnos)
+            numbers += (numbers.isEmpty() ? u'[' : u',') + QString::number(recno);
+        parameters->append(numbers + u']');
+        where += QStringLiteral(" AND _recno IN (SELECT value FROM json_each(?%1))").arg(parameters->size());
+    }
     // The target is named with its schema: the source may be a table of the
     // same name in another folder.
     return QStringLiteral("INSERT INTO main.%1 (%2_deleted) SELECT %3 0 FROM %4.%5%6%7")

@@ -1,0 +1,29 @@
+#include "working_copy.h"
+
+#include "file_helpers.h"
+#include "program_variables.h"
+#include "schema.h"
+
+namespace velmora {
+
+TableDef workingCopyDef(const QString& registerTable, const QString& name, const TagDef& tag)
+{
+    TableDef def = schema::registerTable(registerTable).def();
+    def.name = name;
+    def.tags = {tag};
+    return def;
+}
+
+std::unique_ptr<Table> makeWorkingCopy(const QString& registerTable, const QString& name, const TagDef& tag)
+{
+    const TableDef def = workingCopyDef(registerTable, name, tag);
+    createFolderWhenMissing(pv().tempdir);
+    auto table = Table::create(Table::pathFor(pv().tempdir, name), def);
+    // Made again for every report: no write to it needs to survive a crash,
+    // so it skips the syncs and journal file that keep the register safe.
+    table->makeDisposable();
+    table->setOrder(tag.name);
+    return table;
+}
+
+}  // namespace velmora
