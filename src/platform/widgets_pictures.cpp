@@ -73,4 +73,24 @@ QIcon spellCheckPicture()
     });
 }
 
+QIcon printPicture()
+{
+    // A printer with a sheet coming out of it.
+    return drawn([](QPainter& p) {
+        p.setPen(QPen(QColor(64, 64, 64), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7.5, 2.5, 9, 8));
+        p.setBrush(QColor(160, 160, 160));
+        p.drawRoundedRect(QRectF(2.5, 9.5, 19, 8), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(6.5, 14.5, 11, 7));
+        p.setPen(QPen(QColor(64, 64, 64), 0.8));
+        p.drawLine(QPointF(8.5, 17), QPointF(15.5, 17));
+        p.drawLine(QPointF(8.5, 19), QPointF(15.5, 19));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 160, 0));
+        p.drawEllipse(QPointF(18.5, 12), 1, 1);
+    });
+}
+
 }  // namespace velmora
