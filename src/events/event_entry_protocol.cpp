@@ -1,8 +1,10 @@
 #include "event_entry_protocol.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "error_report.h"
+#include "ui.h"
 #include "widgets_buttons.h"
 
 namespace velmora {
@@ -30,6 +32,25 @@ void RecordEntryScreen::save()
         saved_ = true;
         accept();
     });
+}
+
+QLabel* RecordEntryScreen::makeMessageLine()
+{
+    auto* line = new QLabel(QStringLiteral("Enter Details and click on 'Save...'"), this);
+    QPalette red = line->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    line->setPalette(red);
+    QFont emphasis = line->font();
+    emphasis.setBold(true);
+    emphasis.setItalic(true);
+    line->setFont(emphasis);
+    return line;
+}
+
+void RecordEntryScreen::refuse(const QString& text, QWidget* field)
+{
+    ui().message(text, QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace velmora

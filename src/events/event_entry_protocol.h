@@ -2,6 +2,7 @@
 
 #include "widgets_screen.h"
 
+class QLabel;
 class QPushButton;
 
 namespace velmora {
@@ -9,12 +10,12 @@ namespace velmora {
 class CloseButton;
 
 // The save protocol shared by the screens that add a record to the current
-// vehicle or edit the record they loaded (events now, driver assignments
-// later): nothing is written before Save; Save checks the entry, refuses a
-// key already taken (on an edit only when the key was changed), writes, and
-// closes. A record that cannot be written because it (or its vehicle) is no
-// longer there leaves the screen open without a word. Quit or Esc leaves
-// without writing.
+// vehicle or edit the record they loaded (events, driver assignments, the
+// drivers register): nothing is written before Save; Save checks the entry,
+// refuses a key already taken (on an edit only when the key was changed),
+// writes, and closes. When appendRecord or overwriteLoaded reports that
+// there was nothing to write to, the screen stays open without a word.
+// Quit or Esc leaves without writing.
 class RecordEntryScreen : public Screen {
     Q_OBJECT
 public:
@@ -43,6 +44,13 @@ protected:
     virtual bool appendRecord() = 0;
     // Writes over the loaded record; false when it is no longer there.
     virtual bool overwriteLoaded() = 0;
+
+    // The read-only line above the fields: "Enter Details and click on
+    // 'Save...'" in red bold italic.
+    QLabel* makeMessageLine();
+    // Says what is wrong (a "Problem" box with OK) and puts the focus on the
+    // field concerned.
+    static void refuse(const QString& text, QWidget* field);
 
 private:
     bool adding_;

@@ -12,7 +12,6 @@
 #include "program_variables.h"
 #include "renewal.h"
 #include "table.h"
-#include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_date_box.h"
 #include "widgets_edit_box.h"
@@ -26,7 +25,6 @@ namespace {
 
 const QString wholeNumberPattern = QStringLiteral("999,999,999");
 const QString costPattern = QStringLiteral("9,999,999.99");
-const QString problemTitle = QStringLiteral("Problem");
 const QString commentsTitle = QStringLiteral("Comments");
 
 qint64 whole(double value) { return static_cast<qint64>(std::llround(value)); }
@@ -83,14 +81,7 @@ void EventEntryScreen::build()
         ++line;
     };
 
-    messageLine_ = new QLabel(QStringLiteral("Enter Details and click on 'Save...'"), this);
-    QPalette red = messageLine_->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    messageLine_->setPalette(red);
-    QFont emphasis = messageLine_->font();
-    emphasis.setBold(true);
-    emphasis.setItalic(true);
-    messageLine_->setFont(emphasis);
+    messageLine_ = makeMessageLine();
     grid->addWidget(messageLine_, line++, 0, 1, 2);
 
     date_ = new DateField(this);
@@ -219,29 +210,23 @@ void EventEntryScreen::onSave()
     save();
 }
 
-void EventEntryScreen::problem(const QString& text, QWidget* field)
-{
-    ui().message(text, problemTitle, Buttons::Ok, Icon::Exclamation);
-    field->setFocus(Qt::OtherFocusReason);
-}
-
 bool EventEntryScreen::numberFits(NumberBox* box, const QString& label)
 {
     // A number put in by a renewal aid may outgrow the box's pattern.
     if (!box || std::abs(box->value()) < std::pow(10.0, box->digits()))
         return true;
-    problem(QStringLiteral("The '%1' is too large").arg(label), box);
+    refuse(QStringLiteral("The '%1' is too large").arg(label), box);
     return false;
 }
 
 bool EventEntryScreen::entryComplete()
 {
     if (date_->box()->date().isNull()) {
-        problem(QStringLiteral("You must complete the 'Date'"), date_->box());
+        refuse(QStringLiteral("You must complete the 'Date'"), date_->box());
         return false;
     }
     if (renewal_ && renewal_->box()->date().isNull()) {
-        problem(kind_.renewalMissingMessage(), renewal_->box());
+        refuse(kind_.renewalMissingMessage(), renewal_->box());
         return false;
     }
     return numberFits(mileage_, QStringLiteral("Mileage"))
@@ -256,7 +241,7 @@ bool EventEntryScreen::enteredKeyTaken() const
     return eventRecorded(tables_.velevent, vehicleCode_, kind_.eventType, date_->box()->date());
 }
 
-void EventEntryScreen::refuseDuplicate() { problem(kind_.duplicateMessage, date_->box()); }
+void EventEntryScreen::refuseDuplicate() { refuse(kind_.duplicateMessage, date_->box()); }
 
 bool EventEntryScreen::appendRecord()
 {

@@ -58,7 +58,6 @@ private:
     void proposeYearAfterDate();
     void onSave();
     bool numberFits(NumberBox* box, const QString& label);
-    void problem(const QString& text, QWidget* field);
     EventEntryValues values() const;
     bool vehicleStillThere() const;
     Table& workingTable() const;

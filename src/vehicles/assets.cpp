@@ -20,6 +20,7 @@
 #include "spell_check_hook.h"
 #include "widgets_buttons.h"
 #include "widgets_edit_box.h"
+#include "widgets_pictures.h"
 #include "widgets_text_box.h"
 #include "working_tables.h"
 #include "register_tables.h"
@@ -34,7 +35,7 @@ struct OpenTable {
     const char* order;
 };
 const OpenTable otherRegisterTables[] = {
-    {"VELATT", "VELATT1"}, {"VELDRIVE", "VELDRIV1"}, {"VELPJ", "VELPJ"}, {"VELPM", "VELPM"}};
+    {"VELATT", "VELATT1"}, {"VELPJ", "VELPJ"}, {"VELPM", "VELPM"}};
 
 QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
 {
@@ -68,6 +69,7 @@ void ASSETS::openTables()
     velasset_ = openRegisterTable(QStringLiteral("VELASSET"), QStringLiteral("VELASS4"));
     velevent_ = openRegisterTable(QStringLiteral("VELEVENT"), QStringLiteral("VELEVNT1"));
     veluser_ = openRegisterTable(QStringLiteral("VELUSER"), QStringLiteral("VELUSER1"));
+    veldrive_ = openRegisterTable(QStringLiteral("VELDRIVE"), QStringLiteral("VELDRIV1"));
     for (const OpenTable& table : otherRegisterTables)
         otherTables_.append(openRegisterTable(QString::fromLatin1(table.name), QString::fromLatin1(table.order)));
     working_ = std::make_unique<WorkingTables>();
@@ -98,6 +100,9 @@ void ASSETS::buildLayout()
     delete_ = makeButton(QStringLiteral("Delete"), u'D', this);
     delete_->setObjectName(QStringLiteral("deleteVehicle"));
     connect(delete_, &QPushButton::clicked, this, &ASSETS::deleteVehicle);
+    print_ = new PictureButton(printPicture(), QStringLiteral("Print"), this);
+    print_->setObjectName(QStringLiteral("print"));
+    connect(print_, &QToolButton::clicked, this, &ASSETS::printVehicle);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
@@ -113,6 +118,7 @@ void ASSETS::buildLayout()
     top->addWidget(add_);
     top->addWidget(edit_);
     top->addWidget(delete_);
+    top->addWidget(print_);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(tabs_, 3);
@@ -169,14 +175,12 @@ QWidget* ASSETS::buildTabPage(TabPage& page)
     page.list->setObjectName(page.def->workingTable);
 
     auto* buttons = new QHBoxLayout;
-    if (page.def->entryScreens) {
-        page.add = new QPushButton(page.def->addCaption, widget);
-        connect(page.add, &QPushButton::clicked, this, [this, index] { addOnTab(index); });
-        page.edit = makeButton(QStringLiteral("Edit"), u'E', widget);
-        connect(page.edit, &QPushButton::clicked, this, [this, index] { editOnTab(index); });
-        buttons->addWidget(page.add);
-        buttons->addWidget(page.edit);
-    }
+    page.add = new QPushButton(page.def->addCaption, widget);
+    connect(page.add, &QPushButton::clicked, this, [this, index] { addOnTab(index); });
+    page.edit = makeButton(QStringLiteral("Edit"), u'E', widget);
+    connect(page.edit, &QPushButton::clicked, this, [this, index] { editOnTab(index); });
+    buttons->addWidget(page.add);
+    buttons->addWidget(page.edit);
     page.remove = makeButton(QStringLiteral("Delete"), u'D', widget);
     connect(page.remove, &QPushButton::clicked, this, [this, index] { deleteOnTab(index); });
     buttons->addWidget(page.remove);

@@ -49,9 +49,9 @@ public:
     QPushButton* addButton() const { return add_; }
     QPushButton* editButton() const { return edit_; }
     QPushButton* deleteButton() const { return delete_; }
+    QToolButton* printButton() const { return print_; }
     QTabWidget* tabs() const { return tabs_; }
-    // The list and buttons of tab i (display order); Add and Edit are null
-    // where the tab offers none.
+    // The list and buttons of tab i (display order).
     QTableView* tabList(int i) const;
     TabListModel* tabModel(int i) const;
     QPushButton* tabAddButton(int i) const;
@@ -75,6 +75,8 @@ public:
     void addVehicle();
     void editVehicle();
     void deleteVehicle();
+    // Previews the current vehicle's detail report.
+    void printVehicle();
     void addOnTab(int tab);
     void editOnTab(int tab);
     void deleteOnTab(int tab);
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<Table> velasset_;
     std::unique_ptr<Table> velevent_;
     std::unique_ptr<Table> veluser_;
+    std::unique_ptr<Table> veldrive_;  // listed by the driver picker
     QVector<std::shared_ptr<Table>> otherTables_;  // held open, not read here
     std::unique_ptr<WorkingTables> working_;
 
@@ -134,6 +137,7 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QToolButton* print_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QVector<TabPage> pages_;
 

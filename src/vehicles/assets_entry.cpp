@@ -9,6 +9,7 @@
 #include "assets_tabs.h"
 #include "event_entry.h"
 #include "program_variables.h"
+#include "user_entry.h"
 #include "working_tables.h"
 
 namespace velmora {
@@ -65,12 +66,15 @@ void ASSETS::editOnTab(int tab)
 void ASSETS::openEventEntry(int tab, bool adding)
 {
     TabPage& page = pages_[tab];
-    if (!page.def->entryScreens || !onCurrentVehicle())
+    if (!onCurrentVehicle())
         return;
     Table& working = workingTableOf(page);
     if (!adding)
         working.goRecord(page.model->recnoAt(page.list->currentIndex().row()));
-    screens_.eventEntry(page.def->eventType, adding, EventEntryTables{*velasset_, *velevent_, *working_}, this);
+    if (page.def->eventType.isEmpty())
+        screens_.userEntry(adding, UserEntryTables{*velasset_, *veluser_, working, *veldrive_}, this);
+    else
+        screens_.eventEntry(page.def->eventType, adding, EventEntryTables{*velasset_, *velevent_, *working_}, this);
     if (page.def->rollUp)
         rollUp();
     // The entry screen leaves the working table on the row it wrote.

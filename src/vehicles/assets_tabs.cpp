@@ -20,11 +20,9 @@ QVector<AssetsTab> buildTabs()
         {QStringLiteral("TAX"), taxWorkingTable, taxEvent,
          {column("Date", "EDATE"), column("Mileage", "MILEAGE"), column("Renewal", "RENEWAL"), comments(255)},
          QStringLiteral("Add TAX"), QStringLiteral("Delete TAX record"), true},
-        // Assigning drivers comes with the drivers register; the list and
-        // its Delete are here already.
         {QStringLiteral("Drivers"), driverWorkingTable, QString(),
          {column("Driver", "NAMEREF"), column("From", "STARTDT"), column("To", "ENDDT"), comments(250)},
-         QStringLiteral("Add Driver"), QStringLiteral("Delete Driver record"), false, false},
+         QStringLiteral("Add Driver"), QStringLiteral("Delete Driver record"), false},
         {QStringLiteral("Servicing"), serviceWorkingTable, serviceEvent,
          {column("Date", "EDATE"), column("Mileage", "MILEAGE"), column("Next Service", "RENEWAL"),
           column("Next Mileage", "NXTMILEAGE"), comments(250), column("Cost", "COST")},

@@ -25,7 +25,6 @@ struct AssetsTab {
     QString addCaption;
     QString deleteTitle;
     bool rollUp = false;  // the next dates are worked out again after a change
-    bool entryScreens = true;  // the Add and Edit buttons are offered
 };
 
 // The six tabs in display order.

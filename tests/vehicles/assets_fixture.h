@@ -26,6 +26,7 @@
 #include "scripted_ui.h"
 #include "table.h"
 #include "temp_root.h"
+#include "user_entry.h"
 #include "working_tables.h"
 
 namespace velmora::test {
@@ -51,6 +52,14 @@ struct EventEntryCall {
     bool adding = false;
     QString vehicleCode;  // velasset's current CODE
     qint64 workingRecno = 0;  // the type's working table's current record
+};
+
+// One call of a driver assignment screen, as a stand-in saw it.
+struct UserEntryCall {
+    bool adding = false;
+    QString vehicleCode;  // velasset's current CODE
+    QString tmpuser;  // the name of the table handed over as TMPUSER
+    qint64 tmpuserRecno = 0;  // its current record
 };
 
 // An open register with every register table, the working tables made and
@@ -150,6 +159,11 @@ protected:
             eventCalls.append({type, adding, tables.velasset.record().text(QStringLiteral("CODE")), working.recno()});
             return eventScreen ? eventScreen(tables) : false;
         };
+        s.userEntry = [this](bool adding, const UserEntryTables& tables, QWidget*) {
+            userCalls.append({adding, tables.velasset.record().text(QStringLiteral("CODE")), tables.tmpuser.name(),
+                              tables.tmpuser.recno()});
+            return userScreen ? userScreen(tables) : false;
+        };
         return s;
     }
 
@@ -174,6 +188,8 @@ protected:
     std::function<bool(const EventEntryTables&)> eventScreen;
     QStringList assetnoSeen;
     QVector<EventEntryCall> eventCalls;
+    std::function<bool(const UserEntryTables&)> userScreen;
+    QVector<UserEntryCall> userCalls;
 };
 
 }  // namespace velmora::test

@@ -312,7 +312,7 @@ TEST_F(AssetsScreenTest, TheSixTabsListTheVehiclesRowsNewestFirst)
     } expected[] = {
         {"MOT", {"Date", "Renewal", "Mileage", "Comments"}, {"01/02/2024", "01/02/2025", "2000", QString(255, u'x')}, 2, "Add MOT"},
         {"TAX", {"Date", "Mileage", "Renewal", "Comments"}, {"05/05/2024", "1500", "05/05/2025", ""}, 1, "Add TAX"},
-        {"Drivers", {"Driver", "From", "To", "Comments"}, {"JONES", "01/01/2024", "", QString(250, u'x')}, 1, nullptr},
+        {"Drivers", {"Driver", "From", "To", "Comments"}, {"JONES", "01/01/2024", "", QString(250, u'x')}, 1, "Add Driver"},
         {"Servicing", {"Date", "Mileage", "Next Service", "Next Mileage", "Comments", "Cost"},
          {"10/10/2024", "3000", "10/10/2025", "15000", "", "199.50"}, 1, "Add Service"},
         {"Incidents", {"Date", "Cost", "Mileage", "Comments"}, {"12/11/2024", "0.00", "0", ""}, 2, "Add Incident"},
@@ -335,13 +335,8 @@ TEST_F(AssetsScreenTest, TheSixTabsListTheVehiclesRowsNewestFirst)
         EXPECT_EQ(firstRow, e.firstRow);
         EXPECT_EQ(assets.tabList(tab)->currentIndex().row(), 0);
         EXPECT_EQ(assets.tabDeleteButton(tab)->text(), QStringLiteral("&Delete"));
-        if (e.add) {
-            EXPECT_EQ(assets.tabAddButton(tab)->text(), QString::fromLatin1(e.add));
-            EXPECT_EQ(assets.tabEditButton(tab)->text(), QStringLiteral("&Edit"));
-        } else {
-            EXPECT_EQ(assets.tabAddButton(tab), nullptr);
-            EXPECT_EQ(assets.tabEditButton(tab), nullptr);
-        }
+        EXPECT_EQ(assets.tabAddButton(tab)->text(), QString::fromLatin1(e.add));
+        EXPECT_EQ(assets.tabEditButton(tab)->text(), QStringLiteral("&Edit"));
     }
     EXPECT_EQ(assets.tabModel(0)->index(1, 3).data().toString(), QStringLiteral("older"));
     EXPECT_EQ(assets.addButton()->text(), QStringLiteral("&Add Vehicle"));

@@ -1,0 +1,205 @@
+#include "user_entry.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "seldriver.h"
+#include "spell_check_hook.h"
+#include "table.h"
+#include "text_helpers.h"
+#include "widgets_date_box.h"
+#include "widgets_edit_box.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+
+namespace {
+
+const QString assignmentTag = QStringLiteral("VELUSER1");
+const QString commentsTitle = QStringLiteral("Comments");
+const int nameWidth = 30;
+
+// The vehicle's first live assignment starting on the date, whatever the
+// driver (VELUSER1: vehicle code, start date, name); 0 when there is none.
+qint64 assignmentStarting(const Table& veluser, const QString& vehicleCode, const QDate& start)
+{
+    const QVector<Record> found = veluser.rows(assignmentTag, vehicleCode + dtos(start), 1);
+    return found.isEmpty() ? 0 : found.front().recno();
+}
+
+QWidget* row(QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return holder;
+}
+
+}  // namespace
+
+UserEntryScreen::UserEntryScreen(const UserEntryTables& tables, bool adding, QWidget* parent)
+    : RecordEntryScreen(adding ? QStringLiteral("ADDUSER") : QStringLiteral("EDITUSER"),
+                        adding ? QStringLiteral("Add Driver") : QStringLiteral("Edit Driver"), adding, parent),
+      tables_(tables)
+{
+    const Record vehicle = tables_.velasset.record();
+    if (vehicle.recno() != 0)
+        vehicleCode_ = vehicle.text(QStringLiteral("CODE"));
+    build();
+    if (!adding)
+        loadEditedRow();
+    name_->setFocus(Qt::OtherFocusReason);
+}
+
+void UserEntryScreen::build()
+{
+    auto* grid = new QGridLayout(this);
+    int line = 0;
+    auto addField = [&](const QString& label, QWidget* field, QWidget* buddy) {
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(buddy);
+        grid->addWidget(caption, line, 0, Qt::AlignTop);
+        grid->addWidget(field, line, 1);
+        ++line;
+    };
+
+    messageLine_ = makeMessageLine();
+    grid->addWidget(messageLine_, line++, 0, 1, 2);
+
+    QWidget* nameRow = row(this);
+    name_ = new TextBox(nameRow);
+    name_->setObjectName(QStringLiteral("Driver Name"));
+    name_->setUpperCase(true);
+    name_->setMaxChars(nameWidth);
+    pick_ = new QPushButton(QStringLiteral("..."), nameRow);
+    pick_->setObjectName(QStringLiteral("pickDriver"));
+    pick_->setAutoDefault(false);
+    connect(pick_, &QPushButton::clicked, this, &UserEntryScreen::pickDriver);
+    nameRow->layout()->addWidget(name_);
+    nameRow->layout()->addWidget(pick_);
+    static_cast<QHBoxLayout*>(nameRow->layout())->addStretch();
+    addField(QStringLiteral("Driver Name"), nameRow, name_);
+
+    start_ = new DateField(this);
+    addField(QStringLiteral("Start Date"), start_, start_->box());
+    end_ = new DateField(this);
+    addField(QStringLiteral("End Date"), end_, end_->box());
+
+    QWidget* commentsRow = row(this);
+    comments_ = new EditBox(commentsRow);
+    comments_->setObjectName(commentsTitle);
+    spell_ = makeSpellCheckButton(comments_, commentsTitle, commentsRow);
+    commentsRow->layout()->addWidget(comments_);
+    static_cast<QHBoxLayout*>(commentsRow->layout())->addWidget(spell_, 0, Qt::AlignTop);
+    addField(commentsTitle, commentsRow, comments_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton());
+    buttons->addWidget(quitButton());
+    grid->addLayout(buttons, line, 0, 1, 2);
+    connect(saveButton(), &QPushButton::clicked, this, &UserEntryScreen::save);
+
+    const QVector<QWidget*> order{name_,    pick_, start_->box(), start_->button(), end_->box(), end_->button(),
+                                  comments_, spell_, saveButton(), quitButton()};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void UserEntryScreen::loadEditedRow()
+{
+    const Record edited = tables_.tmpuser.record();
+    loadedRecno_ = edited.recno();
+    if (loadedRecno_ == 0)
+        return;  // nothing listed: the fields stay empty
+    loadedStart_ = edited.date(QStringLiteral("STARTDT"));
+    name_->setText(trimRight(edited.text(QStringLiteral("NAMEREF"))));
+    start_->box()->setDate(loadedStart_);
+    end_->box()->setDate(edited.date(QStringLiteral("ENDDT")));
+    comments_->setPlainText(edited.text(QStringLiteral("COMMENTS")));
+}
+
+void UserEntryScreen::pickDriver()
+{
+    name_->setText(showSelDriver(tables_.veldrive, name_->text(), this));
+    name_->setFocus(Qt::OtherFocusReason);
+}
+
+QString UserEntryScreen::enteredName() const { return trimRight(name_->text()); }
+
+QDate UserEntryScreen::enteredStart() const { return start_->box()->date(); }
+
+bool UserEntryScreen::entryComplete()
+{
+    if (enteredName().isEmpty()) {
+        refuse(QStringLiteral("You must complete the 'Driver'"), name_);
+        return false;
+    }
+    if (enteredStart().isNull()) {
+        refuse(QStringLiteral("You must complete the 'Start Date'"), start_->box());
+        return false;
+    }
+    return true;
+}
+
+bool UserEntryScreen::keyChanged() const { return enteredStart() != loadedStart_; }
+
+bool UserEntryScreen::enteredKeyTaken() const
+{
+    return assignmentStarting(tables_.veluser, vehicleCode_, enteredStart()) != 0;
+}
+
+void UserEntryScreen::refuseDuplicate()
+{
+    refuse(QStringLiteral("A Driver on that date already exists"), start_->box());
+}
+
+Record UserEntryScreen::filled(Record row) const
+{
+    row.set(QStringLiteral("ASSETNO"), vehicleCode_);
+    row.set(QStringLiteral("STARTDT"), enteredStart());
+    row.set(QStringLiteral("ENDDT"), end_->box()->date());
+    row.set(QStringLiteral("NAMEREF"), enteredName());
+    row.set(QStringLiteral("COMMENTS"), comments_->toPlainText());
+    return row;
+}
+
+bool UserEntryScreen::appendRecord()
+{
+    if (!vehicleStillThere())
+        return false;
+    tables_.veluser.append(filled(tables_.veluser.blankRecord()));
+    tables_.tmpuser.append(tables_.veluser.record());
+    return true;
+}
+
+bool UserEntryScreen::overwriteLoaded()
+{
+    if (loadedRecno_ == 0)
+        return true;
+    const qint64 recno = assignmentStarting(tables_.veluser, vehicleCode_, loadedStart_);
+    if (recno == 0 || !tables_.veluser.goRecord(recno))
+        return true;
+    tables_.veluser.replace(filled(tables_.veluser.record()));
+    const Record updated = tables_.veluser.record();
+    if (tables_.tmpuser.goRecord(loadedRecno_))
+        tables_.tmpuser.replace(updated);
+    return true;
+}
+
+bool UserEntryScreen::vehicleStillThere() const
+{
+    return !vehicleCode_.isEmpty() && !tables_.velasset.rows(QStringLiteral("VELASS1"), vehicleCode_, 1).isEmpty();
+}
+
+bool showUserEntry(bool adding, const UserEntryTables& tables, QWidget* parent)
+{
+    UserEntryScreen screen(tables, adding, parent);
+    screen.exec();
+    return screen.saved();
+}
+
+}  // namespace velmora
