@@ -17,6 +17,7 @@
 #include "othutils.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "reports.h"
 #include "system_codes.h"
 #include "table.h"
 #include "ui.h"
@@ -77,6 +78,9 @@ MENUMAIN::MENUMAIN(QWidget* parent)
     vehicleRegister_ = new QPushButton(QStringLiteral("Main Vehicle Register"), this);
     vehicleRegister_->setObjectName(QStringLiteral("vehicleRegister"));
     connect(vehicleRegister_, &QPushButton::clicked, this, &MENUMAIN::openVehicleRegister);
+    reports_ = new QPushButton(QStringLiteral("Reports"), this);
+    reports_->setObjectName(QStringLiteral("reports"));
+    connect(reports_, &QPushButton::clicked, this, &MENUMAIN::openReports);
     otherUtilities_ = new QPushButton(QStringLiteral("Other Utilities"), this);
     otherUtilities_->setObjectName(QStringLiteral("otherUtilities"));
     connect(otherUtilities_, &QPushButton::clicked, this, &MENUMAIN::openOtherUtilities);
@@ -101,13 +105,17 @@ MENUMAIN::MENUMAIN(QWidget* parent)
                                                   "information. You can click on the 'Main Vehicle Register' button."),
                                    this),
                        1, 1);
-    buttons->addWidget(otherUtilities_, 2, 0);
+    buttons->addWidget(reports_, 2, 0);
+    buttons->addWidget(
+        explanation(QStringLiteral("If you need to print a report, you can click on the 'Reports' button."), this), 2,
+        1);
+    buttons->addWidget(otherUtilities_, 3, 0);
     buttons->addWidget(explanation(QStringLiteral("If you need to make a back-up, or change any other details, click "
                                                   "on the 'Other Utilities' button."),
                                    this),
-                       2, 1);
-    buttons->addWidget(quit_, 3, 0, Qt::AlignLeft);
-    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 3, 1);
+                       3, 1);
+    buttons->addWidget(quit_, 4, 0, Qt::AlignLeft);
+    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 4, 1);
     buttons->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -185,6 +193,11 @@ void MENUMAIN::openVehicleRegister()
         ASSETS screen(this);
         screen.exec();
     });
+}
+
+void MENUMAIN::openReports()
+{
+    openOver([this] { showReports(this); });
 }
 
 void MENUMAIN::openOtherUtilities()

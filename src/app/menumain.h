@@ -28,6 +28,7 @@ public:
     QLineEdit* messageLine() const { return messageLine_; }
     QPushButton* switchButton() const { return switch_; }
     QPushButton* vehicleRegisterButton() const { return vehicleRegister_; }
+    QPushButton* reportsButton() const { return reports_; }
     QPushButton* otherUtilitiesButton() const { return otherUtilities_; }
     CloseButton* quitButton() const { return quit_; }
 
@@ -46,6 +47,7 @@ public:
     void switchRegister();
     // Makes the working tables afresh, then opens the Main Vehicle Register.
     void openVehicleRegister();
+    void openReports();
     void openOtherUtilities();
 
     // The quit button and Esc: "Quit System"; Yes ends the program.
@@ -64,6 +66,7 @@ private:
     QLineEdit* messageLine_;
     QPushButton* switch_;
     QPushButton* vehicleRegister_;
+    QPushButton* reports_;
     QPushButton* otherUtilities_;
     CloseButton* quit_;
 };

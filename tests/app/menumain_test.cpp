@@ -16,6 +16,7 @@
 #include "modal_steps.h"
 #include "othutils.h"
 #include "program_end.h"
+#include "reports.h"
 #include "schema.h"
 #include "widgets_buttons.h"
 #include "working_tables.h"
@@ -147,6 +148,42 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
         auto table = Table::open(Table::pathFor(pv().tempdir, name));
         EXPECT_EQ(table->liveCount(), 0) << name.toStdString();
     }
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtilities)
+{
+    for (const schema::RegisterTable& table : schema::registerTables()) {
+        if (!Table::exists(Table::pathFor(reg, table.name)))
+            Table::create(Table::pathFor(reg, table.name), table.def());
+    }
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    EXPECT_EQ(menu.reportsButton()->text(), QStringLiteral("Reports"));
+    QStringList explanations;
+    for (const QLabel* label : menu.findChildren<QLabel*>())
+        explanations.append(label->text());
+    EXPECT_TRUE(explanations.contains(
+        QStringLiteral("If you need to print a report, you can click on the 'Reports' button.")));
+    // Tab order and rows: Switch, Main Vehicle Register, Reports, Other Utilities.
+    EXPECT_EQ(menu.vehicleRegisterButton()->nextInFocusChain(), menu.reportsButton());
+    EXPECT_EQ(menu.reportsButton()->nextInFocusChain(), menu.otherUtilitiesButton());
+
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUMAIN"),
+               [&](QWidget&) {
+                   EXPECT_LT(menu.vehicleRegisterButton()->y(), menu.reportsButton()->y());
+                   EXPECT_LT(menu.reportsButton()->y(), menu.otherUtilitiesButton()->y());
+                   pv().projtitle = QStringLiteral("RENAMED");
+                   menu.reportsButton()->click();
+               })
+        .then(QStringLiteral("REPORTS"), [](QWidget& screen) { test::as<REPORTS>(screen).closeButton()->click(); })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) {
+            // Back on the menu, which became active again.
+            EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Velmora Project:FLEET1 Name:RENAMED"));
+            menu.switchButton()->click();
+        });
+    EXPECT_EQ(menu.exec(), QDialog::Accepted);
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 

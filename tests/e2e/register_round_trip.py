@@ -65,8 +65,9 @@ def drive(session):
     s.gone("Other Utilities")
 
     s.window("Main Menu")
-    # "Switch to an Alternative Database", above "Main Vehicle Register" and "Other Utilities".
-    s.keys("shift+Tab", "shift+Tab", "space")
+    # "Switch to an Alternative Database", above "Main Vehicle Register",
+    # "Reports" and "Other Utilities".
+    s.keys("shift+Tab", "shift+Tab", "shift+Tab", "space")
     s.gone("Main Menu")
 
     s.window("Pick Database")

@@ -94,6 +94,12 @@ def row_colours(session, window, name):
         else:
             runs.append([colour, 1])
     colours = [COLOUR_NAMES[colour] for colour, size in runs if colour is not None and size >= 8]
+    # The screen's own ground is the grey of a disposed row, so bands of it
+    # above the grid (beside the taller picture buttons) read as grey rows.
+    # Disposed vehicles are listed last, so the grid's first row is never grey
+    # while one in service is listed: leading grey bands are not rows.
+    while colours and colours[0] == "grey" and any(colour != "grey" for colour in colours):
+        colours.pop(0)
     return path, colours
 
 
@@ -131,8 +137,9 @@ def drive(session):
     mot_date = today - datetime.timedelta(days=400)
     renewal = mot_date + datetime.timedelta(days=365)  # 35 days ago: overdue
 
-    # "Main Vehicle Register" is above "Other Utilities", where the cursor starts.
-    s.keys("shift+Tab", "space")
+    # "Main Vehicle Register" is above "Reports", which is above "Other
+    # Utilities", where the cursor starts.
+    s.keys("shift+Tab", "shift+Tab", "space")
     assets = s.window("Main Vehicle Register")
     wait_for_rows(s, assets, "prepared-grid", ["red", "white", "yellow", "grey"])
 
@@ -172,11 +179,11 @@ def drive(session):
     wait_for_rows(s, assets, "new-vehicle", ["red", "yellow", "white", "yellow", "grey"])
 
     # The find box moves to the new vehicle; from there "Add MOT" is the
-    # seventh stop: the three vehicle buttons, the tab bar (on MOT, the first
-    # tab), two stops in the tab's list, then its first button.
+    # eighth stop: the three vehicle buttons, the print button, the tab bar
+    # (on MOT, the first tab), two stops in the tab's list, then its first button.
     s.keys("alt+f")
     s.type(REGNO[:3].lower())
-    s.keys(*["Tab"] * 7, "space")
+    s.keys(*["Tab"] * 8, "space")
     s.window("Add MOT")
     s.type(day_text(mot_date))
     s.keys("Tab")  # leaving the date proposes the renewal a year on

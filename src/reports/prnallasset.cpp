@@ -1,0 +1,89 @@
+#include "prnallasset.h"
+
+#include <QLocale>
+
+#include "date_text.h"
+#include "program_variables.h"
+#include "summary_extraction.h"
+#include "table.h"
+#include "text_helpers.h"
+
+namespace velmora {
+
+namespace {
+
+const QString reportTitle = QStringLiteral("Vehicle Summary Report");
+
+// The next dates in the report's columns, each with whether its kind was ticked.
+struct DateColumn {
+    const char* heading;
+    const char* field;
+    bool SummarySelection::*ticked;
+};
+constexpr DateColumn dateColumns[] = {{"Next MOT", "NEXTMOT", &SummarySelection::checkMot},
+                                      {"Tax", "NEXTTAX", &SummarySelection::checkTax},
+                                      {"Service", "NEXTSRV", &SummarySelection::checkSrv},
+                                      {"Insurance", "NEXTINS", &SummarySelection::checkIns}};
+
+QString rangeEnd(const QDate& date) { return date.isValid() ? dateText(date) : QStringLiteral("(none)"); }
+
+QString checkedKinds(const SummarySelection& selection)
+{
+    const std::pair<bool, const char*> kinds[] = {{selection.checkMot, "MOT"},
+                                                  {selection.checkTax, "TAX"},
+                                                  {selection.checkSrv, "Service"},
+                                                  {selection.checkIns, "Insurance"}};
+    QStringList names;
+    for (const auto& [ticked, name] : kinds) {
+        if (ticked)
+            names.append(QString::fromLatin1(name));
+    }
+    return names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "));
+}
+
+QString mileageText(double mileage)
+{
+    return mileage == 0 ? QString() : QString::number(qint64(mileage));
+}
+
+}  // namespace
+
+Report PRNALLASSET(const SummarySelection& selection, const RegisterHeading& heading)
+{
+    Report report;
+    setReportHeading(report, reportTitle, heading);
+    report.addFields({{QStringLiteral("Renewals due from"), rangeEnd(selection.renewDate)},
+                      {QStringLiteral("To"), rangeEnd(selection.renewDateTo)},
+                      {QStringLiteral("Records checked"), checkedKinds(selection)}});
+    report.addSpace(4);
+
+    // Widths in millimetres of a portrait page: a date column takes a marked
+    // (bold) date on one line, the registration column its heading.
+    QVector<ReportColumn> columns{{QStringLiteral("Registration"), 25},
+                                  {QStringLiteral("Maker"), 26},
+                                  {QStringLiteral("Model"), 25}};
+    for (const DateColumn& column : dateColumns)
+        columns.append({QString::fromLatin1(column.heading), 22});
+    columns.append({QStringLiteral("Next Mileage"), 16, Qt::AlignRight});
+
+    const auto tmpasset = Table::open(Table::pathFor(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);
+    const QVector<Record> vehicles = tmpasset->rows(kSummaryTable);
+    ReportBlock& table = report.addTable(columns);
+    table.rows.reserve(vehicles.size());
+    for (const Record& vehicle : vehicles) {
+        QVector<ReportCell> row{{trimRight(vehicle.text(QStringLiteral("REGNO")))},
+                                {trimRight(vehicle.text(QStringLiteral("MANUFACT")))},
+                                {trimRight(vehicle.text(QStringLiteral("MODEL")))}};
+        for (const DateColumn& column : dateColumns) {
+            const QDate date = vehicle.date(QString::fromLatin1(column.field));
+            row.append({dateText(date), selection.*column.ticked && dueInRange(date, selection)});
+        }
+        row.append({mileageText(vehicle.number(QStringLiteral("NXTMILEAGE")))});
+        table.rows.append(row);
+    }
+    report.addSpace(4);
+    report.addText(QStringLiteral("Number of vehicles: %1").arg(vehicles.size()));
+    return report;
+}
+
+}  // namespace velmora
