@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include "error_report.h"
 #include "file_helpers.h"
+#include "ini_lines.h"
 #include "paths.h"
 #include "printers.h"
 #include "program_variables.h"
@@ -16,40 +16,10 @@ namespace velmora {
 
 namespace {
 
-constexpr qsizetype maxLineLength = 255;
-
 void showConfigError()
 {
     ui().message(QStringLiteral("Unable to create or read CONFIG file"), QStringLiteral("Error"), Buttons::Ok,
                  Icon::None);
-}
-
-// Lines end in CR LF, LF or CR. Text is UTF-8; a line that is not, as from
-// an older Windows workstation, is taken as Latin-1.
-QStringList splitLines(const QByteArray& bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const auto take = [&](qsizetype end) {
-        const QByteArray raw = bytes.mid(start, end - start);
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString line = utf8.decode(raw);
-        if (utf8.hasError())
-            line = QString::fromLatin1(raw);
-        lines << line.left(maxLineLength);
-    };
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        take(i);
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        take(bytes.size());
-    return lines;
 }
 
 // Kept only when an installed printer's name or port begins with it;
@@ -93,8 +63,8 @@ bool READ_INIFILE()
         showConfigError();
         return false;
     }
-    const QStringList lines = splitLines(bytes);
-    const auto line = [&](int number) { return number <= lines.size() ? lines.at(number - 1) : QString(); };
+    const QStringList lines = splitIniLines(bytes);
+    const auto line = [&](int number) { return iniLineValue(lines, number); };
 
     // Line 1 is always "MULTIPLE": the picker chooses the register.
     v.export_path = line(2);
@@ -110,7 +80,7 @@ bool READ_INIFILE()
     if (v.zipexe.startsWith(QLatin1String("PKZIP25.EXE")))
         v.zipexe = QStringLiteral("DEZAR.EXE");
     v.lastproject = line(10);
-    v.updatelocation = line(11);
+    v.updatelocation = line(iniUpdateLocationLine);
     return true;
 }
 

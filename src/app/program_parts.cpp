@@ -4,6 +4,7 @@
 #include "get_datalocation.h"
 #include "ini_file.h"
 #include "install_calendar.h"
+#include "local_update_check.h"
 #include "main_loop.h"
 #include "maketabl.h"
 #include "menumain.h"
@@ -20,6 +21,7 @@ void installProgramParts()
     screens.makeTables = [](bool automatic) { MAKETABL(automatic); };
     screens.updateStructure = [] { UPDATE_STRU(); };
     screens.mainMenu = [] { showMainMenu(); };
+    screens.localUpdateCheck = checkLocalUpdate;
     setRegisterScreens(std::move(screens));
     setIniWriter(UPDATE_INIFILE);
     installBackupReminder();

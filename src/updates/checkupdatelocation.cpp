@@ -1,0 +1,100 @@
+#include "checkupdatelocation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "error_report.h"
+#include "file_helpers.h"
+#include "get_datalocation.h"
+#include "paths.h"
+#include "program_variables.h"
+#include "ui.h"
+#include "widgets_buttons.h"
+#include "widgets_heading.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+
+namespace {
+
+const QString title = QStringLiteral("Location to Check for System Updates");
+
+QPushButton* plainButton(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+CHECKUPDATELOCATION::CHECKUPDATELOCATION(QWidget* parent) : Screen(QStringLiteral("CHECKUPDATELOCATION"), title, parent)
+{
+    auto* heading = makeHeading(title, QStringLiteral("heading"), HeadingSize::Heading, this);
+    message_ = new QLineEdit(this);
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setReadOnly(true);
+    message_->setFocusPolicy(Qt::NoFocus);
+    message_->setFrame(false);
+    location_ = new TextBox(this);
+    location_->setObjectName(QStringLiteral("location"));
+    location_->setText(pv().updatelocation);
+    location_->setReadOnly(true);
+    location_->setMinimumWidth(360);
+    choose_ = plainButton(QStringLiteral("..."), QStringLiteral("choose"), this);
+    connect(choose_, &QPushButton::clicked, this, &CHECKUPDATELOCATION::chooseFolder);
+    clear_ = plainButton(QStringLiteral("Clear"), QStringLiteral("clear"), this);
+    connect(clear_, &QPushButton::clicked, location_, &TextBox::clear);
+    save_ = makeButton(QStringLiteral("Save"), u'S', this);
+    save_->setObjectName(QStringLiteral("save"));
+    connect(save_, &QPushButton::clicked, this, &CHECKUPDATELOCATION::save);
+    close_ = new CloseButton(this);
+
+    auto* box = new QHBoxLayout;
+    box->addWidget(new QLabel(title, this));
+    box->addWidget(location_, 1);
+    box->addWidget(choose_);
+    box->addWidget(clear_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(save_);
+    buttons->addStretch();
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(message_);
+    layout->addLayout(box);
+    layout->addLayout(buttons);
+    save_->setFocus();
+}
+
+void CHECKUPDATELOCATION::chooseFolder()
+{
+    const QString location = location_->text();
+    const bool driveExists = !location.isEmpty() && QFileInfo::exists(MYVOLNAME(location));
+    const QString picked = ui().pickFolder(title, driveExists ? location : QString());
+    if (!picked.isEmpty())
+        location_->setText(withTrailingSeparator(picked));
+    const QString data = pv().datalocation;
+    if (QDir(data).exists())
+        QDir::setCurrent(data);
+}
+
+void CHECKUPDATELOCATION::save()
+{
+    pv().updatelocation = location_->text();
+    FILEERR([] { writeIniFile(); });
+    accept();
+}
+
+void showCheckUpdateLocation(QWidget* parent)
+{
+    CHECKUPDATELOCATION screen(parent);
+    screen.exec();
+}
+
+}  // namespace velmora
