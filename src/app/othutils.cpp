@@ -8,9 +8,11 @@
 
 #include "backup.h"
 #include "chanproj.h"
+#include "checkupdatelocation.h"
 #include "drivers.h"
 #include "editproj.h"
 #include "maketabl.h"
+#include "online_update.h"
 #include "othutils_defaults.h"
 #include "othutils_printer.h"
 #include "program_variables.h"
@@ -73,12 +75,13 @@ QWidget* OTHUTILS::makeBackupPage()
     auto* buttons = new QVBoxLayout(page);
     saveDefaults_ = addButton(buttons, QStringLiteral("Save Settings as Defaults for New Projects"), u'S',
                               [] { saveSettingsAsDefaults(); });
-    restore_ = addButton(buttons, QStringLiteral("Restore Data"), u'R', [this] {
-        if (zipProgramReady(this))
+    const QString zipMissingTitle = QStringLiteral("Can't back-up Without DEZAR");
+    restore_ = addButton(buttons, QStringLiteral("Restore Data"), u'R', [this, zipMissingTitle] {
+        if (zipProgramReady(zipMissingTitle, this))
             showRestore(this);
     });
-    backup_ = addButton(buttons, QStringLiteral("Back-Up Data"), u'B', [this] {
-        if (zipProgramReady(this))
+    backup_ = addButton(buttons, QStringLiteral("Back-Up Data"), u'B', [this, zipMissingTitle] {
+        if (zipProgramReady(zipMissingTitle, this))
             showBackup(this);
     });
     zipLocation_ = addButton(buttons, QStringLiteral("Location of Zip program"), u'Z', [this] {
@@ -89,11 +92,14 @@ QWidget* OTHUTILS::makeBackupPage()
     return page;
 }
 
-// The update checks are reached from here once they are part of the program.
 QWidget* OTHUTILS::makeUpdatesPage()
 {
     auto* page = new QWidget(this);
     auto* buttons = new QVBoxLayout(page);
+    updateLocation_ = addButton(buttons, QStringLiteral("Location to Check for Updates (locally)"), u'U',
+                                [this] { showCheckUpdateLocation(this); });
+    onlineUpdate_ = addButton(buttons, QStringLiteral("Check On-line for Updates"), QChar(),
+                              [this] { showOnlineUpdate(this); });
     buttons->addStretch();
     return page;
 }

@@ -29,6 +29,8 @@ public:
     QPushButton* restoreButton() const { return restore_; }
     QPushButton* backupButton() const { return backup_; }
     QPushButton* zipLocationButton() const { return zipLocation_; }
+    QPushButton* updateLocationButton() const { return updateLocation_; }
+    QPushButton* onlineUpdateButton() const { return onlineUpdate_; }
     CloseButton* closeButton() const { return close_; }
 
     // Each time the screen becomes active: view-only rights disable the
@@ -59,6 +61,8 @@ private:
     QPushButton* restore_ = nullptr;
     QPushButton* backup_ = nullptr;
     QPushButton* zipLocation_ = nullptr;
+    QPushButton* updateLocation_ = nullptr;
+    QPushButton* onlineUpdate_ = nullptr;
     CloseButton* close_;
 };
 

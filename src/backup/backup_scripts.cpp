@@ -10,13 +10,8 @@ namespace velmora {
 
 namespace {
 
-// "@ECHO OFF": a shell does not show its commands anyway; the line names
-// the shell instead.
-const QString scriptStart = QStringLiteral("#!/bin/sh");
 // "Pause": waits for Enter; with no input it goes straight on.
 const QString pause = QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply");
-
-QString echo(const QString& text) { return QStringLiteral("echo ") + shellQuoted(text); }
 
 QString copy(const QString& from, const QString& to)
 {
@@ -24,6 +19,17 @@ QString copy(const QString& from, const QString& to)
 }
 
 }  // namespace
+
+// "@ECHO OFF": a shell does not show its commands anyway; the line names
+// the shell instead.
+QString scriptFirstLine() { return QStringLiteral("#!/bin/sh"); }
+
+QString echoCommand(const QString& text) { return QStringLiteral("echo ") + shellQuoted(text); }
+
+QString extractCommand(const QString& archive, const QString& folder)
+{
+    return zipProgramCommand() + QStringLiteral(" -e -p ") + shellQuoted(archive) + u' ' + shellQuoted(folder);
+}
 
 QString backitScriptPath() { return rootFolder() + QStringLiteral("BACKIT.BAT"); }
 QString restitScriptPath() { return rootFolder() + QStringLiteral("RESTIT.BAT"); }
@@ -48,13 +54,13 @@ QString archiveName(const QString& number) { return trimRight(number) + QStringL
 QStringList backitLines(const QString& archive, const QString& folder, const QString& copyTo)
 {
     return {
-        scriptStart,
-        echo(QStringLiteral("** Zipping Up Data **")),
+        scriptFirstLine(),
+        echoCommand(QStringLiteral("** Zipping Up Data **")),
         zipProgramCommand() + QStringLiteral(" -a ") + shellQuoted(archive) + u' ' + shellQuoted(folder),
-        echo(QStringLiteral("*** Insert Removable Disc In Selected Drive ***")),
+        echoCommand(QStringLiteral("*** Insert Removable Disc In Selected Drive ***")),
         pause,
         copy(archive, copyTo),
-        echo(QStringLiteral("*** Done ***")),
+        echoCommand(QStringLiteral("*** Done ***")),
         pause,
     };
 }
@@ -62,11 +68,11 @@ QStringList backitLines(const QString& archive, const QString& folder, const QSt
 QStringList restitLines(const QString& copyFrom, const QString& archive, const QString& folder)
 {
     return {
-        scriptStart,
-        echo(QStringLiteral("** Copying Data **")),
+        scriptFirstLine(),
+        echoCommand(QStringLiteral("** Copying Data **")),
         copy(copyFrom, archive),
-        zipProgramCommand() + QStringLiteral(" -e -p ") + shellQuoted(archive) + u' ' + shellQuoted(folder),
-        echo(QStringLiteral("*** Done ***")),
+        extractCommand(archive, folder),
+        echoCommand(QStringLiteral("*** Done ***")),
         pause,
     };
 }

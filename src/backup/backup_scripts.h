@@ -19,6 +19,13 @@ QString shellQuoted(const QString& text);
 // file chosen as the zip program is run by the shell.
 QString zipProgramCommand();
 
+// The building blocks of every script: its first line (naming the shell),
+// a line that shows text, and the zip program's extract command (archive
+// unpacked into folder with its stored paths).
+QString scriptFirstLine();
+QString echoCommand(const QString& text);
+QString extractCommand(const QString& archive, const QString& folder);
+
 // The file name of the archive of register number: number with trailing
 // blanks removed, then "(Velmora).ZIP".
 QString archiveName(const QString& number);

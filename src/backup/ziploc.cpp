@@ -142,12 +142,12 @@ void takeProgramFolderZip()
     pv().zipexe = QFileInfo(found).fileName();
 }
 
-bool zipProgramReady(QWidget* parent)
+bool zipProgramReady(const QString& missingTitle, QWidget* parent)
 {
     takeProgramFolderZip();
     if (!zipProgramExists()) {
-        ui().message(QStringLiteral("Velmora Needs to know the location of the DEZAR program"),
-                     QStringLiteral("Can't back-up Without DEZAR"), Buttons::Ok, Icon::Exclamation);
+        ui().message(QStringLiteral("Velmora Needs to know the location of the DEZAR program"), missingTitle,
+                     Buttons::Ok, Icon::Exclamation);
         showZipLocation(parent);
     }
     return zipProgramExists();

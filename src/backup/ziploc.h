@@ -50,10 +50,10 @@ bool zipProgramExists();
 // file gets them at its next rewrite).
 void takeProgramFolderZip();
 
-// The zip program test of the back-up and restore buttons: the program
-// folder's "DEZAR.EXE" stands in for a missing zip program, or else the
-// user is told and the location screen opens. True when the zip program
-// exists afterwards.
-bool zipProgramReady(QWidget* parent = nullptr);
+// The zip program test of the screens that need the zip program: the
+// program folder's "DEZAR.EXE" stands in for a missing zip program, or else
+// the user is told (in a message titled missingTitle) and the location
+// screen opens. True when the zip program exists afterwards.
+bool zipProgramReady(const QString& missingTitle, QWidget* parent = nullptr);
 
 }  // namespace velmora

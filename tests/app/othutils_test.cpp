@@ -6,6 +6,7 @@
 
 #include "backup.h"
 #include "chanproj.h"
+#include "checkupdatelocation.h"
 #include "drivers.h"
 #include "editproj.h"
 #include "editproj_day_toggle.h"
@@ -16,6 +17,7 @@
 #include "menu_fixture.h"
 #include "menuproj.h"
 #include "modal_steps.h"
+#include "online_update.h"
 #include "othutils.h"
 #include "othutils_defaults.h"
 #include "othutils_printer.h"
@@ -88,7 +90,9 @@ TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
     EXPECT_EQ(buttonCaptions(pages->widget(1)),
               (QStringList{QStringLiteral("&Save Settings as Defaults for New Projects"), QStringLiteral("&Restore Data"),
                            QStringLiteral("&Back-Up Data"), QStringLiteral("Location of &Zip program")}));
-    EXPECT_TRUE(buttonCaptions(pages->widget(2)).isEmpty());
+    EXPECT_EQ(buttonCaptions(pages->widget(2)),
+              (QStringList{QStringLiteral("Location to Check for &Updates (locally)"),
+                           QStringLiteral("Check On-line for Updates")}));
     EXPECT_TRUE(pages->isTabEnabled(0));
 }
 
@@ -290,6 +294,19 @@ TEST_F(OthutilsTest, DriversOpensTheDriversRegister)
     steps.then(QStringLiteral("DRIVERS"), [](QWidget& shown) { test::as<DRIVERS>(shown).closeButton()->click(); });
     screen.driversButton()->click();
     EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("DRIVERS")});
+}
+
+TEST_F(OthutilsTest, TheUpdateButtonsOpenTheirScreens)
+{
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("CHECKUPDATELOCATION"),
+               [](QWidget& shown) { test::as<CHECKUPDATELOCATION>(shown).closeButton()->click(); })
+        .then(QStringLiteral("ONLINEUPDATE"),
+              [](QWidget& shown) { test::as<ONLINEUPDATE>(shown).closeButton()->click(); });
+    screen.updateLocationButton()->click();
+    screen.onlineUpdateButton()->click();
+    EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHECKUPDATELOCATION"), QStringLiteral("ONLINEUPDATE")}));
 }
 
 // The back-up page: the zip program test before the back-up and restore

@@ -147,7 +147,7 @@ TEST_F(ZiplocTest, TheZipProgramTestTakesTheProgramFoldersCopyWhenTheSettingIsMi
         SCOPED_TRACE(c.zipexe.toStdString());
         pv().zippath = c.zippath;
         pv().zipexe = c.zipexe;
-        EXPECT_TRUE(zipProgramReady());
+        EXPECT_TRUE(zipProgramReady(QStringLiteral("Can't back-up Without DEZAR")));
         EXPECT_EQ(pv().zippath, c.expectedPath);
         EXPECT_EQ(pv().zipexe, c.expectedExe);
     }
@@ -175,7 +175,7 @@ TEST_F(ZiplocTest, WithoutAnyZipProgramTheUserIsToldAndTheLocationScreenOpens)
             screen.chooseButton()->click();
             screen.saveButton()->click();
         });
-        EXPECT_EQ(zipProgramReady(), chooses);
+        EXPECT_EQ(zipProgramReady(QStringLiteral("Can't back-up Without DEZAR")), chooses);
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Velmora Needs to know the location of the DEZAR program"));
         EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Can't back-up Without DEZAR"));
