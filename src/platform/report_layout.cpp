@@ -97,10 +97,11 @@ public:
         const QFontMetricsF& footer = metrics(ReportLayout::Footer);
         bottom_ = std::max(out_.contentSize_.height() - footer.lineSpacing() - mm(3), top_ + mm(10));
         newPage();
-        for (const ReportBlock& block : report_.blocks) {
+        for (qsizetype i = 0; i < report_.blocks.size(); ++i) {
+            const ReportBlock& block = report_.blocks[i];
             switch (block.kind) {
             case ReportBlock::Kind::Title:
-                layOutTitle(block.text);
+                layOutTitle(block.text, i + 1 < report_.blocks.size() ? &report_.blocks[i + 1] : nullptr);
                 break;
             case ReportBlock::Kind::Text:
                 layOutText(block.text);
@@ -131,7 +132,9 @@ private:
         QVector<WrappedLine> lines;
     };
 
-    static constexpr qreal cellPaddingX = 1.5 * pt;
+    // Two paddings part neighbouring columns, so a right-aligned number
+    // never runs into the text of the column after it.
+    static constexpr qreal cellPaddingX = 2.5 * pt;
     static constexpr qreal cellPaddingY = 1.0 * pt;
 
     const QFontMetricsF& metrics(ReportLayout::FontRole role) const { return metrics_[role]; }
@@ -266,13 +269,55 @@ private:
         return cell;
     }
 
-    void layOutTitle(const QString& text)
+    qreal rowHeight(const QVector<RowCell>& cells, qreal paddingY) const
+    {
+        int lines = 1;
+        for (const RowCell& cell : cells)
+            lines = std::max(lines, int(cell.lines.size()));
+        return lines * rowLineHeight(cells) + 2 * paddingY;
+    }
+
+    // The height a kept-together row takes before anything can follow it on
+    // the page: all of it when it fits on a fresh page (it moves there
+    // whole), else its first line (it is split).
+    // `repeated` is what stands above it on a fresh page (a table's headings).
+    qreal firstPieceHeight(const QVector<RowCell>& cells, qreal paddingY, qreal repeated = 0) const
+    {
+        const qreal whole = rowHeight(cells, paddingY);
+        return whole <= bottom_ - top_ - repeated ? whole : rowLineHeight(cells) + 2 * paddingY;
+    }
+
+    // The height of the opening of a block that must share the page with
+    // what comes before it: a table's headings and first row, a first field,
+    // two lines of a paragraph, a picture.
+    qreal openingHeight(const ReportBlock& block)
+    {
+        const qreal twoLines = 2 * metrics(ReportLayout::Body).lineSpacing();
+        switch (block.kind) {
+        case ReportBlock::Kind::Table: {
+            const TableCells table = tableCells(block.columns);
+            const qreal first = block.rows.isEmpty() ? 0 : firstPieceHeight(rowCells(table, block.rows.first()), cellPaddingY, table.headerHeight);
+            return table.headerHeight + first;
+        }
+        case ReportBlock::Kind::Fields:
+            return block.fields.isEmpty() ? 0 : firstPieceHeight(fieldCells(block.fields, 0), fieldPaddingY);
+        case ReportBlock::Kind::Image:
+            return imageSize(block.image, block.maxSizeMm).height();
+        case ReportBlock::Kind::Text:
+        case ReportBlock::Kind::Title:
+        case ReportBlock::Kind::Space:
+            break;
+        }
+        return twoLines;
+    }
+
+    void layOutTitle(const QString& text, const ReportBlock* next)
     {
         gap(mm(3));
         const RowCell cell = singleCell(text, ReportLayout::SectionTitle);
-        // Kept with at least two lines of what follows.
-        const qreal needed = cell.lines.size() * metrics(ReportLayout::SectionTitle).lineSpacing() +
-                             2 * metrics(ReportLayout::Body).lineSpacing();
+        // Kept with the opening of what follows.
+        const qreal needed = cell.lines.size() * metrics(ReportLayout::SectionTitle).lineSpacing() + mm(3) +
+                             (next ? openingHeight(*next) : 0);
         if (pageHasBody_ && y_ + needed > bottom_)
             newPage();
         placeRow({cell}, true, 0, false);
@@ -290,22 +335,29 @@ private:
         if (fields.isEmpty())
             return;
         gap(mm(1.5));
+        for (int i = 0; i < fields.size(); ++i)
+            placeRow(fieldCells(fields, i), true, fieldPaddingY, false);
+    }
+
+    static constexpr qreal fieldPaddingY = 0.4 * pt;
+
+    // Field i's label and value; the labels' column is as wide as the widest label.
+    QVector<RowCell> fieldCells(const QVector<QPair<QString, QString>>& fields, int i) const
+    {
         const QFontMetricsF& labels = metrics(ReportLayout::BodyBold);
         qreal labelWidth = 0;
         for (const auto& field : fields)
             labelWidth = std::max(labelWidth, labels.horizontalAdvance(field.first));
         labelWidth = std::min(labelWidth + mm(3), width_ * 0.4);
-        for (const auto& field : fields) {
-            RowCell label;
-            label.width = labelWidth;
-            label.font = ReportLayout::BodyBold;
-            label.lines = wrap(field.first, ReportLayout::BodyBold, labelWidth - mm(2));
-            RowCell value;
-            value.x = labelWidth;
-            value.width = width_ - labelWidth;
-            value.lines = wrap(field.second, ReportLayout::Body, value.width);
-            placeRow({label, value}, true, 0.4 * pt, false);
-        }
+        RowCell label;
+        label.width = labelWidth;
+        label.font = ReportLayout::BodyBold;
+        label.lines = wrap(fields[i].first, ReportLayout::BodyBold, labelWidth - mm(2));
+        RowCell value;
+        value.x = labelWidth;
+        value.width = width_ - labelWidth;
+        value.lines = wrap(fields[i].second, ReportLayout::Body, value.width);
+        return {label, value};
     }
 
     void layOutImage(const QImage& image, QSizeF maxSizeMm)
@@ -313,12 +365,7 @@ private:
         if (image.isNull() || image.width() <= 0 || image.height() <= 0)
             return;
         gap(mm(2));
-        QSizeF box = maxSizeMm.isValid() && !maxSizeMm.isEmpty()
-                         ? QSizeF(mm(maxSizeMm.width()), mm(maxSizeMm.height()))
-                         : QSizeF(image.width() * unitsPerPixel, image.height() * unitsPerPixel);
-        box = QSizeF(std::min(box.width(), width_), std::min(box.height(), bottom_ - top_));
-        const qreal scale = std::min(box.width() / image.width(), box.height() / image.height());
-        const QSizeF size(image.width() * scale, image.height() * scale);
+        const QSizeF size = imageSize(image, maxSizeMm);
         if (pageHasBody_ && y_ + size.height() > bottom_)
             newPage();
         page().images.append({QRectF(QPointF(0, y_), size), image});
@@ -326,69 +373,102 @@ private:
         pageHasBody_ = true;
     }
 
+    // The picture's size on the page: its box, or its own size, within the page.
+    QSizeF imageSize(const QImage& image, QSizeF maxSizeMm) const
+    {
+        if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+            return {};
+        QSizeF box = maxSizeMm.isValid() && !maxSizeMm.isEmpty()
+                         ? QSizeF(mm(maxSizeMm.width()), mm(maxSizeMm.height()))
+                         : QSizeF(image.width() * unitsPerPixel, image.height() * unitsPerPixel);
+        box = QSizeF(std::min(box.width(), width_), std::min(box.height(), bottom_ - top_));
+        const qreal scale = std::min(box.width() / image.width(), box.height() / image.height());
+        return QSizeF(image.width() * scale, image.height() * scale);
+    }
+
+    struct TableCells {
+        QVector<ReportColumn> columns;
+        QVector<qreal> lefts;
+        QVector<qreal> widths;
+        QVector<RowCell> header;
+        int headerLines = 1;
+        qreal headerHeight = 0;  // 0 when no column has a heading
+    };
+
+    RowCell tableCell(const TableCells& table, int c, const QString& text, ReportLayout::FontRole role,
+                      bool marked) const
+    {
+        RowCell cell;
+        cell.x = table.lefts[c];
+        cell.width = table.widths[c];
+        cell.font = role;
+        cell.marked = marked;
+        cell.alignment = table.columns[c].alignment;
+        cell.lines = wrap(text, role, table.widths[c] - 2 * cellPaddingX);
+        return cell;
+    }
+
+    // The columns' places on the page and the headings' cells.
+    TableCells tableCells(const QVector<ReportColumn>& columns) const
+    {
+        TableCells table;
+        table.columns = columns;
+        int shares = 0;
+        for (const ReportColumn& column : columns)
+            shares += std::max(column.share, 1);
+        qreal x = 0;
+        for (const ReportColumn& column : columns) {
+            const qreal w = width_ * std::max(column.share, 1) / shares;
+            table.lefts.append(x);
+            table.widths.append(w);
+            x += w;
+        }
+        bool anyHeading = false;
+        for (int c = 0; c < columns.size(); ++c) {
+            table.header.append(tableCell(table, c, columns[c].heading, ReportLayout::BodyBold, false));
+            anyHeading = anyHeading || !columns[c].heading.isEmpty();
+            table.headerLines = std::max(table.headerLines, int(table.header.last().lines.size()));
+        }
+        if (anyHeading)
+            table.headerHeight = table.headerLines * rowLineHeight(table.header) + 2 * cellPaddingY;
+        return table;
+    }
+
+    QVector<RowCell> rowCells(const TableCells& table, const QVector<ReportCell>& row) const
+    {
+        QVector<RowCell> cells;
+        for (int c = 0; c < table.columns.size(); ++c) {
+            const ReportCell cell = c < row.size() ? row[c] : ReportCell{};
+            cells.append(tableCell(table, c, cell.text, cell.marked ? ReportLayout::BodyBold : ReportLayout::Body,
+                                   cell.marked));
+        }
+        return cells;
+    }
+
     void layOutTable(const QVector<ReportColumn>& columns, const QVector<QVector<ReportCell>>& rows)
     {
         if (columns.isEmpty())
             return;
         gap(mm(2));
-        int shares = 0;
-        for (const ReportColumn& column : columns)
-            shares += std::max(column.share, 1);
-        QVector<qreal> lefts;
-        QVector<qreal> widths;
-        qreal x = 0;
-        for (const ReportColumn& column : columns) {
-            const qreal w = width_ * std::max(column.share, 1) / shares;
-            lefts.append(x);
-            widths.append(w);
-            x += w;
-        }
-        auto cellFor = [&](int c, const QString& text, ReportLayout::FontRole role, bool marked) {
-            RowCell cell;
-            cell.x = lefts[c];
-            cell.width = widths[c];
-            cell.font = role;
-            cell.marked = marked;
-            cell.alignment = columns[c].alignment;
-            cell.lines = wrap(text, role, widths[c] - 2 * cellPaddingX);
-            return cell;
-        };
-
-        QVector<RowCell> header;
-        bool anyHeading = false;
-        for (int c = 0; c < columns.size(); ++c) {
-            header.append(cellFor(c, columns[c].heading, ReportLayout::BodyBold, false));
-            anyHeading = anyHeading || !columns[c].heading.isEmpty();
-        }
-        int headerLines = 1;
-        for (const RowCell& cell : header)
-            headerLines = std::max(headerLines, int(cell.lines.size()));
-        const qreal headerHeight = anyHeading ? headerLines * rowLineHeight(header) + 2 * cellPaddingY : 0;
-        auto drawHeader = [&, this] {
-            if (!anyHeading)
+        const TableCells table = tableCells(columns);
+        auto drawHeader = [&table, this] {
+            if (table.headerHeight <= 0)
                 return;
-            drawBand(header, 0, headerLines, rowLineHeight(header), cellPaddingY, false);
+            drawBand(table.header, 0, table.headerLines, rowLineHeight(table.header), cellPaddingY, false);
             page().rules.append({QLineF(0, y_, width_, y_), 0.6 * pt, headingRule});
         };
 
         // The headings stay with the first row.
-        const qreal firstRowHeight = metrics(ReportLayout::Body).lineSpacing() + 2 * cellPaddingY;
-        if (pageHasBody_ && y_ + headerHeight + firstRowHeight > bottom_)
+        const qreal first =
+            rows.isEmpty() ? 0 : firstPieceHeight(rowCells(table, rows.first()), cellPaddingY, table.headerHeight);
+        if (pageHasBody_ && y_ + table.headerHeight + first > bottom_)
             newPage();
         drawHeader();
         repeatOnBreak_ = drawHeader;
-        repeatHeight_ = headerHeight;
+        repeatHeight_ = table.headerHeight;
 
-        QVector<RowCell> cells;
-        for (const QVector<ReportCell>& row : rows) {
-            cells.clear();
-            for (int c = 0; c < columns.size(); ++c) {
-                const ReportCell cell = c < row.size() ? row[c] : ReportCell{};
-                cells.append(cellFor(c, cell.text, cell.marked ? ReportLayout::BodyBold : ReportLayout::Body,
-                                     cell.marked));
-            }
-            placeRow(cells, true, cellPaddingY, true);
-        }
+        for (const QVector<ReportCell>& row : rows)
+            placeRow(rowCells(table, row), true, cellPaddingY, true);
         repeatOnBreak_ = nullptr;
         repeatHeight_ = 0;
     }

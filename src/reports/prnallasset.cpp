@@ -60,10 +60,10 @@ Report PRNALLASSET(const SummarySelection& selection, const RegisterHeading& hea
     // Widths in millimetres of a portrait page: a date column takes a marked
     // (bold) date on one line, the registration column its heading.
     QVector<ReportColumn> columns{{QStringLiteral("Registration"), 25},
-                                  {QStringLiteral("Maker"), 26},
-                                  {QStringLiteral("Model"), 25}};
+                                  {QStringLiteral("Maker"), 24},
+                                  {QStringLiteral("Model"), 23}};
     for (const DateColumn& column : dateColumns)
-        columns.append({QString::fromLatin1(column.heading), 22});
+        columns.append({QString::fromLatin1(column.heading), 23});
     columns.append({QStringLiteral("Next Mileage"), 16, Qt::AlignRight});
 
     const auto tmpasset = Table::open(Table::pathFor(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);

@@ -258,6 +258,43 @@ TEST_F(ReportLayoutTest, SectionTitleIsNotLeftAloneAtTheFootOfAPage)
     EXPECT_NE(findWord(pages[1], QStringLiteral("Drivers")), nullptr);
 }
 
+// A table's headings (and the title above them) move with a first row that
+// is too tall for what is left of the page, rather than stay behind alone.
+TEST_F(ReportLayoutTest, TableHeadingsAndTheirTitleGoWithATallFirstRow)
+{
+    for (const bool titled : {false, true}) {
+        SCOPED_TRACE(titled ? "with a title" : "without a title");
+        auto addTable = [titled](Report& report, int lines) {
+            if (titled)
+                report.addTitle(QStringLiteral("Incidents"));
+            QStringList words;
+            for (int i = 0; i < lines; ++i)
+                words << QStringLiteral("Remark%1 about the clutch and the brakes and the lights.").arg(i);
+            ReportBlock& table = report.addTable({{QStringLiteral("Dated"), 1}, {QStringLiteral("Remarks"), 3}});
+            table.rows.append({{QStringLiteral("15/11/2024")}, {words.join(u' ')}});
+        };
+        Report report = fleetReport(0);
+        report.blocks.clear();
+        // Fill the first page until the headings and a one-line row only just fit.
+        for (int i = 0; i < 200; ++i) {
+            Report probe = report;
+            probe.addText(QStringLiteral("filler%1").arg(i));
+            addTable(probe, 1);
+            if (reportPageCount(probe) > 1)
+                break;
+            report.addText(QStringLiteral("filler%1").arg(i));
+        }
+        addTable(report, 12);
+        const QVector<PdfPage> pages = writeAndRead(report);
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_EQ(findWord(pages[0], QStringLiteral("Remarks")), nullptr);
+        EXPECT_EQ(findWord(pages[0], QStringLiteral("Incidents")), nullptr);
+        EXPECT_NE(findWord(pages[1], QStringLiteral("Remarks")), nullptr);
+        EXPECT_NE(findWord(pages[1], QStringLiteral("Remark0")), nullptr);
+        EXPECT_EQ(findWord(pages[1], QStringLiteral("Incidents")) != nullptr, titled);
+    }
+}
+
 TEST_F(ReportLayoutTest, FieldsShowLabelsBesideTheirValues)
 {
     Report report;
