@@ -1,7 +1,6 @@
 #include "backup_screen.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,39 +10,24 @@
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_display.h"
 #include "widgets_heading.h"
+#include "widgets_layout.h"
 #include "widgets_text_box.h"
 
 namespace velmora {
-
-namespace {
-
-TextBox* displayBox(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* box = new TextBox(parent);
-    box->setObjectName(name);
-    box->setText(text);
-    box->setReadOnly(true);
-    return box;
-}
-
-}  // namespace
 
 BackupScreen::BackupScreen(const QString& name, const QString& caption, const QString& folderLabel, QWidget* parent)
     : Screen(name, caption, parent)
 {
     auto* heading = makeHeading(caption, QStringLiteral("heading"), HeadingSize::Heading, this);
-    message_ = new QLineEdit(this);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setReadOnly(true);
-    message_->setFocusPolicy(Qt::NoFocus);
-    message_->setFrame(false);
+    message_ = makeMessageLine(this);
 
-    folder_ = displayBox(QStringLiteral("folder"), pv().export_path, this);
+    folder_ = makeDisplayBox(QStringLiteral("folder"), pv().export_path, this);
     folder_->setMinimumWidth(360);
-    project_ = displayBox(QStringLiteral("project"), pv().project, this);
+    project_ = makeDisplayBox(QStringLiteral("project"), pv().project, this);
     project_->setMaxChars(10);
-    data_ = displayBox(QStringLiteral("data"), pv().datalocation, this);
+    data_ = makeDisplayBox(QStringLiteral("data"), pv().datalocation, this);
     pick_ = new QPushButton(QStringLiteral("..."), this);
     pick_->setObjectName(QStringLiteral("pick"));
     connect(pick_, &QPushButton::clicked, this, &BackupScreen::pickFolder);
@@ -59,15 +43,11 @@ BackupScreen::BackupScreen(const QString& name, const QString& caption, const QS
     boxes->addWidget(project_, 1, 1, Qt::AlignLeft);
     boxes->addWidget(new QLabel(QStringLiteral("Path To Data"), this), 2, 0);
     boxes->addWidget(data_, 2, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(action_);
-    buttons->addStretch();
-    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(message_);
     layout->addLayout(boxes);
-    layout->addLayout(buttons);
+    layout->addLayout(makeActionRow(action_, close_));
     action_->setFocus();
 }
 

@@ -1,22 +1,22 @@
 #include "ziploc.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "error_report.h"
 #include "file_helpers.h"
 #include "get_datalocation.h"
+#include "location_picking.h"
 #include "program_variables.h"
 #include "table_files.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_display.h"
 #include "widgets_heading.h"
+#include "widgets_layout.h"
 #include "widgets_text_box.h"
 
 namespace velmora {
@@ -27,10 +27,7 @@ const QString zipProgramName = QStringLiteral("DEZAR.EXE");
 
 TextBox* displayBox(const QString& name, const QString& text, QWidget* parent)
 {
-    auto* box = new TextBox(parent);
-    box->setObjectName(name);
-    box->setText(text);
-    box->setReadOnly(true);
+    TextBox* box = makeDisplayBox(name, text, parent);
     box->setMinimumWidth(320);
     return box;
 }
@@ -50,11 +47,7 @@ ZIPLOC::ZIPLOC(QWidget* parent)
     const QString crlf = pv().crlf;
     auto* heading =
         makeHeading(QStringLiteral("Location of DEZAR Program"), QStringLiteral("heading"), HeadingSize::Heading, this);
-    message_ = new QLineEdit(this);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setReadOnly(true);
-    message_->setFocusPolicy(Qt::NoFocus);
-    message_->setFrame(false);
+    message_ = makeMessageLine(this);
     location_ = displayBox(QStringLiteral("location"), pv().zippath, this);
     fileName_ = displayBox(QStringLiteral("fileName"), pv().zipexe, this);
     choose_ = new QPushButton(QStringLiteral("..."), this);
@@ -70,10 +63,6 @@ ZIPLOC::ZIPLOC(QWidget* parent)
     boxes->addWidget(choose_, 0, 2);
     boxes->addWidget(new QLabel(QStringLiteral("File Name"), this), 1, 0);
     boxes->addWidget(fileName_, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(save_);
-    buttons->addStretch();
-    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(message_);
@@ -90,15 +79,13 @@ ZIPLOC::ZIPLOC(QWidget* parent)
     layout->addWidget(explanation(QStringLiteral("1) Store long filenames.") + crlf + QStringLiteral("and") + crlf +
                                       QStringLiteral("2) Allow use of a specified file list."),
                                   this));
-    layout->addLayout(buttons);
+    layout->addLayout(makeActionRow(save_, close_));
     save_->setFocus();
 }
 
 void ZIPLOC::chooseProgram()
 {
-    const QString location = location_->text();
-    const bool driveThere = !location.isEmpty() && QFileInfo::exists(MYVOLNAME(location));
-    const QString chosen = ui().chooseFile(QStringLiteral("Directory"), driveThere ? location : QString(),
+    const QString chosen = ui().chooseFile(QStringLiteral("Directory"), pickerStartFolder(location_->text()),
                                            QStringLiteral("EXE or BAT (*.EXE *.exe *.BAT *.bat)"),
                                            QStringLiteral("Select"));
     if (!chosen.isEmpty()) {
@@ -106,9 +93,7 @@ void ZIPLOC::chooseProgram()
         location_->setText(folder);
         fileName_->setText(chosen.mid(folder.size()));
     }
-    const QString data = pv().datalocation;
-    if (QDir(data).exists())
-        QDir::setCurrent(data);
+    returnToDataFolder();
 }
 
 void ZIPLOC::save()

@@ -1,7 +1,6 @@
 #include "driver_entry.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -9,9 +8,9 @@
 #include "spell_check_hook.h"
 #include "table.h"
 #include "text_helpers.h"
-#include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_edit_box.h"
+#include "widgets_layout.h"
 #include "widgets_text_box.h"
 
 namespace velmora {
@@ -91,32 +90,20 @@ void DriverEntryScreen::build()
     grid->addWidget(comments_, 4, 1);
     grid->addWidget(commentsSpell_, 4, 2, Qt::AlignTop);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton());
-    buttons->addWidget(quitButton());
-    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->addLayout(makeSaveQuitRow(), 5, 0, 1, 3);
     connect(saveButton(), &QPushButton::clicked, this, &DriverEntryScreen::save);
 
-    const QVector<QWidget*> order{name_, licence_, convictions_, convictionsSpell_, comments_, commentsSpell_,
-                                  saveButton(), quitButton()};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder({name_, licence_, convictions_, convictionsSpell_, comments_, commentsSpell_, saveButton(),
+                   quitButton()});
 }
 
 QString DriverEntryScreen::enteredName() const { return trimRight(name_->text()); }
-
-void DriverEntryScreen::problem(const QString& text)
-{
-    ui().message(text, QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
-    name_->setFocus(Qt::OtherFocusReason);
-}
 
 bool DriverEntryScreen::entryComplete()
 {
     if (!enteredName().isEmpty())
         return true;
-    problem(QStringLiteral("You must complete the Driver Name"));
+    refuse(QStringLiteral("You must complete the Driver Name"), name_);
     return false;
 }
 
@@ -124,7 +111,7 @@ bool DriverEntryScreen::keyChanged() const { return enteredName() != loadedName_
 
 bool DriverEntryScreen::enteredKeyTaken() const { return driverRecno(veldrive_, enteredName()) != 0; }
 
-void DriverEntryScreen::refuseDuplicate() { problem(QStringLiteral("That Driver already exists")); }
+void DriverEntryScreen::refuseDuplicate() { refuse(QStringLiteral("That Driver already exists"), name_); }
 
 Record DriverEntryScreen::filled(Record record) const
 {

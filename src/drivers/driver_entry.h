@@ -39,7 +39,6 @@ protected:
 private:
     void build();
     QString enteredName() const;
-    void problem(const QString& text);
     Record filled(Record record) const;
 
     Table& veldrive_;

@@ -14,12 +14,13 @@
 #include "drivers_model.h"
 #include "error_report.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "spell_check_hook.h"
 #include "table.h"
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_edit_box.h"
-#include "register_tables.h"
+#include "widgets_layout.h"
 
 namespace velmora {
 
@@ -92,10 +93,7 @@ void DRIVERS::build()
     layout->addLayout(boxes);
     layout->addLayout(buttons);
 
-    const QVector<QWidget*> order{list_, convictions_, convictionsSpell_, comments_, commentsSpell_,
-                                  add_, edit_, delete_, close_};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder({list_, convictions_, convictionsSpell_, comments_, commentsSpell_, add_, edit_, delete_, close_});
 }
 
 qint64 DRIVERS::currentRecno() const { return model_->recnoAt(list_->currentIndex().row()); }

@@ -1,11 +1,16 @@
 #include "event_entry_protocol.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "error_report.h"
+#include "spell_check_hook.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_edit_box.h"
+#include "widgets_layout.h"
 
 namespace velmora {
 
@@ -34,7 +39,7 @@ void RecordEntryScreen::save()
     });
 }
 
-QLabel* RecordEntryScreen::makeMessageLine()
+QLabel* RecordEntryScreen::makePromptLine()
 {
     auto* line = new QLabel(QStringLiteral("Enter Details and click on 'Save...'"), this);
     QPalette red = line->palette();
@@ -45,6 +50,27 @@ QLabel* RecordEntryScreen::makeMessageLine()
     emphasis.setItalic(true);
     line->setFont(emphasis);
     return line;
+}
+
+QHBoxLayout* RecordEntryScreen::makeSaveQuitRow()
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(save_);
+    row->addWidget(quit_);
+    return row;
+}
+
+RecordEntryScreen::CommentsRow RecordEntryScreen::makeCommentsRow(const QString& title)
+{
+    QWidget* row = makeInlineRow(this);
+    auto* box = new EditBox(row);
+    box->setObjectName(title);
+    QToolButton* spell = makeSpellCheckButton(box, title, row);
+    auto* layout = static_cast<QHBoxLayout*>(row->layout());
+    layout->addWidget(box);
+    layout->addWidget(spell, 0, Qt::AlignTop);
+    return {row, box, spell};
 }
 
 void RecordEntryScreen::refuse(const QString& text, QWidget* field)

@@ -2,12 +2,15 @@
 
 #include "widgets_screen.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace velmora {
 
 class CloseButton;
+class EditBox;
 
 // The save protocol shared by the screens that add a record to the current
 // vehicle or edit the record they loaded (events, driver assignments, the
@@ -47,7 +50,17 @@ protected:
 
     // The read-only line above the fields: "Enter Details and click on
     // 'Save...'" in red bold italic.
-    QLabel* makeMessageLine();
+    QLabel* makePromptLine();
+    // The foot of the screen: Save and Quit at the right.
+    QHBoxLayout* makeSaveQuitRow();
+    // A comments box named title with its spelling button beside it, on a
+    // row of its own for one cell of the screen's grid.
+    struct CommentsRow {
+        QWidget* row;
+        EditBox* box;
+        QToolButton* spell;
+    };
+    CommentsRow makeCommentsRow(const QString& title);
     // Says what is wrong (a "Problem" box with OK) and puts the focus on the
     // field concerned.
     static void refuse(const QString& text, QWidget* field);

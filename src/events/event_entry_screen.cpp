@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "current_vehicle.h"
 #include "event_types.h"
 #include "program_variables.h"
 #include "renewal.h"
@@ -15,9 +16,9 @@
 #include "widgets_buttons.h"
 #include "widgets_date_box.h"
 #include "widgets_edit_box.h"
+#include "widgets_layout.h"
 #include "widgets_number_box.h"
 #include "working_tables.h"
-#include "spell_check_hook.h"
 
 namespace velmora {
 
@@ -39,14 +40,6 @@ QString monthsCaption(qint64 months, qint64 defaultMonths)
 QString distanceCaption(qint64 thousands, qint64 defaultDistance)
 {
     return QStringLiteral("+%1").arg(thousands == 0 ? defaultDistance : thousands * 1000);
-}
-
-QWidget* row(QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return holder;
 }
 
 }  // namespace
@@ -81,7 +74,7 @@ void EventEntryScreen::build()
         ++line;
     };
 
-    messageLine_ = makeMessageLine();
+    messageLine_ = makePromptLine();
     grid->addWidget(messageLine_, line++, 0, 1, 2);
 
     date_ = new DateField(this);
@@ -92,7 +85,7 @@ void EventEntryScreen::build()
 
     QWidget* distanceRow = nullptr;
     if (kind_.hasRenewal()) {
-        QWidget* renewalRow = row(this);
+        QWidget* renewalRow = makeInlineRow(this);
         renewal_ = new DateField(renewalRow);
         renewalRow->layout()->addWidget(renewal_);
         addField(kind_.renewalLabel, renewalRow);
@@ -124,7 +117,7 @@ void EventEntryScreen::build()
     tabOrder << mileage_;
 
     if (kind_.hasNextMileage()) {
-        distanceRow = row(this);
+        distanceRow = makeInlineRow(this);
         nextMileage_ = new NumberBox(wholeNumberPattern, distanceRow);
         distanceRow->layout()->addWidget(nextMileage_);
         addField(QStringLiteral("Next Service at Mileage"), distanceRow);
@@ -144,25 +137,16 @@ void EventEntryScreen::build()
     addField(QStringLiteral("Total Cost"), cost_);
     tabOrder << cost_;
 
-    QWidget* commentsRow = row(this);
-    comments_ = new EditBox(commentsRow);
-    comments_->setObjectName(commentsTitle);
-    spell_ = makeSpellCheckButton(comments_, commentsTitle, commentsRow);
-    commentsRow->layout()->addWidget(comments_);
-    static_cast<QHBoxLayout*>(commentsRow->layout())->addWidget(spell_, 0, Qt::AlignTop);
-    addField(commentsTitle, commentsRow);
+    const CommentsRow commentsRow = makeCommentsRow(commentsTitle);
+    comments_ = commentsRow.box;
+    spell_ = commentsRow.spell;
+    addField(commentsTitle, commentsRow.row);
     tabOrder << comments_ << spell_;
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton());
-    buttons->addWidget(quitButton());
-    grid->addLayout(buttons, line, 0, 1, 2);
+    grid->addLayout(makeSaveQuitRow(), line, 0, 1, 2);
     connect(saveButton(), &QPushButton::clicked, this, &EventEntryScreen::onSave);
     tabOrder << saveButton() << quitButton();
-
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    chainTabOrder(tabOrder);
 }
 
 QPushButton* EventEntryScreen::addAid(QWidget* row, const QString& caption, const std::function<void()>& action)
@@ -245,7 +229,7 @@ void EventEntryScreen::refuseDuplicate() { refuse(kind_.duplicateMessage, date_-
 
 bool EventEntryScreen::appendRecord()
 {
-    if (!vehicleStillThere())
+    if (!vehicleStillThere(tables_.velasset, vehicleCode_))
         return false;
     addEvent(tables_.velevent, workingTable(), kind_, vehicleCode_, values());
     return true;
@@ -253,7 +237,7 @@ bool EventEntryScreen::appendRecord()
 
 bool EventEntryScreen::overwriteLoaded()
 {
-    if (loadedRecno_ == 0 || !vehicleStillThere())
+    if (loadedRecno_ == 0 || !vehicleStillThere(tables_.velasset, vehicleCode_))
         return false;
     return updateEvent(tables_.velevent, workingTable(), loadedRecno_, kind_, vehicleCode_, loadedDate_, values());
 }
@@ -270,11 +254,6 @@ EventEntryValues EventEntryScreen::values() const
     entered.cost = cost_->value();
     entered.comments = comments_->toPlainText();
     return entered;
-}
-
-bool EventEntryScreen::vehicleStillThere() const
-{
-    return !vehicleCode_.isEmpty() && !tables_.velasset.rows(QStringLiteral("VELASS1"), vehicleCode_, 1).isEmpty();
 }
 
 Table& EventEntryScreen::workingTable() const { return tables_.working.forEventType(kind_.eventType); }

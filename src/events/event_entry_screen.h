@@ -59,7 +59,6 @@ private:
     void onSave();
     bool numberFits(NumberBox* box, const QString& label);
     EventEntryValues values() const;
-    bool vehicleStillThere() const;
     Table& workingTable() const;
 
     const EventEntryKind& kind_;

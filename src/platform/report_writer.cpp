@@ -15,6 +15,24 @@ namespace {
 
 const QString accessError = QStringLiteral("ERROR ACCESSING PRINTER");
 
+// Names the document, lays the report out for the printer's page and paints
+// every page. True when all pages were painted and the printer reports no
+// failure.
+bool paintOnPrinter(const Report& report, QPrinter& printer, const QPageLayout& pageLayout)
+{
+    printer.setDocName(report.title);
+    printer.setCreator(QStringLiteral("Velmora"));
+    printer.setPageLayout(pageLayout);
+    const ReportLayout layout(report, reportContentSizeMm(printer.pageLayout()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const bool painted = paintReportPages(layout, painter, printer);
+    const bool ended = painter.end();
+    const QPrinter::PrinterState state = printer.printerState();
+    return painted && ended && state != QPrinter::Error && state != QPrinter::Aborted;
+}
+
 }  // namespace
 
 QPageLayout reportPageLayout()
@@ -72,15 +90,7 @@ bool writeReportPdf(const Report& report, const QString& path, const QPageLayout
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    printer.setDocName(report.title);
-    printer.setCreator(QStringLiteral("Velmora"));
-    printer.setPageLayout(pageLayout);
-    const ReportLayout layout(report, reportContentSizeMm(printer.pageLayout()));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    const bool painted = paintReportPages(layout, painter, printer);
-    return painter.end() && painted && printer.printerState() != QPrinter::Error;
+    return paintOnPrinter(report, printer, pageLayout);
 }
 
 QImage renderReportPage(const Report& report, int pageIndex, int dpi, const QPageLayout& pageLayout)
@@ -107,19 +117,7 @@ bool printReport(const Report& report, const QString& printerName, const QPageLa
 {
     return runReported(QStringLiteral("PRINTREPORT"), [&] {
         QPrinter printer(QPrinter::HighResolution);
-        if (!aimPrinter(printer, printerName))
-            throw ProgramError(accessError);
-        printer.setDocName(report.title);
-        printer.setCreator(QStringLiteral("Velmora"));
-        printer.setPageLayout(pageLayout);
-        const ReportLayout layout(report, reportContentSizeMm(printer.pageLayout()));
-        QPainter painter;
-        if (!painter.begin(&printer))
-            throw ProgramError(accessError);
-        const bool painted = paintReportPages(layout, painter, printer);
-        const bool ended = painter.end();
-        const QPrinter::PrinterState state = printer.printerState();
-        if (!painted || !ended || state == QPrinter::Error || state == QPrinter::Aborted)
+        if (!aimPrinter(printer, printerName) || !paintOnPrinter(report, printer, pageLayout))
             throw ProgramError(accessError);
     });
 }

@@ -21,7 +21,9 @@
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
 #include "widgets_date_box.h"
+#include "widgets_display.h"
 #include "widgets_heading.h"
+#include "widgets_layout.h"
 #include "widgets_pictures.h"
 
 namespace velmora {
@@ -87,10 +89,7 @@ PRNASSET::PRNASSET(QWidget* parent) : Screen(QStringLiteral("PRNASSET"), title, 
     print_ = new PictureButton(printPicture(), QStringLiteral("Print"), this);
     print_->setObjectName(QStringLiteral("print"));
     connect(print_, &QToolButton::clicked, this, &PRNASSET::print);
-    message_ = new QLineEdit(this);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setReadOnly(true);
-    message_->setFocusPolicy(Qt::NoFocus);
+    message_ = makeMessageLine(this);
     close_ = new CloseButton(this);
 
     auto* range = new QGridLayout;
@@ -105,10 +104,6 @@ PRNASSET::PRNASSET(QWidget* parent) : Screen(QStringLiteral("PRNASSET"), title, 
     auto* kinds = new QVBoxLayout;
     for (CheckBox* box : {mot_, tax_, service_, insurance_})
         kinds->addWidget(box);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(print_);
-    buttons->addStretch();
-    buttons->addWidget(close_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
@@ -116,7 +111,7 @@ PRNASSET::PRNASSET(QWidget* parent) : Screen(QStringLiteral("PRNASSET"), title, 
     layout->addLayout(periodRow);
     layout->addLayout(kinds);
     layout->addWidget(message_);
-    layout->addLayout(buttons);
+    layout->addLayout(makeActionRow(print_, close_));
     from_->box()->setFocus();
 }
 

@@ -1,21 +1,20 @@
 #include "checkupdatelocation.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "error_report.h"
-#include "file_helpers.h"
 #include "get_datalocation.h"
+#include "location_picking.h"
 #include "paths.h"
 #include "program_variables.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_display.h"
 #include "widgets_heading.h"
+#include "widgets_layout.h"
 #include "widgets_text_box.h"
 
 namespace velmora {
@@ -36,15 +35,8 @@ QPushButton* plainButton(const QString& caption, const QString& name, QWidget* p
 CHECKUPDATELOCATION::CHECKUPDATELOCATION(QWidget* parent) : Screen(QStringLiteral("CHECKUPDATELOCATION"), title, parent)
 {
     auto* heading = makeHeading(title, QStringLiteral("heading"), HeadingSize::Heading, this);
-    message_ = new QLineEdit(this);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setReadOnly(true);
-    message_->setFocusPolicy(Qt::NoFocus);
-    message_->setFrame(false);
-    location_ = new TextBox(this);
-    location_->setObjectName(QStringLiteral("location"));
-    location_->setText(pv().updatelocation);
-    location_->setReadOnly(true);
+    message_ = makeMessageLine(this);
+    location_ = makeDisplayBox(QStringLiteral("location"), pv().updatelocation, this);
     location_->setMinimumWidth(360);
     choose_ = plainButton(QStringLiteral("..."), QStringLiteral("choose"), this);
     connect(choose_, &QPushButton::clicked, this, &CHECKUPDATELOCATION::chooseFolder);
@@ -60,28 +52,20 @@ CHECKUPDATELOCATION::CHECKUPDATELOCATION(QWidget* parent) : Screen(QStringLitera
     box->addWidget(location_, 1);
     box->addWidget(choose_);
     box->addWidget(clear_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(save_);
-    buttons->addStretch();
-    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(message_);
     layout->addLayout(box);
-    layout->addLayout(buttons);
+    layout->addLayout(makeActionRow(save_, close_));
     save_->setFocus();
 }
 
 void CHECKUPDATELOCATION::chooseFolder()
 {
-    const QString location = location_->text();
-    const bool driveExists = !location.isEmpty() && QFileInfo::exists(MYVOLNAME(location));
-    const QString picked = ui().pickFolder(title, driveExists ? location : QString());
+    const QString picked = ui().pickFolder(title, pickerStartFolder(location_->text()));
     if (!picked.isEmpty())
         location_->setText(withTrailingSeparator(picked));
-    const QString data = pv().datalocation;
-    if (QDir(data).exists())
-        QDir::setCurrent(data);
+    returnToDataFolder();
 }
 
 void CHECKUPDATELOCATION::save()

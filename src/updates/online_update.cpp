@@ -1,6 +1,5 @@
 #include "online_update.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +13,9 @@
 #include "program_variables.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_display.h"
 #include "widgets_heading.h"
+#include "widgets_layout.h"
 #include "ziploc.h"
 
 namespace velmora {
@@ -24,11 +25,7 @@ ONLINEUPDATE::ONLINEUPDATE(QWidget* parent)
 {
     auto* heading =
         makeHeading(QStringLiteral("Online Update Check"), QStringLiteral("heading"), HeadingSize::Heading, this);
-    message_ = new QLineEdit(this);
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setReadOnly(true);
-    message_->setFocusPolicy(Qt::NoFocus);
-    message_->setFrame(false);
+    message_ = makeMessageLine(this);
     message_->setMinimumWidth(360);
     check_ = makeButton(QStringLiteral("Check On-Line for an Update Now"), u'C', this);
     connect(check_, &QPushButton::clicked, this, &ONLINEUPDATE::checkNow);
@@ -36,17 +33,13 @@ ONLINEUPDATE::ONLINEUPDATE(QWidget* parent)
     progress_ = new UpdateProgressArea(this);
     progress_->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(check_);
-    buttons->addStretch();
-    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(message_);
     // The buttons stay below the progress area; while it is hidden the
     // screen is the shorter by its height.
     layout->addWidget(progress_);
-    layout->addLayout(buttons);
+    layout->addLayout(makeActionRow(check_, close_));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     check_->setFocus();
 }

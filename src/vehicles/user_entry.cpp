@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "current_vehicle.h"
 #include "seldriver.h"
-#include "spell_check_hook.h"
 #include "table.h"
 #include "text_helpers.h"
 #include "widgets_date_box.h"
 #include "widgets_edit_box.h"
+#include "widgets_layout.h"
 #include "widgets_text_box.h"
 
 namespace velmora {
@@ -28,14 +29,6 @@ qint64 assignmentStarting(const Table& veluser, const QString& vehicleCode, cons
 {
     const QVector<Record> found = veluser.rows(assignmentTag, vehicleCode + dtos(start), 1);
     return found.isEmpty() ? 0 : found.front().recno();
-}
-
-QWidget* row(QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* layout = new QHBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return holder;
 }
 
 }  // namespace
@@ -66,10 +59,10 @@ void UserEntryScreen::build()
         ++line;
     };
 
-    messageLine_ = makeMessageLine();
+    messageLine_ = makePromptLine();
     grid->addWidget(messageLine_, line++, 0, 1, 2);
 
-    QWidget* nameRow = row(this);
+    QWidget* nameRow = makeInlineRow(this);
     name_ = new TextBox(nameRow);
     name_->setObjectName(QStringLiteral("Driver Name"));
     name_->setUpperCase(true);
@@ -88,25 +81,16 @@ void UserEntryScreen::build()
     end_ = new DateField(this);
     addField(QStringLiteral("End Date"), end_, end_->box());
 
-    QWidget* commentsRow = row(this);
-    comments_ = new EditBox(commentsRow);
-    comments_->setObjectName(commentsTitle);
-    spell_ = makeSpellCheckButton(comments_, commentsTitle, commentsRow);
-    commentsRow->layout()->addWidget(comments_);
-    static_cast<QHBoxLayout*>(commentsRow->layout())->addWidget(spell_, 0, Qt::AlignTop);
-    addField(commentsTitle, commentsRow, comments_);
+    const CommentsRow commentsRow = makeCommentsRow(commentsTitle);
+    comments_ = commentsRow.box;
+    spell_ = commentsRow.spell;
+    addField(commentsTitle, commentsRow.row, comments_);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton());
-    buttons->addWidget(quitButton());
-    grid->addLayout(buttons, line, 0, 1, 2);
+    grid->addLayout(makeSaveQuitRow(), line, 0, 1, 2);
     connect(saveButton(), &QPushButton::clicked, this, &UserEntryScreen::save);
 
-    const QVector<QWidget*> order{name_,    pick_, start_->box(), start_->button(), end_->box(), end_->button(),
-                                  comments_, spell_, saveButton(), quitButton()};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    chainTabOrder({name_, pick_, start_->box(), start_->button(), end_->box(), end_->button(), comments_, spell_,
+                   saveButton(), quitButton()});
 }
 
 void UserEntryScreen::loadEditedRow()
@@ -169,7 +153,7 @@ Record UserEntryScreen::filled(Record row) const
 
 bool UserEntryScreen::appendRecord()
 {
-    if (!vehicleStillThere())
+    if (!vehicleStillThere(tables_.velasset, vehicleCode_))
         return false;
     tables_.veluser.append(filled(tables_.veluser.blankRecord()));
     tables_.tmpuser.append(tables_.veluser.record());
@@ -188,11 +172,6 @@ bool UserEntryScreen::overwriteLoaded()
     if (tables_.tmpuser.goRecord(loadedRecno_))
         tables_.tmpuser.replace(updated);
     return true;
-}
-
-bool UserEntryScreen::vehicleStillThere() const
-{
-    return !vehicleCode_.isEmpty() && !tables_.velasset.rows(QStringLiteral("VELASS1"), vehicleCode_, 1).isEmpty();
 }
 
 bool showUserEntry(bool adding, const UserEntryTables& tables, QWidget* parent)

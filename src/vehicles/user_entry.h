@@ -66,7 +66,6 @@ private:
     QString enteredName() const;
     QDate enteredStart() const;
     Record filled(Record row) const;
-    bool vehicleStillThere() const;
 
     UserEntryTables tables_;
     QString vehicleCode_;

@@ -1,0 +1,12 @@
+#include "current_vehicle.h"
+
+#include "table.h"
+
+namespace velmora {
+
+bool vehicleStillThere(const Table& velasset, const QString& vehicleCode)
+{
+    return !vehicleCode.isEmpty() && !velasset.rows(QStringLiteral("VELASS1"), vehicleCode, 1).isEmpty();
+}
+
+}  // namespace velmora
