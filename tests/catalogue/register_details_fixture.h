@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "picture_bytes.h"
 #include "program_variables.h"
 #include "schema.h"
 #include "scripted_ui.h"
@@ -18,16 +19,7 @@
 namespace velmora::test {
 
 // The bytes of a picture file of the given size.
-inline QByteArray pictureBytes(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+inline QByteArray pictureBytes(const QSize& size) { return pictureFileBytes(size.width(), size.height()); }
 
 // A register folder holding the header and system-code tables, made the
 // open register, with a scripted Ui.

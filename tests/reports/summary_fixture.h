@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "picture_bytes.h"
 #include "program_variables.h"
 #include "qt_print.h"
 #include "schema.h"
@@ -29,17 +30,6 @@ struct Vehicle {
     int nextMileage = 0;
 };
 
-inline QByteArray pngBytes(int width, int height, Qt::GlobalColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // An open register FLEET1 ("Northern Depot", with a logo) holding all eight
 // tables, a temporary folder, and a scripted Ui.
 class SummaryTest : public TempRootTest {
@@ -57,7 +47,7 @@ protected:
         Record header = velpj->blankRecord();
         header.set(QStringLiteral("PROJECTNO"), QStringLiteral("FLEET1"));
         header.set(QStringLiteral("PROJTITLE"), QStringLiteral("Northern Depot"));
-        header.set(QStringLiteral("LOGO"), pngBytes(40, 20, Qt::red));
+        header.set(QStringLiteral("LOGO"), pictureFileBytes(40, 20, Qt::red));
         velpj->append(header);
     }
 
@@ -90,7 +80,7 @@ protected:
             row.set(QStringLiteral("ACQUIRED"), QDate(2018, 2, 1));
             row.set(QStringLiteral("DISPOSED"), v.disposed);
             row.set(QStringLiteral("SOLDTO"), v.disposed.isValid() ? QStringLiteral("SCRAP CO") : QString());
-            row.set(QStringLiteral("PHOTO"), pngBytes(8, 6, Qt::blue));
+            row.set(QStringLiteral("PHOTO"), pictureFileBytes(8, 6, Qt::blue));
             row.set(QStringLiteral("COMMENTS"), QStringLiteral("Vehicle %1\r\nsecond line").arg(number));
             row.set(QStringLiteral("FLAG"), number % 2 == 0);
             row.set(QStringLiteral("MILEAGE"), 1000 * number);

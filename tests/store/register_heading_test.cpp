@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture_bytes.h"
 #include "program_variables.h"
 #include "qt_print.h"
 #include "register_heading.h"
@@ -34,16 +35,7 @@ protected:
         velpj_->append(row);
     }
 
-    static QByteArray png()
-    {
-        QImage image(30, 10, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }
+    static QByteArray png() { return test::pictureFileBytes(30, 10, Qt::green); }
 
     std::unique_ptr<Table> velpj_;
 };

@@ -17,6 +17,7 @@
 #include "assets_model.h"
 #include "assets_tabs.h"
 #include "editproj_logo.h"
+#include "picture_bytes.h"
 #include "widgets_edit_box.h"
 #include "widgets_text_box.h"
 
@@ -30,13 +31,7 @@ using AssetsScreenTest = test::AssetsTest;
 
 QByteArray pictureBytes(int width, int height, const char* format)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return test::pictureFileBytes(width, height, Qt::blue, format);
 }
 
 QString writeFile(const QString& path, const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "assets_fixture.h"
+#include "picture_bytes.h"
 #include "prnassdetail.h"
 
 namespace velmora {
@@ -12,17 +13,6 @@ namespace {
 
 using test::codeOf;
 using test::on;
-
-QByteArray pngOf(int width, int height, Qt::GlobalColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A comment longer than any line of a page, with line breaks of its own.
 QString longComment()
@@ -43,7 +33,7 @@ protected:
         Record header = velpj->blankRecord();
         header.set(QStringLiteral("PROJECTNO"), QStringLiteral("FLEET7"));
         header.set(QStringLiteral("PROJTITLE"), QStringLiteral("Northern Depot"));
-        header.set(QStringLiteral("LOGO"), pngOf(40, 20, Qt::red));
+        header.set(QStringLiteral("LOGO"), test::pictureFileBytes(40, 20, Qt::red));
         velpj->append(header);
     }
 
@@ -151,7 +141,7 @@ TEST_F(VehicleDetailReportTest, VehicleFieldsUnderTheEntryScreensLabels)
                 {QStringLiteral("NEXTSRV"), on("20/12/2025")},
                 {QStringLiteral("NEXTINS"), on("01/09/2025")},
                 {QStringLiteral("NXTMILEAGE"), 48000},
-                {QStringLiteral("PHOTO"), pngOf(300, 200, Qt::blue)},
+                {QStringLiteral("PHOTO"), test::pictureFileBytes(300, 200, Qt::blue)},
                 {QStringLiteral("COMMENTS"), QStringLiteral("Roof rack fitted.\nSpare key in the office.")}});
 
     const Report report = printed(QStringLiteral("AB12CDE"));
