@@ -104,6 +104,11 @@ Register& reg()
     return made;
 }
 
+// The extraction as the print button runs it, each time from the start:
+// TMPASSET made afresh (replacing the one of the last time) with its tag on
+// REGNO, one pass over VELASSET in code order reading the fields the rule
+// needs, the stop question and the rule asked per vehicle, then the chosen
+// vehicles copied whole, every field, into TMPASSET, its tag built.
 void summaryExtraction(benchmark::State& state)
 {
     reg();
@@ -140,7 +145,10 @@ void exec(sqlite3* db, const std::string& sql)
     }
 }
 
-// The same vehicles through one SQL query, each row's columns read.
+// The same vehicles through one SQL query: the rule written as SQL over
+// VELASSET, ordered by code, every column of each selected row read (blobs
+// as bytes, everything else as text), with nothing written anywhere. What
+// the extraction cannot do without: reading the selected vehicles whole.
 void plainQuery(benchmark::State& state)
 {
     sqlite3* db = reg().plain;

@@ -21,6 +21,11 @@ std::unique_ptr<Table> Table::create(const QString& path, const TableDef& def)
     return std::unique_ptr<Table>(new Table(TableEngine::create(path, def)));
 }
 
+std::unique_ptr<Table> Table::createDisposable(const QString& path, const TableDef& def)
+{
+    return std::unique_ptr<Table>(new Table(TableEngine::create(path, def, Durability::Disposable)));
+}
+
 std::unique_ptr<Table> Table::open(const QString& path, OpenMode mode)
 {
     return std::unique_ptr<Table>(new Table(TableEngine::open(path, mode)));

@@ -148,6 +148,9 @@ public:
     // and tags and opens it exclusively. A definition SQLite refuses (a key
     // on an unknown field) is refused before the file is touched.
     static std::unique_ptr<Table> create(const QString& path, const TableDef& def);
+    // The same for a throwaway table (see makeDisposable), which it is from
+    // the start: not even its making is forced to disk.
+    static std::unique_ptr<Table> createDisposable(const QString& path, const TableDef& def);
     static std::unique_ptr<Table> open(const QString& path, OpenMode mode = OpenMode::Shared);
     // Letter case of the file name is ignored, as for open().
     static bool exists(const QString& path);

@@ -46,7 +46,7 @@ TableEngine::TableEngine(std::unique_ptr<PresenceLock> lock, std::unique_ptr<Con
 
 TableEngine::~TableEngine() = default;
 
-std::unique_ptr<TableEngine> TableEngine::create(const QString& path, const TableDef& def)
+std::unique_ptr<TableEngine> TableEngine::create(const QString& path, const TableDef& def, Durability durability)
 {
     const QVector<QString> tagSql = checkDefinition(def);
     const QString actual = findFileIgnoringCase(path);
@@ -59,6 +59,9 @@ std::unique_ptr<TableEngine> TableEngine::create(const QString& path, const Tabl
     auto db = std::make_unique<Connection>(actual, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, def.name);
     std::unique_ptr<TableEngine> engine(new TableEngine(std::move(lock), std::move(db), actual, OpenMode::Exclusive));
     engine->configure();
+    // Nothing has been written yet, so no journal file is kept open either.
+    if (durability == Durability::Disposable)
+        engine->keepWritesLoosely();
     writeSchema(*engine->db_, def, tagSql);
     engine->loadStructure();
     return engine;
@@ -433,7 +436,7 @@ Record TableEngine::readRecord(const Query& query) const
     QVector<QVariant> values;
     values.reserve(fields_->size());
     for (int i = 0; i < fields_->size(); ++i)
-        values.append(table_values::fromStored(fields_->at(i), query.value(i + 1)));
+        values.append(query.fieldValue(fields_->at(i), i + 1));
     return Record(fields_, std::move(values), query.integer(0), name_);
 }
 

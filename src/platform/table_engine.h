@@ -13,9 +13,14 @@
 
 namespace velmora {
 
+// How writes are kept: forced to disk with a journal file, or, for a
+// throwaway table, neither (see Table::makeDisposable).
+enum class Durability { Safe, Disposable };
+
 class TableEngine {
 public:
-    static std::unique_ptr<TableEngine> create(const QString& path, const TableDef& def);
+    static std::unique_ptr<TableEngine> create(const QString& path, const TableDef& def,
+                                               Durability durability = Durability::Safe);
     static std::unique_ptr<TableEngine> open(const QString& path, OpenMode mode);
     ~TableEngine();
 
@@ -87,6 +92,7 @@ private:
     TableEngine(std::unique_ptr<PresenceLock> lock, std::unique_ptr<table_sql::Connection> db, QString path,
                 OpenMode mode);
     void configure();
+    void keepWritesLoosely();
     void loadStructure();
     void buildStatements();
     OrderSql orderSql(const Tag* tag) const;

@@ -185,12 +185,23 @@ qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selec
         // Attached once the transaction holds this table's write lock, so the
         // source is only read: BEGIN IMMEDIATE would lock it for writing too.
         attached.attach(source.path_);
+        // Into an empty table the tags are built once, after the copy: that
+        // is quicker than keeping them up to date record by record.
+        const bool intoEmpty = !Query(*db_, "SELECT 1 FROM main." + quoted(name_).toStdString() + " LIMIT 1").next();
+        if (intoEmpty) {
+            for (const Tag& tag : tags_)
+                db_->exec(QStringLiteral("DROP INDEX %1").arg(table_schema::indexName(tag.def.name)));
+        }
         {
             Query q(*db_, sql);
             for (const QVariant& parameter : parameters)
                 q.bind(parameter);
             q.run();
             copied = sqlite3_changes64(db_->handle());
+        }
+        if (intoEmpty) {
+            for (const Tag& tag : tags_)
+                db_->exec(table_schema::createIndexSql(name_, tag.def.name, tag.sql, tag.def.descending));
         }
         transaction.commit();
     }
@@ -211,9 +222,14 @@ void TableEngine::makeDisposable()
     // With the file lock released SQLite also drops the journal file it
     // kept, which it would otherwise go on using whatever the journal mode.
     releaseFileLock(*db_);
+    keepWritesLoosely();
+    keepFileLock(*db_);
+}
+
+void TableEngine::keepWritesLoosely()
+{
     db_->exec(QStringLiteral("PRAGMA synchronous = OFF"));
     db_->exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    keepFileLock(*db_);
 }
 
 }  // namespace velmora

@@ -2,7 +2,6 @@
 
 #include "table_engine.h"
 #include "table_keys.h"
-#include "table_values.h"
 
 namespace velmora {
 
@@ -56,7 +55,7 @@ QVector<Record> TableEngine::rowsWithFields(const QStringList& fields, const QSt
         QVector<QVariant> values;
         values.reserve(chosen->size());
         for (int i = 0; i < chosen->size(); ++i)
-            values.append(table_values::fromStored(chosen->at(i), q.value(i + 1)));
+            values.append(q.fieldValue(chosen->at(i), i + 1));
         result.append(Record(shared, std::move(values), q.integer(0), name_));
     }
     return result;

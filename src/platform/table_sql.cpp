@@ -1,6 +1,7 @@
 #include "table_sql.h"
 
 #include "table.h"
+#include "table_values.h"
 
 namespace velmora::table_sql {
 
@@ -171,6 +172,47 @@ QVariant Query::value(int column) const
     case SQLITE_BLOB: return QVariant(blob(column));
     default: return {};
     }
+}
+
+QVariant Query::fieldValue(const FieldDef& field, int column) const
+{
+    // The column is fetched from the statement once and read as a value:
+    // each call on the statement takes the connection's mutex, a value's
+    // own accessors do not (this connection is only used by one thread).
+    sqlite3_value* held = sqlite3_column_value(statement_, column);
+    const int type = sqlite3_value_type(held);
+    auto utf8 = [&] { return reinterpret_cast<const char*>(sqlite3_value_text(held)); };
+    switch (field.type) {
+    case FieldType::Character:
+    case FieldType::Memo:
+        if (type == SQLITE_TEXT) {
+            const char* chars = utf8();
+            return QVariant(QString::fromUtf8(chars, sqlite3_value_bytes(held)));
+        }
+        break;
+    case FieldType::Numeric:
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return QVariant(sqlite3_value_double(held));
+        break;
+    case FieldType::Date:
+        if (type == SQLITE_TEXT) {
+            const char* chars = utf8();
+            if (const std::optional<QDate> date = table_values::dateFromStoredText(chars, sqlite3_value_bytes(held)))
+                return QVariant(*date);
+        }
+        break;
+    case FieldType::Logical:
+        if (type == SQLITE_INTEGER)
+            return QVariant(sqlite3_value_int64(held) != 0);
+        break;
+    case FieldType::Picture:
+        if (type == SQLITE_BLOB) {
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(held));
+            return QVariant(QByteArray(bytes, sqlite3_value_bytes(held)));
+        }
+        break;
+    }
+    return table_values::fromStored(field, value(column));
 }
 
 Transaction::Transaction(Connection& connection)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "table.h"
+
 #include <string>
 #include <unordered_map>
 
@@ -66,6 +68,10 @@ public:
     QByteArray blob(int column) const;
     // The column as its storage class gives it.
     QVariant value(int column) const;
+    // The column as the value of field, as table_values::fromStored() makes
+    // it of value(column), but read straight from the column: this is on
+    // the path of every record read.
+    QVariant fieldValue(const FieldDef& field, int column) const;
 
 private:
     Connection& connection_;

@@ -82,14 +82,15 @@ QVariant storedDate(const QString& table, const FieldDef& field, const QVariant&
 }
 
 // yyyy-MM-dd by hand: reading dates is on the path of every bulk read.
-QDate parseStoredDate(const QString& text)
+// at(i) gives the i-th character's code.
+template <typename At> QDate parseDateCodes(qsizetype size, At at)
 {
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+    if (size != 10 || at(4) != u'-' || at(7) != u'-')
         return {};
     auto digits = [&](int from, int count) {
         int n = 0;
         for (int i = from; i < from + count; ++i) {
-            const char16_t c = text[i].unicode();
+            const char16_t c = at(i);
             if (c < u'0' || c > u'9')
                 return -1;
             n = n * 10 + (c - u'0');
@@ -97,6 +98,11 @@ QDate parseStoredDate(const QString& text)
         return n;
     };
     return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+}
+
+QDate parseStoredDate(const QString& text)
+{
+    return parseDateCodes(text.size(), [&](qsizetype i) { return text[i].unicode(); });
 }
 
 }  // namespace
@@ -137,6 +143,16 @@ QVariant fromStored(const FieldDef& field, const QVariant& stored)
         return QVariant(stored.toByteArray());
     }
     return {};
+}
+
+std::optional<QDate> dateFromStoredText(const char* text, qsizetype size)
+{
+    // An ASCII text has one character per byte, as its QString has.
+    for (qsizetype i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return std::nullopt;
+    }
+    return parseDateCodes(size, [&](qsizetype i) { return char16_t(static_cast<unsigned char>(text[i])); });
 }
 
 QVariant blank(const FieldDef& field)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QVariant>
+
+#include <optional>
 
 #include "table.h"
 
@@ -19,6 +22,10 @@ QVariant toStored(const QString& table, const FieldDef& field, const QVariant& v
 // The value of a field as the engine hands it out (see table.h, Values),
 // from what the file holds.
 QVariant fromStored(const FieldDef& field, const QVariant& stored);
+
+// fromStored() of a date field's stored text, given as UTF-8 bytes; none for
+// a text with other than ASCII characters (fromStored() decides those).
+std::optional<QDate> dateFromStoredText(const char* text, qsizetype size);
 
 // The value of an unset field: blanks, zero, the empty date, false, no bytes.
 QVariant blank(const FieldDef& field);

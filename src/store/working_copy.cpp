@@ -18,10 +18,9 @@ std::unique_ptr<Table> makeWorkingCopy(const QString& registerTable, const QStri
 {
     const TableDef def = workingCopyDef(registerTable, name, tag);
     createFolderWhenMissing(pv().tempdir);
-    auto table = Table::create(Table::pathFor(pv().tempdir, name), def);
     // Made again for every report: no write to it needs to survive a crash,
     // so it skips the syncs and journal file that keep the register safe.
-    table->makeDisposable();
+    auto table = Table::createDisposable(Table::pathFor(pv().tempdir, name), def);
     table->setOrder(tag.name);
     return table;
 }
