@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include "error_report.h"
+#include "print_queue_state.h"
 #include "report_printing.h"
 
 namespace velmora {
@@ -117,7 +118,9 @@ bool printReport(const Report& report, const QString& printerName, const QPageLa
 {
     return runReported(QStringLiteral("PRINTREPORT"), [&] {
         QPrinter printer(QPrinter::HighResolution);
-        if (!aimPrinter(printer, printerName) || !paintOnPrinter(report, printer, pageLayout))
+        // Qt counts a job the spooler refused as printed, so the queue is asked first.
+        if (!aimPrinter(printer, printerName) || !printQueueTakesJobs(printer.printerName()) ||
+            !paintOnPrinter(report, printer, pageLayout))
             throw ProgramError(accessError);
     });
 }

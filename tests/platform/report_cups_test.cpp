@@ -137,6 +137,15 @@ public:
         return {};
     }
 
+    // Runs a CUPS administration command (cupsreject, lpadmin ...) against
+    // this server; its output when it failed, else empty.
+    QString administer(const QString& program, const QStringList& arguments) const
+    {
+        int code = 0;
+        const QString output = run(program, QStringList{QStringLiteral("-h"), socket()} + arguments, &code);
+        return code == 0 ? QString() : program + QStringLiteral(" failed: ") + output;
+    }
+
     bool running() const { return server_.state() == QProcess::Running; }
     QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
     QString outputFolder() const { return dir_.path() + QStringLiteral("/out"); }
@@ -201,6 +210,12 @@ QStringList pdfsIn(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
+// The message text of a peer's "refused-..." answer.
+QString decodedText(const QString& answer)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(answer.section(u' ', 2).toLatin1()));
+}
+
 TEST(ReportCupsTest, PrintFromThePreviewReachesTheQueueAndAStoppedServerGivesThePrintingMessage)
 {
     PrivateCupsServer server;
@@ -230,9 +245,56 @@ TEST(ReportCupsTest, PrintFromThePreviewReachesTheQueueAndAStoppedServerGivesThe
     server.stop();
     const QString refused = peer.print(queueName);
     ASSERT_EQ(refused.section(u' ', 0, 1), QStringLiteral("refused-open Problem")) << refused.toStdString();
-    EXPECT_EQ(QString::fromUtf8(QByteArray::fromPercentEncoding(refused.section(u' ', 2).toLatin1())),
-              printingMessage());
+    EXPECT_EQ(decodedText(refused), printingMessage());
     EXPECT_EQ(pdfsIn(server.outputFolder()).size(), 1);
+}
+
+// One way the spooler stops taking jobs, the command that undoes it, and the
+// printer name the program prints to.
+struct Refusal {
+    const char* refuse;
+    const char* undo;
+    const char* printer;
+};
+
+TEST(ReportCupsTest, AQueueThatRefusesJobsGivesThePrintingMessageUntilItTakesThemAgain)
+{
+    PrivateCupsServer server;
+    if (const QString why = server.start(); !why.isEmpty())
+        GTEST_SKIP() << "no private CUPS server: " << why.toStdString();
+    if (!popplerAvailable())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    // The queue is also the server's default, for the rows that print to "DEFAULT".
+    ASSERT_EQ(server.administer(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queueName}), QString());
+
+    PrintPeer peer(server.socket());
+    ASSERT_TRUE(peer.started());
+
+    const Refusal refusals[] = {
+        {"cupsreject", "cupsaccept", "VelmoraPDF"},  // not accepting jobs
+        {"cupsdisable", "cupsenable", "VelmoraPDF"},  // stopped, still accepting
+        {"cupsreject", "cupsaccept", "DEFAULT"},
+        {"cupsdisable", "cupsenable", "default"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(std::string(refusal.refuse) + " printing to '" + refusal.printer + "'");
+        ASSERT_EQ(server.administer(QLatin1String(refusal.refuse), {queueName}), QString());
+        const QString refused = peer.print(QLatin1String(refusal.printer));
+        ASSERT_EQ(refused.section(u' ', 0, 1), QStringLiteral("refused-open Problem")) << refused.toStdString();
+        EXPECT_EQ(decodedText(refused), printingMessage());
+        // Nothing was handed over: no job waits in the queue and no PDF appears.
+        ASSERT_TRUE(server.waitUntilIdle()) << server.errorLog().toStdString();
+        EXPECT_EQ(pdfsIn(server.outputFolder()), QStringList());
+
+        ASSERT_EQ(server.administer(QLatin1String(refusal.undo), {queueName}), QString());
+        const QString printed = peer.print(QLatin1String(refusal.printer));
+        ASSERT_TRUE(printed.startsWith(QLatin1String("printed "))) << printed.toStdString();
+        ASSERT_TRUE(server.waitUntilIdle()) << server.errorLog().toStdString();
+        const QStringList files = pdfsIn(server.outputFolder());
+        ASSERT_EQ(files.size(), 1) << server.errorLog().toStdString();
+        // Cleared, since the next print of the same report writes the same file name.
+        ASSERT_TRUE(QFile::remove(server.outputFolder() + u'/' + files[0]));
+    }
 }
 
 }  // namespace

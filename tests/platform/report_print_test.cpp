@@ -11,6 +11,7 @@
 
 #include "error_report.h"
 #include "modal_steps.h"
+#include "print_queue_state.h"
 #include "printers.h"
 #include "qt_print.h"
 #include "qt_ui.h"
@@ -62,6 +63,16 @@ INSTANTIATE_TEST_SUITE_P(Printers, PrinterNameTest, ::testing::Values("NoSuchPri
                              const std::string name = info.param;
                              return name.empty() ? std::string("Empty") : name;
                          });
+
+TEST(PrintQueueStateTest, NoQueueTakesJobsWhenTheSpoolerCannotBeReached)
+{
+    ASSERT_TRUE(spoolerOutOfReach);
+    // A plain queue, the default queue, and a queue with an instance.
+    for (const char* name : {"VelmoraPDF", "", "  ", "VelmoraPDF/draft"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(printQueueTakesJobs(QString::fromLatin1(name)));
+    }
+}
 
 TEST_F(ReportPrintTest, PreviewShowsTheReportAndStaysOpenWhenPrintFails)
 {
