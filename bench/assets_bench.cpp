@@ -374,15 +374,3 @@ BENCHMARK(movingToAnotherVehicle)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(oneFindKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForFinding)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 // its first page shows (lay the report out once, paint every page into the
 // preview's recording), and one page drawn on its own.
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -76,15 +75,3 @@ void onePageImage(benchmark::State& state)
 BENCHMARK(onePageImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 // statement copying them, in the same run; and the first page of the
 // preview of a report of 5,000 vehicles.
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -240,14 +239,3 @@ BENCHMARK(plainQuery)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggr
 BENCHMARK(plainCopy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK(firstPageOfTheReport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv)
-{
-    // Drawing text needs the application's fonts.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
