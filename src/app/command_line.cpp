@@ -25,6 +25,17 @@ QString fixedDaysFrom(const QString& value)
 
 }  // namespace
 
+bool isVersionQuery(const QStringList& arguments)
+{
+    return foldArguments(arguments) == QLatin1String("--version");
+}
+
+QString versionText()
+{
+    const ProgramVariables defaults;
+    return defaults.systemname + u' ' + defaults.version.trimmed() + defaults.subver;
+}
+
 QString foldArguments(const QStringList& arguments) { return arguments.join(u' '); }
 
 void applyCommandLine(const QStringList& arguments)

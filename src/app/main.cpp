@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "application.h"
+#include "command_line.h"
 #include "error_report.h"
 #include "paths.h"
 #include "startup.h"
@@ -20,6 +21,16 @@ bool displayAvailable()
 
 int main(int argc, char** argv)
 {
+    // Answered before anything else: the updater asks it of a new program
+    // to see that it starts, with no display, single-instance file or
+    // start-up writes involved.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (velmora::isVersionQuery(arguments)) {
+        std::puts(qPrintable(velmora::versionText()));
+        return 0;
+    }
     if (!displayAvailable()) {
         std::fputs("Velmora needs a graphical display and none is set (DISPLAY is empty); start it from a desktop "
                    "session, or without one as: xvfb-run -a build/Velmora.EXE\n",

@@ -18,6 +18,7 @@
 #include "program_variables.h"
 #include "sound_resources.h"
 #include "splash.h"
+#include "update_refusal_notice.h"
 #include "widgets_entry.h"
 #include "word_tables.h"
 
@@ -53,6 +54,7 @@ void Startup::run()
     createDocumentLocation();
     writeUpdater();
     ensureSpellingTables();
+    tellUpdateRefusal();
     runLocalUpdateCheck();
 }
 
@@ -159,6 +161,10 @@ void Startup::writeUpdater()
 }
 
 void Startup::ensureSpellingTables() { ensureWordTables(pv().doclocation); }
+
+// An update the updater did not install is told once, at the first start
+// after it.
+void Startup::tellUpdateRefusal() { FILEERR(tellRefusedUpdate); }
 
 void Startup::runLocalUpdateCheck()
 {

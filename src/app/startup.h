@@ -46,6 +46,7 @@ private:
     void createDocumentLocation();
     void writeUpdater();
     void ensureSpellingTables();
+    void tellUpdateRefusal();
     void runLocalUpdateCheck();
 
     QStringList arguments_;

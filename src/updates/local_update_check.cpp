@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include "error_report.h"
 #include "ini_lines.h"
 #include "paths.h"
 #include "program_variables.h"
+#include "refused_update.h"
 #include "updater_handover.h"
 
 namespace velmora {
@@ -21,7 +23,35 @@ QFileInfoList programFiles(const QString& folder)
 
 QString timeText(const QDateTime& stamp) { return stamp.time().toString(QStringLiteral("HH:mm:ss")); }
 
+// A file still being copied onto the update share gets a newer stamp long
+// before it is whole; a few seconds without change mean the copy is done.
+constexpr unsigned long settleSeconds = 3;
+
+void waitSettleInterval() { QThread::sleep(settleSeconds); }
+
+SettleWait& settleWait()
+{
+    static SettleWait current = waitSettleInterval;
+    return current;
+}
+
+bool stayedTheSame(const QFileInfo& before)
+{
+    settleWait()();
+    const QFileInfo after(before.filePath());
+    return after.isFile() && after.size() == before.size() && after.lastModified() == before.lastModified();
+}
+
+// The updater refused this very file before; it would refuse it again.
+bool wasRefused(const QFileInfo& update)
+{
+    const auto refused = readRefusedUpdate(pv().whereami);
+    return refused && refused->isSameFile(update);
+}
+
 }  // namespace
+
+void setSettleWait(SettleWait wait) { settleWait() = wait ? std::move(wait) : SettleWait(waitSettleInterval); }
 
 bool isNewerProgram(const QDateTime& update, const QDateTime& running)
 {
@@ -42,7 +72,7 @@ void checkLocalUpdate()
             return;
         if (!isNewerProgram(update.first().lastModified(), running.first().lastModified()))
             return;
-        if (updaterPath().isEmpty())
+        if (updaterPath().isEmpty() || wasRefused(update.first()) || !stayedTheSame(update.first()))
             return;
         handOverToUpdater();
     });

@@ -1,3 +1,8 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "command_line.h"
@@ -48,6 +53,39 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"-X/srv"}, "", ""},
         CommandLineCase{{"/srv/fleet"}, "", ""},
         CommandLineCase{{}, "", ""}));
+
+TEST(VersionQuery, IsTheOptionAloneAndAnswersWithTheProgramsVersion)
+{
+    EXPECT_TRUE(isVersionQuery({"--version"}));
+    EXPECT_FALSE(isVersionQuery({"--Version"}));
+    EXPECT_FALSE(isVersionQuery({"--version", "x"}));
+    EXPECT_FALSE(isVersionQuery({"-P--version"}));
+    EXPECT_FALSE(isVersionQuery({}));
+    EXPECT_EQ(versionText(), QStringLiteral("Velmora 1.01C"));
+}
+
+// The built program answers before it needs a display or touches its
+// single-instance file, document location or program folder.
+TEST(VersionQuery, TheProgramAnswersBeforeItStarts)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("VELMORA_ROOT"), root.path());
+    environment.insert(QStringLiteral("HOME"), root.path());
+    const QString program = QStringLiteral(VELMORA_PROGRAM);
+    const QStringList before = QDir(QFileInfo(program).path()).entryList(QDir::AllEntries | QDir::Hidden);
+    QProcess process;
+    process.setProcessEnvironment(environment);  // no DISPLAY, no QT_QPA_PLATFORM
+    process.start(program, {QStringLiteral("--version")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray("Velmora 1.01C\n"));
+    EXPECT_TRUE(QDir(root.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QDir(QFileInfo(program).path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
 
 TEST(FoldArguments, JoinsWithOneBlankAndNothingElse)
 {

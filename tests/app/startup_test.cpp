@@ -14,6 +14,7 @@
 #include "printers.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "refused_update.h"
 #include "scripted_ui.h"
 #include "second_copy.h"
 #include "single_instance.h"
@@ -151,6 +152,27 @@ TEST_F(StartupTest, HandOffFileWinsOverTheCommandLineAndIsDeleted)
     EXPECT_EQ(pv().doclocation, handed);
     EXPECT_FALSE(QFileInfo::exists(programFolder + QStringLiteral("Velmora.PAR")));
     EXPECT_TRUE(QFileInfo(handed).isDir());
+}
+
+TEST_F(StartupTest, AnUpdateTheUpdaterRefusedIsToldAtTheNextStartOnly)
+{
+    ASSERT_TRUE(writeRefusedUpdate(programFolder, {10, QDateTime::currentDateTime(),
+                                                   QStringLiteral("the new program did not start"), false}));
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ui.messages.clear();
+        {
+            Startup startup({}, programFolder);
+            startup.run();
+        }
+        if (start == 1) {
+            ASSERT_EQ(ui.messages.size(), 1);
+            EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("\r\nthe new program did not start")));
+            EXPECT_EQ(ui.messages[0].title, QStringLiteral("Problem"));
+        } else {
+            EXPECT_TRUE(ui.messages.isEmpty());
+        }
+    }
 }
 
 TEST_F(StartupTest, OldIniFileIsMovedAndRead)

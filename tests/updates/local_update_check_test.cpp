@@ -11,6 +11,8 @@
 #include "paths.h"
 #include "program_parts.h"
 #include "qt_print.h"
+#include "refused_update.h"
+#include "update_refusal_notice.h"
 #include "update_fixture.h"
 
 namespace velmora {
@@ -125,6 +127,90 @@ TEST_F(LocalUpdateCheckTest, EveryReasonNotToUpdateLetsStartUpGoOnWithoutAWord)
         c.arrange();
         expectNothingHappened(ends(checkLocalUpdate));
     }
+}
+
+TEST_F(LocalUpdateCheckTest, HandsOverOnlyForAFileThatStaysTheSameWhileItSettles)
+{
+    const QString update = updates + QStringLiteral("Velmora.EXE");
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool handsOver;
+    } cases[] = {
+        {"nothing changes", [] {}, true},
+        {"the copy grows",
+         [&] {
+             QFile file(update);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("more");
+         }},
+        {"the copy is stamped again",
+         [&] {
+             QFile file(update);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(running.addDays(2), QFileDevice::FileModificationTime));
+         }},
+        {"the copy is taken away", [&] { QFile::remove(update); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        starts.clear();
+        QFile::remove(pv().whereami + QStringLiteral("Velmora.PAR"));
+        prepare(running.addDays(1));
+        int waits = 0;
+        setSettleWait([&] {
+            ++waits;
+            c.meanwhile();
+        });
+        EXPECT_EQ(ends(checkLocalUpdate), c.handsOver);
+        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(starts.size(), c.handsOver ? 1 : 0);
+        EXPECT_EQ(handOff().has_value(), c.handsOver);
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(LocalUpdateCheckTest, AFileTheUpdaterRefusedIsNotHandedOverAgain)
+{
+    prepare(running.addDays(1));
+    const QFileInfo update(updates + QStringLiteral("Velmora.EXE"));
+    const struct {
+        const char* name;
+        RefusedUpdate refused;
+        bool handsOver;
+    } cases[] = {
+        {"the same file", {update.size(), update.lastModified(), QStringLiteral("bad"), true}, false},
+        {"the same file, the user not told yet", {update.size(), update.lastModified(), {}, false}, false},
+        {"a file of another size", {update.size() + 1, update.lastModified(), {}, true}, true},
+        {"a file of another time", {update.size(), update.lastModified().addSecs(-5), {}, true}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        starts.clear();
+        ASSERT_TRUE(writeRefusedUpdate(pv().whereami, c.refused));
+        EXPECT_EQ(ends(checkLocalUpdate), c.handsOver);
+        EXPECT_EQ(starts.size(), c.handsOver ? 1 : 0);
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(LocalUpdateCheckTest, ARefusedUpdateIsToldOnceAndStillSkipped)
+{
+    prepare(running.addDays(1));
+    const QFileInfo update(updates + QStringLiteral("Velmora.EXE"));
+    ASSERT_TRUE(writeRefusedUpdate(pv().whereami, {update.size(), update.lastModified(),
+                                                   QStringLiteral("the new program is an empty file"), false}));
+    tellRefusedUpdate();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("The update of Velmora was not installed; the program you have is still in place:\r\n"
+                             "the new program is an empty file"));
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Problem"));
+    EXPECT_EQ(ui.messages[0].buttons, Buttons::Ok);
+    EXPECT_EQ(ui.messages[0].icon, Icon::Exclamation);
+    tellRefusedUpdate();
+    EXPECT_EQ(ui.messages.size(), 1) << "said once";
+    EXPECT_FALSE(ends(checkLocalUpdate));
 }
 
 TEST_F(LocalUpdateCheckTest, StartUpRunsTheCheckThroughTheInstalledProgramParts)

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "local_update_check.h"
 #include "program_end.h"
 #include "program_variables.h"
 #include "scripted_ui.h"
@@ -28,9 +29,11 @@ protected:
         setUpdaterStarter([this](const QString& program, const QString& workingFolder) {
             starts << program + u'|' + workingFolder;
         });
+        setSettleWait([] {});
     }
     void TearDown() override
     {
+        setSettleWait({});
         setUpdaterStarter({});
         TempRootTest::TearDown();
     }

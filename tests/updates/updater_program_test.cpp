@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "paths.h"
 #include "program_variables.h"
 #include "qt_print.h"
+#include "refused_update.h"
 #include "sound_resources.h"
 #include "temp_root.h"
 
@@ -87,20 +89,24 @@ protected:
                                                                QFileDevice::ExeGroup;
     static constexpr QFileDevice::Permissions unrunnable = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-    // A program that leaves its name and working folder in the marker file.
-    QByteArray script(const char* name) const
+    // A real program that answers --version and, started, leaves its name
+    // and working folder in the marker file.
+    static QByteArray fakeProgram(const char* name)
     {
-        return QStringLiteral("#!/bin/sh\necho \"%1 $(pwd)/\" > '%2.part' && mv '%2.part' '%2'\n")
-            .arg(QString::fromLatin1(name), marker)
-            .toUtf8();
+        const QByteArray tag(name);
+        return content(QStringLiteral(PROGRAM_PEER)) + tag + char(tag.size());
     }
-    void writeProgram(const QString& path, const char* name, QFileDevice::Permissions permissions)
+    static void writeBytes(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.write(script(name)) > 0);
+        ASSERT_EQ(file.write(bytes), bytes.size());
         file.close();
         ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    }
+    static void writeProgram(const QString& path, const char* name, QFileDevice::Permissions permissions)
+    {
+        writeBytes(path, fakeProgram(name), permissions);
     }
     void writeIni(const QString& updateLocation)
     {
@@ -193,19 +199,81 @@ TEST_F(UpdaterProgramTest, WaitsForTheRunningCopyThenPutsTheNewProgramInPlaceAnd
     startUpdater();
     ASSERT_TRUE(saysOnStderr("waiting for Velmora to end")) << stderr_.toStdString();
     EXPECT_EQ(updater_.state(), QProcess::Running);
-    EXPECT_EQ(content(program + QStringLiteral("Velmora.EXE")), script("old"));
+    EXPECT_EQ(content(program + QStringLiteral("Velmora.EXE")), fakeProgram("old"));
     EXPECT_FALSE(QFileInfo::exists(marker));
 
     running.release();
     ASSERT_EQ(finished(), 0) << stderr_.toStdString();
     const QString target = program + QStringLiteral("Velmora.EXE");
-    EXPECT_EQ(content(target), script("new"));
+    EXPECT_EQ(content(target), fakeProgram("new"));
     EXPECT_EQ(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
               oldPermissions);
     EXPECT_EQ(QFileInfo(target).lastModified(), stamp) << "the next start finds equal stamps";
     EXPECT_EQ(markerText(), QStringLiteral("new ") + programFolderShown());
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     EXPECT_TRUE(log().contains(QStringLiteral("replaced"))) << log().toStdString();
+    EXPECT_EQ(content(target + QStringLiteral(".BAK")), fakeProgram("old")) << "the old program is kept";
+}
+
+TEST_F(UpdaterProgramTest, AnInstalledUpdateForgetsAnEarlierRefusal)
+{
+    ASSERT_TRUE(writeRefusedUpdate(program, {5, QDateTime::currentDateTime(), QStringLiteral("earlier"), true}));
+    writeProgram(updates + QStringLiteral("Velmora.EXE"), "new", unrunnable);
+    writeIni(updates);
+    startUpdater();
+    ASSERT_EQ(finished(), 0) << stderr_.toStdString();
+    EXPECT_EQ(content(program + QStringLiteral("Velmora.EXE")), fakeProgram("new"));
+    EXPECT_FALSE(readRefusedUpdate(program).has_value());
+}
+
+TEST_F(UpdaterProgramTest, OnlyAWholeProgramThatStartsIsInstalled)
+{
+    QByteArray otherMachine = fakeProgram("new");
+    otherMachine[18] = char(otherMachine[18] ^ 0x7f);  // e_machine
+    const QByteArray whole = fakeProgram("new");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"an empty file", {}, QStringLiteral("is an empty file")},
+        {"a copy cut short", whole.left(whole.size() / 2), QStringLiteral("is incomplete")},
+        {"a copy missing its last bytes", whole.left(whole.size() - 40), QStringLiteral("is incomplete")},
+        {"a file that is not a program", "#!/bin/sh\necho Velmora\n", QStringLiteral("is not a program")},
+        {"a program for another machine", otherMachine, QStringLiteral("for another kind of computer")},
+        {"a program that fails to start",
+         content(QStandardPaths::findExecutable(QStringLiteral("false"))),
+         QStringLiteral("failed its version query (exit code 1); the old program is back in place")},
+        {"a program that is not Velmora", content(QStandardPaths::findExecutable(QStringLiteral("true"))),
+         QStringLiteral("did not answer its version query as Velmora does; the old program is back in place")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(updates).removeRecursively();
+        QDir().mkpath(updates);
+        QFile::remove(program + QStringLiteral("VelmoraUpdater.LOG"));
+        forgetRefusedUpdate(program);
+        stderr_.clear();
+        const QString source = updates + QStringLiteral("Velmora.EXE");
+        writeBytes(source, c.bytes, oldPermissions);
+        writeIni(updates);
+        startUpdater();
+        EXPECT_EQ(finished(), 1) << stderr_.toStdString();
+        EXPECT_EQ(content(program + QStringLiteral("Velmora.EXE")), fakeProgram("old"));
+        EXPECT_EQ(QFile::permissions(program + QStringLiteral("Velmora.EXE")) &
+                      ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  oldPermissions);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+        EXPECT_TRUE(log().contains(QStringLiteral("the old program stays in place: "))) << log().toStdString();
+        EXPECT_TRUE(log().contains(c.reason)) << log().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(marker)) << "neither program is started";
+        // Recorded for the next start: which file, and why.
+        const auto refused = readRefusedUpdate(program);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_TRUE(refused->isSameFile(QFileInfo(source)));
+        EXPECT_TRUE(refused->reason.contains(c.reason)) << refused->reason.toStdString();
+        EXPECT_FALSE(refused->told);
+    }
 }
 
 TEST_F(UpdaterProgramTest, TheMarkerTempdirTakesTheProgramUnpackedInTheTemporaryFolder)
@@ -215,7 +283,7 @@ TEST_F(UpdaterProgramTest, TheMarkerTempdirTakesTheProgramUnpackedInTheTemporary
     writeIni(QStringLiteral("TEMPDIR"));
     startUpdater();
     ASSERT_EQ(finished(), 0) << stderr_.toStdString();
-    EXPECT_EQ(content(program + QStringLiteral("Velmora.EXE")), script("new"));
+    EXPECT_EQ(content(program + QStringLiteral("Velmora.EXE")), fakeProgram("new"));
     EXPECT_TRUE(QFile::permissions(program + QStringLiteral("Velmora.EXE")) & QFileDevice::ExeOwner);
     EXPECT_EQ(markerText(), QStringLiteral("new ") + programFolderShown());
 }
@@ -270,7 +338,7 @@ TEST_F(UpdaterProgramTest, AFailureLeavesTheOldProgramInPlaceAndSaysWhy)
         startUpdater();
         EXPECT_EQ(finished(), 1) << stderr_.toStdString();
         QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(content(program + QStringLiteral("Velmora.EXE")), script("old"));
+        EXPECT_EQ(content(program + QStringLiteral("Velmora.EXE")), fakeProgram("old"));
         EXPECT_EQ(QFile::permissions(program + QStringLiteral("Velmora.EXE")) & QFileDevice::ExeOwner,
                   QFileDevice::ExeOwner);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();

@@ -16,6 +16,8 @@
 
 #include "ini_lines.h"
 #include "paths.h"
+#include "program_check.h"
+#include "refused_update.h"
 #include "table_files.h"
 #include "updater_log.h"
 
@@ -29,6 +31,9 @@ const QString iniName = QStringLiteral("Velmora.INI");
 // Velmora hands over just before it ends; a machine under load or a slow
 // network share may take a while to let it go.
 constexpr int waitLimitMinutes = 10;
+
+// A program that cannot say its version in this time will not start either.
+constexpr int versionQueryLimitMs = 5000;
 
 // A step that did not work, with the reason for the log.
 struct Failure {
@@ -84,17 +89,27 @@ QString updateLocation(const QString& programFolder)
     return withTrailingSeparator(location);
 }
 
-QByteArray readNewProgram(const QString& path)
+// Copies the new program beside the old one in pieces, so a program of any
+// size takes little memory.
+void copyBeside(const QString& source, QTemporaryFile& beside, const QString& target, const QString& programFolder)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        throw Failure{QStringLiteral("there is no new program %1").arg(path)};
+    QFile file(source);
+    if (!QFileInfo(source).isFile())
+        throw Failure{QStringLiteral("there is no new program %1").arg(source)};
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure{QStringLiteral("cannot read the new program %1: %2").arg(path, file.errorString())};
-    const QByteArray content = file.readAll();
+        throw Failure{QStringLiteral("cannot read the new program %1: %2").arg(source, file.errorString())};
+    if (!beside.open())
+        throw Failure{QStringLiteral("cannot write in %1: %2").arg(programFolder, beside.errorString())};
+    QByteArray piece;
+    while (!(piece = file.read(1 << 20)).isEmpty()) {
+        if (beside.write(piece) != piece.size())
+            throw Failure{
+                QStringLiteral("cannot write the new program beside %1: %2").arg(target, beside.errorString())};
+    }
     if (file.error() != QFileDevice::NoError)
-        throw Failure{QStringLiteral("cannot read the new program %1: %2").arg(path, file.errorString())};
-    return content;
+        throw Failure{QStringLiteral("cannot read the new program %1: %2").arg(source, file.errorString())};
+    if (!beside.flush() || ::fsync(beside.handle()) != 0)
+        throw Failure{QStringLiteral("cannot write the new program beside %1: %2").arg(target, beside.errorString())};
 }
 
 // The old program's permissions, so it stays runnable for the same people;
@@ -110,25 +125,59 @@ QFileDevice::Permissions newPermissions(const QString& target)
     return permissions | QFileDevice::ExeOwner;
 }
 
-// Written beside the old program and renamed over it, so the folder holds
-// either the old program or the whole new one, never a part of it. The new
-// file keeps the update file's modification time: the next start then
-// finds both stamps equal and does not hand over again.
-void replaceProgram(const QString& source, const QString& target, const QString& programFolder)
+bool renameFile(const QString& from, const QString& to)
 {
-    const QByteArray content = readNewProgram(source);
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The old program under the backup name, as a second link to the same file
+// (or, where links are not possible, a copy); the old program stays in
+// place meanwhile.
+void keepBackup(const QString& target, const QString& backup)
+{
+    if (!QFileInfo::exists(target))
+        return;  // a first install has nothing to keep
+    QFile::remove(backup);
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0)
+        return;
+    if (!QFile::copy(target, backup))
+        throw Failure{QStringLiteral("cannot keep the old program as %1").arg(backup)};
+}
+
+// Written beside the old program, checked, and renamed over it, so the
+// folder holds either the old program or the whole new one, never a part
+// of it. The new file keeps the update file's modification time: the next
+// start then finds both stamps equal and does not hand over again.
+void replaceProgram(const QString& source, const QString& target, const QString& backup,
+                    const QString& programFolder)
+{
     QTemporaryFile beside(programFolder + QStringLiteral(".Velmora.EXE.XXXXXX"));
-    if (!beside.open())
-        throw Failure{QStringLiteral("cannot write in %1: %2").arg(programFolder, beside.errorString())};
-    if (beside.write(content) != content.size() || !beside.flush() || ::fsync(beside.handle()) != 0)
-        throw Failure{QStringLiteral("cannot write the new program beside %1: %2").arg(target, beside.errorString())};
+    copyBeside(source, beside, target, programFolder);
+    const QString problem = programFileProblem(beside.fileName());
+    if (!problem.isEmpty())
+        throw Failure{QString(problem).replace(beside.fileName(), source)};
     if (!beside.setPermissions(newPermissions(target)))
         throw Failure{QStringLiteral("cannot make %1 runnable: %2").arg(beside.fileName(), beside.errorString())};
     beside.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
     beside.close();
-    if (::rename(QFile::encodeName(beside.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+    keepBackup(target, backup);
+    if (!renameFile(beside.fileName(), target))
         throw Failure{QStringLiteral("cannot put the new program in place as %1: %2").arg(target, systemError())};
     beside.setAutoRemove(false);
+}
+
+// The new program in place must start and say what it is; otherwise the
+// old one goes back.
+void checkItStarts(const QString& target, const QString& backup, const QString& programFolder)
+{
+    const QString problem = versionQueryProblem(target, programFolder, versionQueryLimitMs);
+    if (problem.isEmpty())
+        return;
+    if (!QFileInfo::exists(backup))
+        QFile::remove(target);  // a first install: no program is better than one that cannot start
+    else if (!renameFile(backup, target))
+        throw Failure{problem + QStringLiteral("; the old program could not be put back: ") + systemError()};
+    throw Failure{problem + QStringLiteral("; the old program is back in place")};
 }
 
 void startProgram(const QString& program, const QString& programFolder)
@@ -137,23 +186,38 @@ void startProgram(const QString& program, const QString& programFolder)
         throw Failure{QStringLiteral("cannot start %1").arg(program)};
 }
 
+// Recorded for the program's next start; an update that names no file
+// (no INI file, no location) is not recorded, as there is nothing to skip.
+void recordRefusal(const QString& programFolder, const QString& source, const QString& reason)
+{
+    const QFileInfo refused(source);
+    if (!refused.isFile())
+        return;
+    writeRefusedUpdate(programFolder, {refused.size(), refused.lastModified(), reason, false});
+}
+
 }  // namespace
 
 int runUpdater(const QString& programFolder)
 {
     const UpdaterLog log(programFolder);
     const QString target = findFileIgnoringCase(programFolder + programName);
+    const QString backup = target + QStringLiteral(".BAK");
+    QString source;
     try {
         waitForProgramToEnd(log);
         const QString location = updateLocation(programFolder);
-        const QString source = findFileIgnoringCase(location + programName);
+        source = findFileIgnoringCase(location + programName);
         if (QFileInfo(source).isFile() && QFileInfo::exists(target) &&
             QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
             throw Failure{QStringLiteral("the update location %1 is the program folder").arg(location)};
-        replaceProgram(source, target, programFolder);
-        log.write(QStringLiteral("replaced %1 by %2").arg(target, source));
+        replaceProgram(source, target, backup, programFolder);
+        checkItStarts(target, backup, programFolder);
+        forgetRefusedUpdate(programFolder);
+        log.write(QStringLiteral("replaced %1 by %2, the old program kept as %3").arg(target, source, backup));
     } catch (const Failure& failure) {
         log.write(QStringLiteral("update failed, the old program stays in place: ") + failure.reason);
+        recordRefusal(programFolder, source, failure.reason);
         return 1;
     }
     try {
