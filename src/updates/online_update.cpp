@@ -73,7 +73,7 @@ void ONLINEUPDATE::check()
 QString ONLINEUPDATE::fetchVersionDocument()
 {
     HttpClient client;
-    const QByteArray body = client.get(versionDocumentUrl());
+    const QByteArray body = client.get(versionDocumentUrl(), versionDocumentLimit);
     if (!body.isEmpty())
         return QString::fromUtf8(body);
     problem(QStringLiteral("Error:") + pv().crlf + client.errorText());
@@ -112,19 +112,37 @@ void ONLINEUPDATE::showProgressArea()
 
 void ONLINEUPDATE::downloadAndInstall(const VersionDocument& document)
 {
+    const ArchiveLimit limit = archiveLimit(document);
+    if (!limit.refusal.isEmpty()) {
+        problem(limit.refusal);
+        return;
+    }
     showProgressArea();
     message_->setText(QStringLiteral("Downloading, please wait..."));
     progress_->startTiming(ui().timeOfDay());
-    HttpClient client;
-    const QByteArray archive = client.get(updateArchiveUrl(document), [this](qint64 received, qint64 total) {
-        progress_->showProgress(received, total, ui().timeOfDay());
-    });
-    message_->clear();
-    if (archive.isEmpty()) {
-        problem(QStringLiteral("Error:") + pv().crlf + client.errorText());
+    // Written to the temporary folder as it arrives, never held whole.
+    ArchiveDownload download(updateArchivePath());
+    if (!download.open()) {
+        message_->clear();
+        problem(cannotWriteArchive());
         return;
     }
-    const QString trouble = installUpdate(archive, document);
+    HttpClient client;
+    const bool received = client.fetch(updateArchiveUrl(document), limit.bytes, download.sink(),
+                                       [this](qint64 bytes, qint64 total) {
+                                           progress_->showProgress(bytes, total, ui().timeOfDay());
+                                       });
+    message_->clear();
+    if (!received) {
+        if (client.tooLarge())
+            problem(tooLargeRefusal(limit));
+        else if (client.sinkRefused())
+            problem(cannotWriteArchive());
+        else
+            problem(QStringLiteral("Error:") + pv().crlf + client.errorText());
+        return;
+    }
+    const QString trouble = installUpdate(download, document);
     if (!trouble.isEmpty())
         problem(trouble);
 }

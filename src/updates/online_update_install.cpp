@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "backup_scripts.h"
 #include "error_report.h"
@@ -30,17 +29,14 @@ void removeWhenPresent(const QString& path)
         QFile::remove(actual);
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 QString refusal(ArchiveCheck check)
 {
     if (check == ArchiveCheck::NoDigest)
         return QStringLiteral("The update was downloaded but not installed: the update information gives no "
                               "SHA-256 digest to check it against.");
+    if (check == ArchiveCheck::SizeDiffers)
+        return QStringLiteral("The update was downloaded but not installed: it is not of the size the update "
+                              "information gives, so it may be damaged or tampered with.");
     return QStringLiteral("The update was downloaded but not installed: it does not match the SHA-256 digest "
                           "in the update information, so it may be damaged or tampered with.");
 }
@@ -80,21 +76,28 @@ QStringList extractScriptLines(const QString& archive, const QString& folder)
     };
 }
 
-QString installUpdate(const QByteArray& archive, const VersionDocument& document)
+QString updateArchivePath() { return pv().tempdir + QStringLiteral("Velmora.zip"); }
+
+QString cannotWriteArchive()
 {
-    const ArchiveCheck check = checkArchive(archive, document);
+    return QStringLiteral("Problem saving download file locally, unable to write new version to disk.");
+}
+
+QString installUpdate(ArchiveDownload& download, const VersionDocument& document)
+{
+    const ArchiveCheck check = checkArchive(download.sha256(), download.size(), document);
     if (check != ArchiveCheck::Matches)
         return refusal(check);
 
     const QString folder = pv().tempdir;
-    const QString archivePath = folder + QStringLiteral("Velmora.zip");
+    const QString archivePath = download.path();
     FILEERR([&] { removeWhenPresent(archivePath); });
     if (isPresent(archivePath))
         return QStringLiteral("Problem saving download file locally, unable to delete existing version.");
     bool written = false;
-    FILEERR([&] { written = writeWhole(archivePath, archive); });
+    FILEERR([&] { written = download.commit(); });
     if (!written || !QFileInfo(archivePath).isFile())
-        return QStringLiteral("Problem saving download file locally, unable to write new version to disk.");
+        return cannotWriteArchive();
 
     const QString programPath = folder + QStringLiteral("Velmora.exe");
     FILEERR([&] { removeWhenPresent(programPath); });

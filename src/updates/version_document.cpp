@@ -25,6 +25,7 @@ VersionDocument readVersionDocument(const QString& text)
         {QStringLiteral("VERSION:"), &VersionDocument::version},
         {QStringLiteral("SUBVER :"), &VersionDocument::subver},
         {QStringLiteral("SHA-256:"), &VersionDocument::sha256},
+        {QStringLiteral("ZIPSIZE:"), &VersionDocument::size},
     };
     for (const QString& line : text.split(lineEnd)) {
         const QString key = line.left(keyLength);

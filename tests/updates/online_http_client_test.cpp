@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "http_client.h"
 #include "online_server.h"
 #include "qt_print.h"
@@ -43,7 +45,7 @@ TEST_F(OnlineHttpClientTest, HandsBackTheWholeBodyAndReportsItsProgress)
 
     QVector<std::pair<qint64, qint64>> reports;
     HttpClient client;
-    const QByteArray body = client.get(QUrl(server.address() + QStringLiteral("/file.bin")),
+    const QByteArray body = client.get(QUrl(server.address() + QStringLiteral("/file.bin")), content.size(),
                                        [&](qint64 received, qint64 total) { reports.append({received, total}); });
     EXPECT_EQ(body, content);
     EXPECT_TRUE(client.errorText().isEmpty());
@@ -78,10 +80,77 @@ TEST_F(OnlineHttpClientTest, FailuresGiveAnEmptyBodyAndSayWhy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         HttpClient client(c.timeoutMs);
-        EXPECT_TRUE(client.get(QUrl(c.url)).isEmpty());
+        EXPECT_TRUE(client.get(QUrl(c.url), 1 << 20).isEmpty());
         EXPECT_FALSE(client.errorText().isEmpty());
         EXPECT_TRUE(client.errorText().contains(c.mentioned, Qt::CaseInsensitive)) << client.errorText().toStdString();
     }
+}
+
+TEST_F(OnlineHttpClientTest, ABodyIsStreamedToTheSinkAndStoppedPastItsLimit)
+{
+    const QByteArray content(100000, 'v');
+    serve(QStringLiteral("file.bin"), content);
+    test::OnlineServer server(served, 0, 4096);
+    ASSERT_TRUE(server.running());
+    const QString file = server.address() + QStringLiteral("/file.bin");
+    const QString endless = server.address() + QStringLiteral("/endless");
+    const struct {
+        const char* name;
+        QString url;
+        qint64 limit;
+        bool sinkRefuses;
+        bool received;
+        bool tooLarge;
+    } cases[] = {
+        {"a body of exactly the limit", file, content.size(), false, true, false},
+        {"a body announced larger than the limit", file, content.size() - 1, false, false, true},
+        {"a body that never ends", endless, 300000, false, false, true},
+        {"a sink that cannot take more", file, content.size(), true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient client;
+        qint64 taken = 0;
+        qint64 largestPiece = 0;
+        const bool received = client.fetch(QUrl(c.url), c.limit, [&](const QByteArray& piece) {
+            taken += piece.size();
+            largestPiece = std::max(largestPiece, qint64(piece.size()));
+            return !c.sinkRefuses;
+        });
+        EXPECT_EQ(received, c.received) << client.errorText().toStdString();
+        EXPECT_EQ(client.tooLarge(), c.tooLarge);
+        EXPECT_EQ(client.sinkRefused(), c.sinkRefuses);
+        EXPECT_LE(taken, c.limit);
+        EXPECT_LE(largestPiece, 1 << 20) << "the body arrives in pieces";
+        if (c.received) {
+            EXPECT_EQ(taken, content.size());
+        } else {
+            EXPECT_FALSE(client.errorText().isEmpty());
+        }
+        if (c.tooLarge) {
+            EXPECT_TRUE(client.errorText().contains(QStringLiteral("larger than the %1 bytes allowed").arg(c.limit)))
+                << client.errorText().toStdString();
+        }
+    }
+    // get() holds no more than its limit either.
+    HttpClient client;
+    EXPECT_TRUE(client.get(QUrl(endless), 5000).isEmpty());
+    EXPECT_TRUE(client.tooLarge());
+    EXPECT_EQ(client.get(QUrl(file), content.size()), content);
+}
+
+TEST_F(OnlineHttpClientTest, AnErrorPageNeverReachesTheSink)
+{
+    test::OnlineServer server(served);
+    ASSERT_TRUE(server.running());
+    HttpClient client;
+    bool reached = false;
+    EXPECT_FALSE(client.fetch(QUrl(server.address() + QStringLiteral("/missing")), 1 << 20, [&](const QByteArray&) {
+        reached = true;
+        return true;
+    }));
+    EXPECT_FALSE(reached);
+    EXPECT_TRUE(client.errorText().contains(QStringLiteral("Not Found"))) << client.errorText().toStdString();
 }
 
 TEST_F(OnlineHttpClientTest, HttpsWorksWithATrustedCertificateAndRefusesAnUntrustedOne)
@@ -105,7 +174,7 @@ TEST_F(OnlineHttpClientTest, HttpsWorksWithATrustedCertificateAndRefusesAnUntrus
 
     {
         HttpClient client;
-        EXPECT_TRUE(client.get(url).isEmpty());
+        EXPECT_TRUE(client.get(url, 1 << 20).isEmpty());
         EXPECT_FALSE(client.errorText().isEmpty());
     }
     const QSslConfiguration usual = QSslConfiguration::defaultConfiguration();
@@ -113,7 +182,7 @@ TEST_F(OnlineHttpClientTest, HttpsWorksWithATrustedCertificateAndRefusesAnUntrus
     trusting.addCaCertificates(QSslCertificate::fromPath(certificate));
     QSslConfiguration::setDefaultConfiguration(trusting);
     HttpClient client;
-    const QByteArray body = client.get(url);
+    const QByteArray body = client.get(url, 1 << 20);
     QSslConfiguration::setDefaultConfiguration(usual);
     EXPECT_EQ(body, QByteArray("Product: Velmora\n")) << client.errorText().toStdString();
 }

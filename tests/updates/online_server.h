@@ -11,9 +11,10 @@ namespace velmora::test {
 
 // A real HTTP server on 127.0.0.1 (Python's http.server) serving the files
 // of one folder. Each body is sent in pieces of chunkSize bytes with
-// chunkDelay seconds after each, so a slow download can be watched. Two
+// chunkDelay seconds after each, so a slow download can be watched. Three
 // paths behave on purpose: "/silent" never answers, "/empty" answers with an
-// empty body. Every requested path is logged. The server stops when the
+// empty body, "/endless" sends a body without announcing its size and never
+// ends it (until the client goes). Every requested path is logged. The server stops when the
 // object goes (and by itself when the test process goes). Given a
 // certificate and its key (PEM files) it speaks https.
 class OnlineServer {
@@ -84,6 +85,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if name == 'silent':
             time.sleep(3600)
             return
+        if name == 'endless':
+            self.send_response(200)
+            self.send_header('Content-Type', 'application/octet-stream')
+            self.end_headers()
+            try:
+                while True:
+                    self.wfile.write(b'x' * chunk)
+                    self.wfile.flush()
+            except (BrokenPipeError, ConnectionResetError):
+                return
         if name == 'empty':
             data = b''
         else:

@@ -5,6 +5,7 @@
 
 #include "modal_steps.h"
 #include "online_update_fixture.h"
+#include "online_update_rules.h"
 #include "online_update_install.h"
 #include "online_update_progress.h"
 #include "widgets_buttons.h"
@@ -219,6 +220,80 @@ TEST_F(OnlineUpdateTest, AnArchiveThatDoesNotMatchItsDigestIsNeitherUnpackedNorH
     EXPECT_FALSE(QFileInfo::exists(pv().whereami + QStringLiteral("Velmora.PAR")));
     EXPECT_TRUE(ui.scriptsRun.isEmpty());
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(OnlineUpdateTest, AnArchiveOfAnotherSizeThanTheDocumentGivesIsRefused)
+{
+    startServer();
+    const QByteArray archive =
+        publishArchive(QStringLiteral("Velmora102A.zip"), {{QStringLiteral("Velmora.exe"), newProgram}});
+    const QString size = QString::number(archive.size());
+    const struct {
+        QString name;
+        QString size;
+        bool downloaded;  // the archive was asked for
+        QString message;
+    } cases[] = {
+        {QStringLiteral("smaller than stated"), QString::number(archive.size() + 1), true,
+         QStringLiteral("The update was downloaded but not installed: it is not of the size the update information "
+                        "gives, so it may be damaged or tampered with.")},
+        {QStringLiteral("larger than stated"), QString::number(archive.size() - 1), true,
+         QStringLiteral("The update was not installed: the download grew past the %1 bytes the update information "
+                        "gives, so it was stopped; it may be damaged or tampered with.")
+             .arg(archive.size() - 1)},
+        {QStringLiteral("a size that is no number"), QStringLiteral("large"), false,
+         QStringLiteral("The update was not downloaded: the update information gives its size as \"large\", which "
+                        "is not a number of bytes.")},
+        {QStringLiteral("a size above any update"), QStringLiteral("1500000000"), false,
+         QStringLiteral("The update was not downloaded: the update information gives its size as 1500000000 bytes, "
+                        "more than any update of Velmora (at most 256 MB).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QStringList before = server->requests();
+        publishDocument(documentText(QStringLiteral("1.02"), QStringLiteral("A"), digestOf(archive)) +
+                        QStringLiteral("ZipSize: ") + c.size + u'\n');
+        ui.messages.clear();
+        ui.answers = {Answer::Yes};
+        ONLINEUPDATE screen;
+        EXPECT_FALSE(pressCheck(screen));
+        EXPECT_EQ(messageTexts(), (QStringList{question, QStringLiteral("Problem | ") + c.message}));
+        EXPECT_EQ(server->requests().size() - before.size(), c.downloaded ? 2 : 1);
+        EXPECT_TRUE(screen.checkButton()->isEnabled());
+        EXPECT_FALSE(QFileInfo::exists(tempArchive()));
+        EXPECT_EQ(QDir(pv().tempdir).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "nothing left behind";
+    }
+    EXPECT_TRUE(ui.scriptsRun.isEmpty());
+    EXPECT_TRUE(events.isEmpty());
+
+    // The size it gives, exactly: installed.
+    publishDocument(documentText(QStringLiteral("1.02"), QStringLiteral("A"), digestOf(archive)) +
+                    QStringLiteral("ZipSize: ") + size + u'\n');
+    ui.messages.clear();
+    ui.answers = {Answer::Yes};
+    ONLINEUPDATE screen;
+    EXPECT_TRUE(pressCheck(screen));
+    EXPECT_EQ(contentOf(tempArchive()), archive);
+    EXPECT_EQ(contentOf(tempProgram()), newProgram);
+}
+
+TEST_F(OnlineUpdateTest, AVersionDocumentOfMoreThanAFewKilobytesIsNotRead)
+{
+    startServer();
+    const QString text = documentText(QStringLiteral("1.02"), QStringLiteral("A"), digestOf("x"));
+    publishDocument(text + QString(versionDocumentLimit, u'#'));
+    ONLINEUPDATE screen;
+    EXPECT_FALSE(pressCheck(screen));
+    const QString error =
+        QStringLiteral("The reply from %1/VelmoraLatest.html is larger than the 4096 bytes allowed, so it was not taken.")
+            .arg(server->address());
+    EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Problem | Error:") + crlf + error,
+                                           QStringLiteral("Problem? | No Update Information found:") + crlf + error}));
+    // Up to the limit it is read.
+    publishDocument(text.leftJustified(versionDocumentLimit, u'#'));
+    ui.messages.clear();
+    EXPECT_FALSE(pressCheck(screen));
+    EXPECT_EQ(messageTexts(), QStringList{question});
 }
 
 TEST_F(OnlineUpdateTest, TroubleInTheTemporaryFolderIsReportedAndNothingIsHandedOver)

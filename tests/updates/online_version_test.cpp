@@ -113,16 +113,23 @@ TEST_F(OnlineVersionTest, TheServerAddressIsASettingOfTheProgramFolder)
     EXPECT_TRUE(url.fragment().isEmpty());
 }
 
-TEST_F(OnlineVersionTest, AnArchiveMatchesOnlyTheDigestTheDocumentGives)
+TEST_F(OnlineVersionTest, AnArchiveMatchesOnlyTheDigestAndSizeTheDocumentGives)
 {
     const QByteArray archive("PK archive bytes");
     const QString digest =
         QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
+    const QString size = QString::number(archive.size());
     const struct {
         QString given;
         QByteArray archive;
         ArchiveCheck check;
+        QString size = QString();
     } cases[] = {
+        {digest, archive, ArchiveCheck::Matches, size},
+        {digest, archive, ArchiveCheck::Matches, QStringLiteral(" ") + size + QStringLiteral(" ")},
+        {digest, archive + ' ', ArchiveCheck::SizeDiffers, size},
+        {digest, archive, ArchiveCheck::SizeDiffers, QString::number(archive.size() + 1)},
+        {QString(), archive, ArchiveCheck::NoDigest, size},
         {digest, archive, ArchiveCheck::Matches},
         {digest.toUpper(), archive, ArchiveCheck::Matches},
         {digest + QStringLiteral("  "), archive, ArchiveCheck::Matches},
@@ -134,8 +141,47 @@ TEST_F(OnlineVersionTest, AnArchiveMatchesOnlyTheDigestTheDocumentGives)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given.toStdString());
-        EXPECT_EQ(checkArchive(c.archive, {QStringLiteral("Velmora"), QString(), QString(), c.given}), c.check);
+        const QByteArray sha256 = QCryptographicHash::hash(c.archive, QCryptographicHash::Sha256);
+        EXPECT_EQ(checkArchive(sha256, c.archive.size(),
+                               {QStringLiteral("Velmora"), QString(), QString(), c.given, c.size}),
+                  c.check);
     }
+}
+
+TEST_F(OnlineVersionTest, TheArchiveMayBeAsLargeAsTheDocumentSaysOrElseTheCap)
+{
+    const struct {
+        QString size;
+        qint64 bytes;
+        bool stated;
+        QString refusal;  // a part of it; empty: none
+    } cases[] = {
+        {QString(), archiveSizeCap, false, {}},
+        {QStringLiteral("   "), archiveSizeCap, false, {}},
+        {QStringLiteral("5242880"), 5242880, true, {}},
+        {QStringLiteral("0"), 0, true, {}},
+        {QString::number(archiveSizeCap), archiveSizeCap, true, {}},
+        {QString::number(archiveSizeCap + 1), 0, true, QStringLiteral("more than any update of Velmora (at most 256 MB)")},
+        {QStringLiteral("1500000000"), 0, true, QStringLiteral("1500000000 bytes")},
+        {QStringLiteral("-5"), 0, true, QStringLiteral("\"-5\", which is not a number of bytes")},
+        {QStringLiteral("5 MB"), 0, true, QStringLiteral("not a number of bytes")},
+        {QStringLiteral("99999999999999999999"), 0, true, QStringLiteral("not a number of bytes")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.toStdString());
+        VersionDocument document;
+        document.size = c.size;
+        const ArchiveLimit limit = archiveLimit(document);
+        EXPECT_EQ(limit.stated, c.stated);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(limit.refusal.isEmpty()) << limit.refusal.toStdString();
+            EXPECT_EQ(limit.bytes, c.bytes);
+        } else {
+            EXPECT_TRUE(limit.refusal.startsWith(QStringLiteral("The update was not downloaded: ")));
+            EXPECT_TRUE(limit.refusal.contains(c.refusal)) << limit.refusal.toStdString();
+        }
+    }
+    EXPECT_EQ(readVersionDocument(QStringLiteral("ZipSize: 1234\nzipsize: 5678\n")).size, QStringLiteral("5678"));
 }
 
 }  // namespace
