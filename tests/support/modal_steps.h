@@ -19,13 +19,15 @@ namespace velmora::test {
 // next step must name it, and its action runs once the event loop is free.
 // A screen that no step expects fails the test and is closed without its
 // own closing rules (QDialog::done), as are the screens still open when a
-// run goes on far longer than any test needs. Arm it before the call that
-// opens the first screen.
+// run goes on far longer than any test needs. The screen already at the
+// front when the steps are armed may come back to the front unexpected.
+// Arm it before the call that opens the first screen.
 class ModalSteps {
 public:
     using Act = std::function<void(QWidget& screen)>;
 
     ModalSteps()
+        : base_(QApplication::activeModalWidget())
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start(10);
@@ -77,7 +79,12 @@ private:
         if (modal == last_.data())
             return;
         last_ = modal;
-        if (steps_.empty() || steps_.front().name != modal->objectName()) {
+        const bool expected = !steps_.empty() && steps_.front().name == modal->objectName();
+        // The screen that was at the front when the steps were armed is the
+        // one the test drives; it coming back to the front is no new screen.
+        if (!expected && modal == base_.data())
+            return;
+        if (!expected) {
             ADD_FAILURE() << "unexpected screen " << modal->objectName().toStdString();
             closeRegardless(modal);
             return;
@@ -94,6 +101,7 @@ private:
 
     std::deque<Step> steps_;
     QStringList seen_;
+    QPointer<QWidget> base_;
     QPointer<QWidget> last_;
     QTimer timer_;
     QElapsedTimer clock_;
