@@ -223,12 +223,6 @@ TEST_F(NewDatabase, ScanOfAFolderThatDoesNotExistIsRefused)
     EXPECT_EQ(screen->pathBox()->text(), root() + QStringLiteral("nowhere/"));
 }
 
-QString notAFolder(const QString& path, const QString& reason)
-{
-    return QStringLiteral("The Data Path ") + path + QStringLiteral(" names no folder on this system.\r\n") + reason +
-           QStringLiteral("\r\n\r\nA full path starting with / is needed, for example /home/fleet/VELDATA/AB12/");
-}
-
 // A base folder that names no folder here gives a Data Path that is refused.
 class NewDatabaseBase : public NewDatabase, public ::testing::WithParamInterface<std::pair<QString, QString>> {};
 

@@ -289,12 +289,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{QStringLiteral("FLEET SOUTH"), QStringLiteral("/srv/x/"),
                     QStringLiteral("Sorry a Database with this description Already Exists"), QStringLiteral("Error")}));
 
-// The refusal of a Data Path that names no folder, for the path as shown.
-QString notAFolder(const QString& path, const QString& reason)
-{
-    return QStringLiteral("The Data Path ") + path + QStringLiteral(" names no folder on this system.\r\n") + reason +
-           QStringLiteral("\r\n\r\nA full path starting with / is needed, for example /home/fleet/VELDATA/AB12/");
-}
 const QString kDrive = QStringLiteral("It names a Windows drive (S:).");
 const QString kBackslash = QStringLiteral("It holds a backslash (\\), which is no folder separator here.");
 const QString kRelative = QStringLiteral("It is not a full path.");
