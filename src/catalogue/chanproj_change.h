@@ -11,8 +11,8 @@ namespace velmora {
 // Gives the open register (`project` in `datalocation`) a new number.
 // newNumber is the number as entered; the register is always the one in
 // `datalocation`, whatever a screen shows of it. showStatus receives the
-// texts of the screen's message line. Refusals and a declined confirmation return, so that the screen
-// stays open. Otherwise every member table gets the new number, the folder
+// texts of the screen's message line. Refusals and a declined confirmation
+// return, so that the screen stays open. Otherwise every member table gets the new number, the folder
 // is offered a rename when it is named after the old number (renameFolder
 // does the rename), the catalogue follows a moved folder, and the program
 // ends: the register must be opened afresh. A table that cannot be changed
