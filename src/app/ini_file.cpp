@@ -10,6 +10,7 @@
 #include "paths.h"
 #include "printers.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "ui.h"
 
 namespace velmora {
@@ -72,7 +73,9 @@ bool READ_INIFILE()
     v.printername = checkedPrinter(line(4));
     v.graph_path = line(5);
     v.lastlocation = line(6);
-    v.base_path = line(7);
+    // A base folder that names no folder here (an INI from a Windows
+    // workstation, a relative path) counts as absent.
+    v.base_path = parseRegisterLocation(line(7)).isFolder() ? line(7) : QString();
     if (v.base_path.isEmpty())
         v.base_path = v.whereami + QStringLiteral("VELDATA/");
     v.zippath = line(8);

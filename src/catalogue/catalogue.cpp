@@ -1,11 +1,9 @@
 #include "catalogue.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "error_report.h"
 #include "file_helpers.h"
-#include "paths.h"
 #include "program_variables.h"
 #include "table_files.h"
 #include "text_helpers.h"
@@ -87,12 +85,6 @@ bool catalogueListsFolder(const Table& table, const QString& folder)
             return true;
     }
     return false;
-}
-
-QString folderNamedBy(const QString& typed)
-{
-    const QString path = typed.trimmed();
-    return path.isEmpty() ? path : withTrailingSeparator(QDir::cleanPath(path));
 }
 
 void appendCatalogueRow(Table& table, const QString& description, const QString& path)

@@ -63,11 +63,6 @@ QString catalogueDescriptionKey(const QString& description);
 // below it, is already listed). Compared as stored.
 bool catalogueListsFolder(const Table& table, const QString& folder);
 
-// The folder a typed path names: trimmed, "." and ".." resolved, ending in
-// a separator; empty for an empty path. Only that folder is then made, and
-// paths inside it resolve without the folders that ".." stepped over.
-QString folderNamedBy(const QString& typed);
-
 // Appends a row and makes it current.
 void appendCatalogueRow(Table& table, const QString& description, const QString& path);
 

@@ -39,7 +39,7 @@ CHANPROJ::CHANPROJ(QWidget* parent) : Screen(QStringLiteral("CHANPROJ"), caption
     dataPath_->setObjectName(QStringLiteral("dataPath"));
     dataPath_->setReadOnly(true);
     dataPath_->setFocusPolicy(Qt::NoFocus);
-    dataPath_->setMaxChars(60);
+    // The whole folder, however deep; the change works on the register itself.
     dataPath_->setText(pv().datalocation);
 
     change_ = makeButton(caption, u'C', this);
@@ -70,8 +70,7 @@ CHANPROJ::CHANPROJ(QWidget* parent) : Screen(QStringLiteral("CHANPROJ"), caption
 
 void CHANPROJ::changeNumber()
 {
-    changeDatabaseNumber(
-        newNumber_->text(), dataPath_->text(), [this](const QString& text) { showStatus(text); }, renamer_);
+    changeDatabaseNumber(newNumber_->text(), [this](const QString& text) { showStatus(text); }, renamer_);
 }
 
 void CHANPROJ::showStatus(const QString& text)

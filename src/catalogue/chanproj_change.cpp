@@ -6,7 +6,6 @@
 #include "chanproj_tables.h"
 #include "error_report.h"
 #include "file_helpers.h"
-#include "paths.h"
 #include "program_end.h"
 #include "program_variables.h"
 #include "schema.h"
@@ -35,11 +34,10 @@ QString unableToChangeLocation()
 
 // Offers to rename a register folder named after its old number, renames
 // it on Yes and points the catalogue at the new folder.
-void offerFolderRename(const QString& shownPath, const QString& oldNumber, const QString& newNumber,
-                       const FolderRenamer& renameFolder)
+void offerFolderRename(const QString& oldNumber, const QString& newNumber, const FolderRenamer& renameFolder)
 {
     const QString oldFolder = pv().datalocation;
-    if (!folderFollowsNumber(oldFolder, shownPath, oldNumber, newNumber))
+    if (!folderFollowsNumber(oldFolder, oldNumber, newNumber))
         return;
     const QString newFolder = folderForNumber(oldFolder, oldNumber, newNumber);
     if (QFileInfo::exists(newFolder) || !QFileInfo(oldFolder).isDir())
@@ -67,11 +65,11 @@ void offerFolderRename(const QString& shownPath, const QString& oldNumber, const
 
 }  // namespace
 
-void changeDatabaseNumber(const QString& newNumber, const QString& dataPath,
-                          const std::function<void(const QString& text)>& showStatus, const FolderRenamer& renameFolder)
+void changeDatabaseNumber(const QString& newNumber, const std::function<void(const QString& text)>& showStatus,
+                          const FolderRenamer& renameFolder)
 {
     const QString number = registerNumberKey(newNumber);
-    const QString folder = withTrailingSeparator(dataPath.trimmed());
+    const QString folder = pv().datalocation;
     const QString oldNumber = pv().project;
 
     if (number == registerNumberKey(oldNumber)) {
@@ -99,7 +97,7 @@ void changeDatabaseNumber(const QString& newNumber, const QString& dataPath,
     });
     if (!changed)
         return;
-    offerFolderRename(dataPath.trimmed(), oldNumber, number, renameFolder);
+    offerFolderRename(oldNumber, number, renameFolder);
 
     showStatus(QStringLiteral("Database Number Change Completed"));
     ui().message(QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"), QStringLiteral("Quit"),

@@ -29,14 +29,13 @@ QByteArray nativeFolder(const QString& folder)
 
 }  // namespace
 
-bool folderFollowsNumber(const QString& folder, const QString& shownPath, const QString& oldNumber,
-                         const QString& newNumber)
+bool folderFollowsNumber(const QString& folder, const QString& oldNumber, const QString& newNumber)
 {
     const QString oldText = trimRight(oldNumber);
     const QString newText = trimRight(newNumber);
     if (oldText.isEmpty() || newText.isEmpty())
         return false;
-    return folder.contains(oldText, Qt::CaseSensitive) && !shownPath.contains(newText, Qt::CaseInsensitive);
+    return folder.contains(oldText, Qt::CaseSensitive) && !folder.contains(newText, Qt::CaseInsensitive);
 }
 
 QString folderForNumber(const QString& folder, const QString& oldNumber, const QString& newNumber)

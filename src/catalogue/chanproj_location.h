@@ -9,9 +9,8 @@ namespace velmora {
 // A register folder named after its number follows a new number: the
 // folder is renamed only when the old number (trailing blanks removed)
 // occurs in the folder, letter case counting, and the new number does not
-// already occur in the path shown on the screen, letter case ignored.
-bool folderFollowsNumber(const QString& folder, const QString& shownPath, const QString& oldNumber,
-                         const QString& newNumber);
+// already occur in it, letter case ignored.
+bool folderFollowsNumber(const QString& folder, const QString& oldNumber, const QString& newNumber);
 
 // The folder with every occurrence of the old number (trailing blanks
 // removed) replaced by the new one: an exact, case-sensitive replacement

@@ -16,6 +16,7 @@
 #include "file_helpers.h"
 #include "newproj_scan.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -217,6 +218,11 @@ void NEWPROJ::addNewFolderRow()
         say(QStringLiteral("You Must Specify a Unique Database Abbreviation"), QStringLiteral("Error"));
         return;
     }
+    const RegisterLocation location = parseRegisterLocation(path);
+    if (!location.isFolder()) {
+        say(locationRefusal(location), QStringLiteral("Problem"));
+        return;
+    }
     const qint64 current = catalogue_.recno();
     const bool described = catalogue_.seek(description.left(kCatalogueDescWidth));
     catalogue_.goRecord(current);
@@ -241,7 +247,13 @@ void NEWPROJ::scanFolder()
         folder += u'/';
         path_->setText(folder);
     }
-    const RegisterScan scan = scanForRegisters(catalogue_, folderNamedBy(folder), [this](const QString& text) { showMessage(text); });
+    const RegisterLocation location = parseRegisterLocation(folder);
+    if (location.isInvalid()) {
+        say(locationRefusal(location), QStringLiteral("Problem"));
+        return;
+    }
+    const RegisterScan scan =
+        scanForRegisters(catalogue_, location.folder, [this](const QString& text) { showMessage(text); });
     switch (scan.outcome) {
     case RegisterScan::Outcome::InvalidFolder:
         say(QStringLiteral("Sorry the path you have specified is NOT valid"), QStringLiteral("Problem"));

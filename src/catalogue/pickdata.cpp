@@ -20,6 +20,7 @@
 #include "finddata.h"
 #include "newproj.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -306,6 +307,12 @@ void PICKDATA::saveRow()
         path_->setFocus();
         return;
     }
+    const RegisterLocation location = parseRegisterLocation(path);
+    if (location.isInvalid()) {
+        refuse(locationRefusal(location), QStringLiteral("Problem"));
+        path_->setFocus();
+        return;
+    }
     Table& table = catalogue();
     const qint64 edited = table.recno();
     const QString key = catalogueDescriptionKey(description);
@@ -353,8 +360,15 @@ void PICKDATA::deleteRow()
 
 void PICKDATA::selectDatabase()
 {
+    // A row written elsewhere may hold a path that names no folder here:
+    // it is named, and nothing is made.
+    const RegisterLocation location = parseRegisterLocation(path_->text());
+    if (location.isInvalid())
+        refuse(locationRefusal(location), QStringLiteral("Problem"));
+    if (!location.isFolder())
+        return;
     ProgramVariables& v = pv();
-    v.datalocation = folderNamedBy(path_->text());
+    v.datalocation = location.folder;
     v.projtitle = catalogueDescriptionKey(description_->text());
     v.lastproject = v.projtitle;
     if (!QFileInfo(v.datalocation).isDir()) {

@@ -28,7 +28,7 @@ ErrorDetails describeError(const std::exception_ptr& error)
         QString statement = e.table();
         if (!e.field().isEmpty())
             statement += (statement.isEmpty() ? QString() : QStringLiteral(".")) + e.field();
-        return {TableEngineError, QString::fromStdString(e.what()), statement, 0};
+        return {TableEngineError, QString::fromStdString(e.what()), statement, e.line()};
     } catch (const std::exception& e) {
         return {GeneralError, QString::fromStdString(e.what()), QString(), 0};
     } catch (...) {
@@ -88,10 +88,10 @@ void USUAL(const ErrorDetails& error, int line, const QString& procedure)
     endProgram(1);
 }
 
-void reportError(const std::exception_ptr& error, const QString& procedure)
+void reportError(const std::exception_ptr& error, const QString& procedure, std::source_location caught)
 {
     const ErrorDetails details = describeError(error);
-    USUAL(details, details.line, procedure);
+    USUAL(details, details.line != 0 ? details.line : static_cast<int>(caught.line()), procedure);
 }
 
 }  // namespace velmora

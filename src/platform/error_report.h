@@ -40,7 +40,7 @@ struct ErrorDetails {
     int number = GeneralError;
     QString message;    // "Nature:"
     QString statement;  // "Details:"
-    int line = 0;       // source line when the error carries one, else 0
+    int line = 0;       // source line where the error was raised when it carries one, else 0
 };
 
 ErrorDetails describeError(const std::exception_ptr& error);
@@ -57,13 +57,16 @@ QString printingMessage();
 void USUAL(const ErrorDetails& error, int line, const QString& procedure);
 
 // USUAL for an exception caught in `procedure`; the line is the one the
-// exception carries, else 0.
-void reportError(const std::exception_ptr& error, const QString& procedure);
+// exception carries (the program's own errors and the table engine's),
+// else the line of the call that caught it.
+void reportError(const std::exception_ptr& error, const QString& procedure,
+                 std::source_location caught = std::source_location::current());
 
-// Runs a step with errors reported by USUAL. Returns true when the step
-// completed; false after a printing error, which the program survives.
+// Runs a step with errors reported by USUAL; an error that carries no line
+// of its own is reported with the line of this call. Returns true when the
+// step completed; false after a printing error, which the program survives.
 template <class Step>
-bool runReported(const QString& procedure, Step&& step)
+bool runReported(const QString& procedure, Step&& step, std::source_location caller = std::source_location::current())
 {
     try {
         step();
@@ -71,7 +74,7 @@ bool runReported(const QString& procedure, Step&& step)
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        reportError(std::current_exception(), procedure);
+        reportError(std::current_exception(), procedure, caller);
         return false;
     }
 }

@@ -139,14 +139,12 @@ bool COPY_FILE(const QString& source, const QString& destination)
     return copied && MYFILE(destination);
 }
 
-qint64 tenthsSinceMidnight(const QTime& time) { return time.msecsSinceStartOfDay() / 100; }
-
 bool DBLCLICK()
 {
-    const qint64 now = tenthsSinceMidnight(ui().timeOfDay());
-    const bool second = now < pv().lastclickt + 5;
+    const qint64 now = ui().monotonicMsecs();
+    const qint64 elapsed = now - pv().lastclickt;
     pv().lastclickt = now;
-    return second;
+    return elapsed >= 0 && elapsed / 100 < 5;
 }
 
 }  // namespace velmora

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTime>
 
 namespace velmora {
 
@@ -47,10 +46,9 @@ bool COPY_FILE(const QString& source, const QString& destination);
 void createFolderWhenMissing(const QString& folder);
 
 // True when this call is the second click of a double click: at most four
-// tenths of a second after the previous call.
+// whole tenths of a second after the previous call, measured on the
+// monotonic clock (a click on another day, or across midnight, is timed as
+// it happened).
 bool DBLCLICK();
-
-// Whole tenths of a second since midnight.
-qint64 tenthsSinceMidnight(const QTime& time);
 
 }  // namespace velmora

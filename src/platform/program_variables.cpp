@@ -1,6 +1,5 @@
 #include "program_variables.h"
 
-#include "file_helpers.h"
 #include "paths.h"
 #include "ui.h"
 
@@ -25,7 +24,7 @@ void resetProgramVariables(QString whereami)
     v.base_path = v.whereami + QStringLiteral("VELDATA/");
     v.date = ui().today();
     v.startDate = v.date;
-    v.lastclickt = tenthsSinceMidnight(ui().timeOfDay());
+    v.lastclickt = ui().monotonicMsecs();
 }
 
 }  // namespace velmora

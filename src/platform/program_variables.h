@@ -51,7 +51,7 @@ struct ProgramVariables {
     QDate date;
     QString ccaption;
     QString assetno;  // code of the vehicle Add/Edit Vehicle returns to
-    qint64 lastclickt = 0;  // tenths of a second since midnight
+    qint64 lastclickt = 0;  // the last click, on the monotonic clock (milliseconds)
     int filehandle = -1;
 
     // Display order of dates: false dd/mm/yyyy, true mm/dd/yyyy.

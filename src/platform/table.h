@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 
 namespace velmora {
@@ -48,18 +49,22 @@ struct TableDef {
 };
 
 // Raised for every failure of the engine; a failed write writes nothing.
-// field is the field or tag concerned, empty when none.
+// field is the field or tag concerned, empty when none. The error keeps the
+// source line where it was raised, for the standard report.
 class TableError : public std::runtime_error {
 public:
-    TableError(QString table, QString field, QString reason);
+    TableError(QString table, QString field, QString reason,
+               std::source_location where = std::source_location::current());
     const QString& table() const { return table_; }
     const QString& field() const { return field_; }
     const QString& reason() const { return reason_; }
+    int line() const { return line_; }
 
 private:
     QString table_;
     QString field_;
     QString reason_;
+    int line_;
 };
 
 // ---------------------------------------------------------------------------

@@ -27,11 +27,12 @@ const char* typeName(FieldType type)
 
 }  // namespace
 
-TableError::TableError(QString table, QString field, QString reason)
+TableError::TableError(QString table, QString field, QString reason, std::source_location where)
     : std::runtime_error(errorText(table, field, reason)),
       table_(std::move(table)),
       field_(std::move(field)),
-      reason_(std::move(reason))
+      reason_(std::move(reason)),
+      line_(static_cast<int>(where.line()))
 {
 }
 

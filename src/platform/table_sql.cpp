@@ -44,12 +44,12 @@ Connection::~Connection()
     sqlite3_close(db_);
 }
 
-void Connection::fail(int code, const QString& doing) const
+void Connection::fail(int code, const QString& doing, std::source_location where) const
 {
     QString reason = reasonFor(code, db_);
     if (!doing.isEmpty() && (code & 0xff) == SQLITE_ERROR)
         reason += QStringLiteral(" (") + doing + u')';
-    throw TableError(table_, QString(), reason);
+    throw TableError(table_, QString(), reason, where);
 }
 
 void Connection::exec(const QString& sql)

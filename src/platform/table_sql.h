@@ -34,7 +34,9 @@ public:
     // Drops every kept statement (before the structure changes).
     void clearStatements();
 
-    [[noreturn]] void fail(int code, const QString& doing = {}) const;
+    // Raises the error of code; it carries the line of the failing call.
+    [[noreturn]] void fail(int code, const QString& doing = {},
+                           std::source_location where = std::source_location::current()) const;
 
     int transactionDepth() const { return depth_; }
 

@@ -54,6 +54,9 @@ public:
     // The clock.
     virtual QDate today() = 0;
     virtual QTime timeOfDay() = 0;
+    // Milliseconds on a clock that only runs forward, whatever the time of
+    // day does (midnight, a changed system time): for measuring intervals.
+    virtual qint64 monotonicMsecs();
 };
 
 Ui& ui();

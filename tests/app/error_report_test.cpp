@@ -1,5 +1,7 @@
+#include <QFile>
 #include <QObject>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -118,8 +120,10 @@ TEST_F(ErrorReportTest, ErrorsDescribeTheirNumberNatureStatementAndLine)
     EXPECT_EQ(own.statement, QStringLiteral("USE VELASSET"));
     EXPECT_EQ(own.line, raisedOn);
 
+    const int tableRaisedOn = __LINE__ + 1;
     const ErrorDetails table = describe([] { throw TableError(QStringLiteral("VELASSET"), QStringLiteral("NEXTMOT"), QStringLiteral("value does not fit")); });
     EXPECT_EQ(table.number, TableEngineError);
+    EXPECT_EQ(table.line, tableRaisedOn);
     EXPECT_EQ(table.statement, QStringLiteral("VELASSET.NEXTMOT"));
     EXPECT_FALSE(table.message.isEmpty());
 
@@ -151,6 +155,44 @@ TEST_F(ErrorReportTest, ReportedStepSurvivesAPrintingErrorOnly)
     EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Problem"));
     EXPECT_THROW(runReported(QStringLiteral("SAVE"), [] { throw std::runtime_error("boom"); }), ProgramEnded);
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Procedure:SAVE") + crlf));
+}
+
+TEST_F(ErrorReportTest, AnEngineErrorIsReportedWithTheLineWhereTheEngineRaisedIt)
+{
+    QTemporaryDir dir;
+    const QString notATable = dir.filePath(QStringLiteral("VELASSET.DBF"));
+    QFile file(notATable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a text file, not a table");
+    file.close();
+    int raisedOn = 0;
+    try {
+        Table::open(notATable, OpenMode::ReadOnly);
+    } catch (const TableError& e) {
+        raisedOn = e.line();
+    }
+    ASSERT_GT(raisedOn, 0);
+
+    EXPECT_THROW(runReported(QStringLiteral("ASSETS"), [&] { Table::open(notATable, OpenMode::ReadOnly); }),
+                 ProgramEnded);
+    EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Error No.: 2") + crlf));
+    EXPECT_TRUE(ui.lastMessage().text.contains(crlf + QStringLiteral("Line No.:") + QString::number(raisedOn) + crlf))
+        << ui.lastMessage().text.toStdString();
+}
+
+TEST_F(ErrorReportTest, OtherErrorsAreReportedWithTheLineOfTheCallThatCaughtThem)
+{
+    const int caughtOn = __LINE__ + 1;
+    EXPECT_THROW(runReported(QStringLiteral("SAVE"), [] { throw std::runtime_error("disk full"); }), ProgramEnded);
+    EXPECT_TRUE(ui.lastMessage().text.contains(crlf + QStringLiteral("Line No.:") + QString::number(caughtOn) + crlf));
+
+    const int reportedOn = __LINE__ + 4;
+    try {
+        throw 42;
+    } catch (...) {
+        EXPECT_THROW(reportError(std::current_exception(), QStringLiteral("Velmora")), ProgramEnded);
+    }
+    EXPECT_TRUE(ui.lastMessage().text.contains(crlf + QStringLiteral("Line No.:") + QString::number(reportedOn) + crlf));
 }
 
 TEST_F(ErrorReportTest, ErrorEscapingAnEventHandlerIsReportedWithTheReceiversName)

@@ -210,46 +210,48 @@ TEST_F(FileMatchTest, BrowserReportsAMissingFile)
     EXPECT_EQ(ui.lastMessage().icon, Icon::Exclamation);
 }
 
-TEST(DoubleClick, SecondClickWithinFourTenthsIsADoubleClick)
+// The time of day of each click is set too: it must not decide anything.
+TEST(DoubleClick, SecondClickWithinFourTenthsOfElapsedTimeIsADoubleClick)
 {
     struct Case {
         QTime previous;
         QTime now;
+        qint64 elapsedMs;
         bool doubleClick;
     };
     const Case cases[] = {
-        {QTime(10, 0, 0, 0), QTime(10, 0, 0, 400), true},
-        {QTime(10, 0, 0, 0), QTime(10, 0, 0, 499), true},
-        {QTime(10, 0, 0, 0), QTime(10, 0, 0, 500), false},
-        {QTime(10, 0, 0, 0), QTime(10, 0, 2, 0), false},
-        {QTime(10, 0, 0, 0), QTime(10, 0, 0, 0), true},
+        {QTime(10, 0, 0, 0), QTime(10, 0, 0, 400), 400, true},
+        {QTime(10, 0, 0, 0), QTime(10, 0, 0, 499), 499, true},
+        {QTime(10, 0, 0, 0), QTime(10, 0, 0, 500), 500, false},
+        {QTime(10, 0, 0, 0), QTime(10, 0, 2, 0), 2000, false},
+        {QTime(10, 0, 0, 0), QTime(10, 0, 0, 0), 0, true},
+        // 15:00 one day, 09:00 the next.
+        {QTime(15, 0, 0, 0), QTime(9, 0, 0, 0), 18LL * 3600 * 1000, false},
+        // Across midnight: twenty seconds apart, then a real double click.
+        {QTime(23, 59, 50, 0), QTime(0, 0, 10, 0), 20'000, false},
+        {QTime(23, 59, 59, 900), QTime(0, 0, 0, 200), 300, true},
+        // The clock was set back while the program ran.
+        {QTime(10, 0, 0, 0), QTime(9, 0, 0, 0), 3000, false},
     };
     for (const Case& c : cases) {
         test::ScriptedUi ui;
         ui.timeValue = c.previous;
         DBLCLICK();
         ui.timeValue = c.now;
+        ui.monotonicValue += c.elapsedMs;
         EXPECT_EQ(DBLCLICK(), c.doubleClick) << c.now.toString("hh:mm:ss.zzz").toStdString();
-        EXPECT_EQ(pv().lastclickt, tenthsSinceMidnight(c.now));
+        EXPECT_EQ(pv().lastclickt, ui.monotonicValue);
     }
 }
 
 TEST(DoubleClick, EveryCallCountsAsThePreviousClick)
 {
     test::ScriptedUi ui;
-    ui.timeValue = QTime(9, 0, 0, 0);
     DBLCLICK();
-    ui.timeValue = QTime(9, 0, 0, 500);
+    ui.monotonicValue += 500;
     EXPECT_FALSE(DBLCLICK());
-    ui.timeValue = QTime(9, 0, 0, 900);
+    ui.monotonicValue += 400;
     EXPECT_TRUE(DBLCLICK());
-}
-
-TEST(DoubleClick, TimeIsCountedInTenthsSinceMidnight)
-{
-    EXPECT_EQ(tenthsSinceMidnight(QTime(0, 0)), 0);
-    EXPECT_EQ(tenthsSinceMidnight(QTime(10, 0, 0, 99)), 360000);
-    EXPECT_EQ(tenthsSinceMidnight(QTime(23, 59, 59, 999)), 863999);
 }
 
 }  // namespace

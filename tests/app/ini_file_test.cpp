@@ -161,6 +161,22 @@ TEST_F(IniFileTest, ShortFilesGiveEmptyValuesForTheirMissingLines)
     EXPECT_EQ(pv().graph_path, QString());
 }
 
+TEST_F(IniFileTest, ABaseFolderThatNamesNoFolderHereCountsAsAbsent)
+{
+    const QString fallback = pv().whereami + QStringLiteral("VELDATA/");
+    const QVector<std::pair<QByteArray, QString>> cases{
+        {"/srv/base/", QStringLiteral("/srv/base/")},
+        {"C:\\PROG\\VELDATA\\", fallback},
+        {"VELDATA/", fallback},
+        {"\\\\server\\fleet\\", fallback},
+    };
+    for (const auto& [base, expected] : cases) {
+        writeIni("MULTIPLE\r\nE:\\\r\n\r\n\r\n\r\n\r\n" + base + "\r\n");
+        ASSERT_TRUE(READ_INIFILE());
+        EXPECT_EQ(pv().base_path, expected) << base.toStdString();
+    }
+}
+
 TEST_F(IniFileTest, LineOneNeverOpensARegister)
 {
     writeIni("/srv/VELDATA/FLEET1/\r\nE:\\");

@@ -121,7 +121,7 @@ TEST_F(StartupTest, ProgramVariablesStartAtTheirDefaultsAndTheClock)
     EXPECT_EQ(v.datalocation, QStringLiteral("MULTIPLE"));
     EXPECT_EQ(v.date, QDate(2027, 3, 4));
     EXPECT_EQ(v.startDate, QDate(2027, 3, 4));
-    EXPECT_EQ(v.lastclickt, 360005);
+    EXPECT_EQ(v.lastclickt, ui.monotonicValue);
     EXPECT_FALSE(v.americanDates);
     EXPECT_TRUE(overwriteTyping());
     EXPECT_TRUE(QFileInfo(v.doclocation).isDir());

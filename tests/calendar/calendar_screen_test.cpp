@@ -37,7 +37,7 @@ protected:
         HolidayTest::SetUp();
         pv().inhibitdays = QStringLiteral("SAT,SUN,");
         scripted.todayValue = day("12/03/2025");  // a Wednesday
-        scripted.timeValue = QTime(10, 30);  // well after the last click the reset recorded
+        scripted.monotonicValue += 60'000;  // well after the last click the reset recorded
     }
     void TearDown() override
     {
@@ -68,13 +68,13 @@ protected:
     // A click well apart from the one before: never a double click.
     void click(int dayOfMonth)
     {
-        scripted.timeValue = scripted.timeValue.addSecs(10);
+        scripted.monotonicValue += 10'000;
         QTest::mouseClick(calendar->buttonForDay(dayOfMonth), Qt::LeftButton);
     }
     void doubleClick(int dayOfMonth)
     {
         click(dayOfMonth);
-        scripted.timeValue = scripted.timeValue.addMSecs(400);
+        scripted.monotonicValue += 400;
         if (calendar->isVisible())
             QTest::mouseClick(calendar->buttonForDay(dayOfMonth), Qt::LeftButton);
     }
@@ -224,7 +224,19 @@ TEST_F(CalendarScreenTest, ClicksHalfASecondApartAreTwoClicks)
 {
     open(day("05/03/2025"));
     click(20);
-    scripted.timeValue = scripted.timeValue.addMSecs(500);
+    scripted.monotonicValue += 500;
+    QTest::mouseClick(calendar->buttonForDay(21), Qt::LeftButton);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), day("21/03/2025"));
+}
+
+TEST_F(CalendarScreenTest, AClickTheNextDayAtAnEarlierHourIsASingleClick)
+{
+    open(day("05/03/2025"));
+    scripted.timeValue = QTime(15, 0);
+    click(20);
+    scripted.timeValue = QTime(9, 0);
+    scripted.monotonicValue += 18LL * 3600 * 1000;
     QTest::mouseClick(calendar->buttonForDay(21), Qt::LeftButton);
     EXPECT_TRUE(calendar->isVisible());
     EXPECT_EQ(calendar->selectedDate(), day("21/03/2025"));
@@ -297,13 +309,13 @@ TEST_F(CalendarScreenTest, EnterOnADayButtonClicksIt)
     open(day("05/03/2025"));
     calendar->buttonForDay(5)->setFocus();
     QTest::keyClick(calendar->buttonForDay(5), Qt::Key_Return);
-    scripted.timeValue = scripted.timeValue.addSecs(10);
+    scripted.monotonicValue += 10'000;
     EXPECT_TRUE(calendar->isVisible());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(calendar->selectedDate(), day("06/03/2025"));
-    scripted.timeValue = scripted.timeValue.addSecs(10);
+    scripted.monotonicValue += 10'000;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    scripted.timeValue = scripted.timeValue.addMSecs(300);
+    scripted.monotonicValue += 300;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(calendar->chosenDate(), day("06/03/2025"));

@@ -49,6 +49,13 @@ inline void whenScreenOpens(const QString& name, std::function<void(QDialog&)> a
     timer->start(10);
 }
 
+// The refusal of a Data Path that names no folder: the path as shown and why.
+inline QString notAFolder(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The Data Path ") + path + QStringLiteral(" names no folder on this system.\r\n") + reason +
+           QStringLiteral("\r\n\r\nA full path starting with / is needed, for example /home/fleet/VELDATA/AB12/");
+}
+
 // A fresh root with the catalogue in its document location and a
 // scripted desktop.
 class CatalogueTest : public TempRootTest {

@@ -42,12 +42,12 @@ protected:
     // Runs the change to the end of the program.
     void changeTo(const QString& number, const FolderRenamer& renamer = renameFolderOnDisk)
     {
-        EXPECT_THROW(changeDatabaseNumber(number, pv().datalocation, status(), renamer), ProgramEnded);
+        EXPECT_THROW(changeDatabaseNumber(number, status(), renamer), ProgramEnded);
     }
     // Runs the change when it is to stop with the screen still open.
-    void refusedChangeTo(const QString& number, const QString& dataPath)
+    void refusedChangeTo(const QString& number)
     {
-        EXPECT_NO_THROW(changeDatabaseNumber(number, dataPath, status()));
+        EXPECT_NO_THROW(changeDatabaseNumber(number, status()));
     }
     std::function<void(const QString&)> status()
     {
@@ -90,7 +90,8 @@ TEST_F(ChangeNumberTest, RefusalsKeepTheScreenOpenWithNothingChanged)
     const QString empty = folder(QStringLiteral("EMPTY"));
     for (const Case& c : cases) {
         ui.messages.clear();
-        refusedChangeTo(c.number, c.registerThere ? reg : empty);
+        pv().datalocation = c.registerThere ? reg : empty;
+        refusedChangeTo(c.number);
         expectMessages({{c.text, QStringLiteral("Error"), Buttons::Ok, Icon::Exclamation}});
         EXPECT_EQ(number(reg), QStringLiteral("AB12")) << c.text.toStdString();
     }
@@ -102,7 +103,7 @@ TEST_F(ChangeNumberTest, AnsweringNoToAreYouSureChangesNothing)
     const QString reg = makeRegister(QStringLiteral("VELDATA/AB12"), QStringLiteral("AB12"));
     ui.answers = {Answer::No};
 
-    refusedChangeTo(QStringLiteral("CD34"), QStringLiteral("  ") + reg + QStringLiteral("  "));
+    refusedChangeTo(QStringLiteral("CD34"));
 
     expectMessages({sure});
     EXPECT_EQ(number(reg), QStringLiteral("AB12"));

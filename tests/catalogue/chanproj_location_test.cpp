@@ -55,7 +55,7 @@ TEST(FolderFollowsNumber, OnlyAFolderNamedAfterTheOldNumberAndNotYetTheNew)
     };
     for (const FollowsCase& c : cases) {
         const QString folder = QString::fromUtf8(c.folder);
-        EXPECT_EQ(folderFollowsNumber(folder, folder, QString::fromUtf8(c.oldNumber), QString::fromUtf8(c.newNumber)),
+        EXPECT_EQ(folderFollowsNumber(folder, QString::fromUtf8(c.oldNumber), QString::fromUtf8(c.newNumber)),
                   c.follows)
             << c.folder << " " << c.newNumber;
     }

@@ -79,6 +79,54 @@ TEST_F(ChanprojScreenTest, TheChangeShowsItsStepsOnTheMessageLineAndEndsTheProgr
     EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("CD34")});
 }
 
+// A folder of exactly 200 characters, folders of 40 inside the root, ending in name/.
+QString deepFolder(const QString& root, const QString& name)
+{
+    const qsizetype wanted = 200 - root.size() - name.size() - 1;
+    QString middle(wanted, u'D');
+    for (qsizetype i = 39; i < wanted - 2; i += 40)
+        middle[i] = u'/';
+    middle[wanted - 1] = u'/';
+    return middle + name;
+}
+
+TEST_F(ChanprojScreenTest, ADeepRegisterIsShownWholeAndRenumberedInItsOwnFolder)
+{
+    const QString deep = makeRegister(deepFolder(root(), QStringLiteral("AB12")), QStringLiteral("AB12"));
+    ASSERT_EQ(deep.size(), 200);
+    const QString moved = deep.chopped(5) + QStringLiteral("CD34/");
+    makeCatalogue({{QStringLiteral("FLEET AB12"), deep}});
+    CHANPROJ screen;
+    EXPECT_EQ(screen.dataPathBox()->text(), deep);
+    screen.newNumberBox()->setText(QStringLiteral("CD34"));
+    ui.answers = {Answer::Yes, Answer::Yes};
+
+    EXPECT_THROW(screen.changeNumber(), ProgramEnded);
+
+    ASSERT_EQ(ui.messages.size(), 4);
+    EXPECT_EQ(ui.messages[1].text,
+              QStringLiteral("Attempt to Change Data Location:\r\nFrom:") + deep + QStringLiteral("\r\nTo:") + moved);
+    EXPECT_EQ(ui.messages[2].title, QStringLiteral("Changed"));
+    EXPECT_EQ(column(moved, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("CD34")});
+    EXPECT_EQ(cataloguePaths(), QStringList{moved});
+}
+
+TEST_F(ChanprojScreenTest, TheChangeWorksOnTheRegisterNotOnTheBoxText)
+{
+    const QString other = makeRegister(QStringLiteral("OTHER/EF56"), QStringLiteral("EF56"));
+    pv().datalocation = reg;
+    pv().project = QStringLiteral("AB12");
+    CHANPROJ screen;
+    screen.dataPathBox()->setText(other);
+    screen.newNumberBox()->setText(QStringLiteral("CD34"));
+    ui.answers = {Answer::Yes, Answer::No};
+
+    EXPECT_THROW(screen.changeNumber(), ProgramEnded);
+
+    EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("CD34")});
+    EXPECT_EQ(column(other, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("EF56")});
+}
+
 TEST_F(ChanprojScreenTest, TheCloseButtonAndEscLeaveWithoutChanges)
 {
     for (const bool escape : {false, true}) {

@@ -223,6 +223,44 @@ TEST_F(NewDatabase, ScanOfAFolderThatDoesNotExistIsRefused)
     EXPECT_EQ(screen->pathBox()->text(), root() + QStringLiteral("nowhere/"));
 }
 
+// A base folder that names no folder here gives a Data Path that is refused.
+class NewDatabaseBase : public NewDatabase, public ::testing::WithParamInterface<std::pair<QString, QString>> {};
+
+TEST_P(NewDatabaseBase, OptionOneRefusesAPathThatIsNoFullPath)
+{
+    const auto& [base, reason] = GetParam();
+    pv().base_path = base;
+    auto screen = open();
+    typeAbbreviation(*screen, QStringLiteral("CD34"));
+    const auto before = storedRows();
+    screen->actionButton()->click();
+    expectMessage(notAFolder(base + QStringLiteral("CD34/"), reason), QStringLiteral("Problem"));
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(storedRows(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, NewDatabaseBase,
+                         ::testing::Values(std::pair{QStringLiteral("VELDATA/"), QStringLiteral("It is not a full path.")},
+                                           std::pair{QStringLiteral("C:\\PROG\\VELDATA\\"),
+                                                     QStringLiteral("It names a Windows drive (C:).")}));
+
+TEST_F(NewDatabase, ScanOfAPathThatIsNoFullPathIsRefusedBeforeLooking)
+{
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(root());
+    makeRegister(folder(QStringLiteral("shared/NORTH")), QStringLiteral("N1"), QStringLiteral("NORTH"));
+    auto screen = open();
+    screen->optionButton(3)->setChecked(true);
+    screen->pathBox()->setText(QStringLiteral("shared"));
+    const auto before = storedRows();
+    screen->actionButton()->click();
+    QDir::setCurrent(saved);
+    expectMessage(notAFolder(QStringLiteral("shared/"), QStringLiteral("It is not a full path.")),
+                  QStringLiteral("Problem"));
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(storedRows(), before);
+}
+
 // A folder with every kind of entry the scan meets.
 class RegisterScanTest : public CatalogueTest {
 protected:

@@ -289,6 +289,74 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{QStringLiteral("FLEET SOUTH"), QStringLiteral("/srv/x/"),
                     QStringLiteral("Sorry a Database with this description Already Exists"), QStringLiteral("Error")}));
 
+const QString kDrive = QStringLiteral("It names a Windows drive (S:).");
+const QString kBackslash = QStringLiteral("It holds a backslash (\\), which is no folder separator here.");
+const QString kRelative = QStringLiteral("It is not a full path.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, PickDatabaseRefusal,
+    ::testing::Values(
+        RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("S:\\FLEET\\"),
+                    notAFolder(QStringLiteral("S:\\FLEET\\"), kDrive), QStringLiteral("Problem")},
+        RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("s:/fleet"),
+                    notAFolder(QStringLiteral("s:/fleet/"), QStringLiteral("It names a Windows drive (s:).")),
+                    QStringLiteral("Problem")},
+        RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("/srv/fleet\\north/"),
+                    notAFolder(QStringLiteral("/srv/fleet\\north/"), kBackslash), QStringLiteral("Problem")},
+        RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("\\\\server\\fleet\\"),
+                    notAFolder(QStringLiteral("\\\\server\\fleet\\"), kBackslash), QStringLiteral("Problem")},
+        RefusalCase{QStringLiteral("ZULU"), QStringLiteral(" FLEET/AB12"),
+                    notAFolder(QStringLiteral("FLEET/AB12/"), kRelative), QStringLiteral("Problem")},
+        RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("./AB12/"),
+                    notAFolder(QStringLiteral("./AB12/"), kRelative), QStringLiteral("Problem")},
+        RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("~/AB12/"),
+                    notAFolder(QStringLiteral("~/AB12/"), kRelative), QStringLiteral("Problem")}));
+
+TEST_F(PickDatabase, SaveStoresTheFullPathAsTypedWithItsSeparator)
+{
+    auto screen = open();
+    pickRow(*screen, 0);
+    edit(*screen, QStringLiteral("FLEET NORTH"), QStringLiteral("/srv/Fleet/../North"));
+    screen->saveButton()->click();
+    EXPECT_FALSE(screen->editing());
+    EXPECT_TRUE(ui_.messages.isEmpty());
+    EXPECT_EQ(storedRows()[0].second, QStringLiteral("/srv/Fleet/../North/"));
+}
+
+// Rows another workstation wrote: listed, but they name no folder here.
+class PickDatabaseForeignRow : public PickDatabase,
+                               public ::testing::WithParamInterface<std::pair<QString, QString>> {};
+
+TEST_P(PickDatabaseForeignRow, SelectNamesThePathAndMakesNothing)
+{
+    const auto& [path, reason] = GetParam();
+    addRows({{QStringLiteral("AAA FOREIGN"), path}});
+    const QString current = folder(QStringLiteral("current"));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(current);
+    pv().lastproject = QStringLiteral("FLEET NORTH");
+    auto screen = open();
+    pickRow(*screen, 0);
+    ASSERT_EQ(currentRow(*screen), QStringLiteral("AAA FOREIGN"));
+    ASSERT_TRUE(screen->selectButton()->isEnabled());
+
+    screen->selectButton()->click();
+    expectMessage(notAFolder(path, reason), QStringLiteral("Problem"));
+    Q_EMIT screen->list()->doubleClicked(screen->list()->currentIndex());
+    EXPECT_EQ(ui_.messages.size(), 2);
+
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(pv().datalocation, QStringLiteral("MULTIPLE"));
+    EXPECT_EQ(pv().lastproject, QStringLiteral("FLEET NORTH"));
+    EXPECT_TRUE(QDir(current).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QDir::setCurrent(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PickDatabaseForeignRow,
+                         ::testing::Values(std::pair{QStringLiteral("S:\\FLEET\\"), kDrive},
+                                           std::pair{QStringLiteral("FLEET/AB12/"), kRelative},
+                                           std::pair{QStringLiteral("..\\FLEET\\"), kBackslash}));
+
 TEST_F(PickDatabase, PathBoxGetsASeparatorWhenLeft)
 {
     auto screen = open();

@@ -39,6 +39,7 @@ public:
     std::function<int(const QString& scriptPath)> scriptRunner;
     QDate todayValue = QDate(2026, 12, 22);
     QTime timeValue = QTime(10, 0);
+    qint64 monotonicValue = 1'000'000;  // the monotonic clock, in milliseconds
 
     // Record.
     QVector<ShownMessage> messages;
@@ -66,6 +67,7 @@ public:
     void previewReport(const Report& report) override;
     QDate today() override { return todayValue; }
     QTime timeOfDay() override { return timeValue; }
+    qint64 monotonicMsecs() override { return monotonicValue; }
 };
 
 }  // namespace velmora::test
