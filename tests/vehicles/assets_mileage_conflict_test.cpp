@@ -47,6 +47,8 @@ TEST_F(MileageConflictTest, AMileageChangedElsewhereIsNotOverwrittenSilently)
             auto* editor = qobject_cast<NumberBox*>(assets.grid()->indexWidget(cell));
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->value(), 120);
+            QTest::keyClick(editor, Qt::Key_Escape);  // leaves the cell without storing
+            EXPECT_EQ(vehicle(first).number(QStringLiteral("MILEAGE")), 150);
         } else {
             EXPECT_TRUE(stored);
             EXPECT_EQ(cell.data(Qt::EditRole).toLongLong(), expected);
