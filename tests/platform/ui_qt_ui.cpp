@@ -252,23 +252,16 @@ TEST(QtUiConflict, ShowsTheTextAndThreeChoicesAndEscGoesBackToEditing)
                  {nullptr, ConflictChoice::BackToEditing}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.press ? c.press : "Esc");
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            seen = true;
+        QObject owner;
+        whenShown<QMessageBox>(&owner, [&](QMessageBox* box) {
             EXPECT_EQ(box->text(), QStringLiteral("Changed elsewhere"));
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Edit Vehicle"));
             QStringList captions;
-            QPushButton* pressed = nullptr;
+            QAbstractButton* pressed = nullptr;
             for (QAbstractButton* button : box->buttons()) {
                 captions << button->text();
                 if (c.press && button->text() == QLatin1String(c.press))
-                    pressed = qobject_cast<QPushButton*>(button);
+                    pressed = button;
             }
             captions.sort();
             EXPECT_EQ(captions, (QStringList{"&Back to Editing", "&Keep Mine", "&Take Theirs"}));
@@ -276,12 +269,8 @@ TEST(QtUiConflict, ShowsTheTextAndThreeChoicesAndEscGoesBackToEditing)
                 pressed->click();
             else
                 QTest::keyClick(box, Qt::Key_Escape);
-            if (box->isVisible())
-                box->reject();
         });
-        poll.start();
         EXPECT_EQ(qtUi().editConflict(QStringLiteral("Changed elsewhere"), QStringLiteral("Edit Vehicle")), c.choice);
-        EXPECT_TRUE(seen);
     }
 }
 
