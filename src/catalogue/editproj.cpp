@@ -11,6 +11,7 @@
 
 #include "chanproj_tables.h"
 #include "editproj_day_toggle.h"
+#include "edit_conflict.h"
 #include "editproj_logo.h"
 #include "menuproj_rules.h"
 #include "program_variables.h"
@@ -194,6 +195,8 @@ void EDITPROJ::load()
     warningPeriod_->setValue(warningPeriodFrom(codeNumber(GETDESCBYREF(*velpm_, kSettings, QStringLiteral("-3")))));
     warningDistance_->setValue(
         warningDistanceFrom(codeNumber(GETDESCBYREF(*velpm_, kSettings, QStringLiteral("-4")))));
+    // What is shown is what Save may write over.
+    read_ = storedNow().value_or(StoredFields{});
 }
 
 bool EDITPROJ::findHeader(const QString& number) { return velpj_->seek(registerNumberKey(number)); }
@@ -245,7 +248,52 @@ void EDITPROJ::save()
         return;
     }
 
+    const GuardedWrite guarded{
+        [this](const std::function<void()>& work) {
+            velpj_->inTransaction([&] { velpm_->inTransaction(work); });
+        },
+        [this] { return storedNow(); },
+        [this, week](bool) {
+            write(week);
+            return true;
+        },
+        false,
+    };
+    switch (saveGuarded(guarded, read_, windowTitle()).result) {
+    case GuardedSaveResult::Written:
+        accept();
+        break;
+    case GuardedSaveResult::TakenTheirs:
+        load();
+        break;
+    case GuardedSaveResult::BackToEditing:
+    case GuardedSaveResult::NotWritten:
+        break;
+    }
+}
+
+std::optional<StoredFields> EDITPROJ::storedNow()
+{
+    if (!findHeader(number_->text()))
+        return std::nullopt;
+    auto code = [this](const QString& ref, const QString& caption) {
+        return StoredField{ref, caption, GETDESCBYREF(*velpm_, kSettings, ref)};
+    };
+    return StoredFields{
+        {QStringLiteral("PROJTITLE"), QStringLiteral("Title"), velpj_->value(QStringLiteral("PROJTITLE"))},
+        code(QStringLiteral("-2"), QStringLiteral("Working Days")),
+        {QStringLiteral("BK"), QStringLiteral("Display warning if not backed up after 7 Days"),
+         GETFLAGBYREF(*velpm_, kSettings, QStringLiteral("BK"))},
+        code(QStringLiteral("DT"), QStringLiteral("Date Format")),
+        code(QStringLiteral("-3"), QStringLiteral("'Warning Period' (days)")),
+        code(QStringLiteral("-4"), QStringLiteral("'Warning Distance' (Miles/Km)")),
+    };
+}
+
+void EDITPROJ::write(const WorkingWeek& week)
+{
     ProgramVariables& v = pv();
+    findHeader(number_->text());
     velpj_->replace(QStringLiteral("PROJTITLE"), title_->text());
     v.project = number_->text();
     v.projtitle = trimRight(velpj_->record().text(QStringLiteral("PROJTITLE")));
@@ -259,7 +307,6 @@ void EDITPROJ::save()
     warningDistance_->setValue(distance);
     SETDESCBYREF(*velpm_, kSettings, QStringLiteral("-3"), systemCodeNumber(period));
     SETDESCBYREF(*velpm_, kSettings, QStringLiteral("-4"), systemCodeNumber(distance));
-    accept();
 }
 
 void showEditDatabaseDetails(QWidget* parent)

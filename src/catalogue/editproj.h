@@ -3,7 +3,9 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
+#include "edit_conflict.h"
 #include "editproj_days.h"
 #include "widgets_screen.h"
 
@@ -58,7 +60,11 @@ public:
 private:
     QWidget* makeLogoPage();
     QWidget* makeSettingsPage();
+    // Shows the register's details as stored and remembers them as read.
     void load();
+    // The details Save writes, as stored now; nothing when the header is gone.
+    std::optional<StoredFields> storedNow();
+    void write(const WorkingWeek& week);
     // Goes to the header row of the number; false when there is none.
     bool findHeader(const QString& number);
     void countWorkingDays();
@@ -81,6 +87,7 @@ private:
     NumberBox* warningDistance_ = nullptr;
     QPushButton* save_;
     CloseButton* close_;
+    StoredFields read_;
 };
 
 // Opens the screen over parent for the register `project` and waits until

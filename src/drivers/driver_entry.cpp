@@ -30,6 +30,15 @@ TextBox* upperCaseBox(QWidget* parent)
     return box;
 }
 
+// The fields Save writes.
+StoredFields writtenFields(const Record& driver)
+{
+    return storedFields(driver, {{QStringLiteral("NAMEREF"), QStringLiteral("Name")},
+                                 {QStringLiteral("LICENCENO"), QStringLiteral("Licence No.")},
+                                 {QStringLiteral("CONVICTS"), convictionsTitle},
+                                 {QStringLiteral("COMMENTS"), commentsTitle}});
+}
+
 }  // namespace
 
 qint64 driverRecno(const Table& veldrive, const QString& name)
@@ -52,13 +61,21 @@ DriverEntryScreen::DriverEntryScreen(Table& veldrive, bool adding, QWidget* pare
     build();
     if (!adding) {
         const Record driver = veldrive_.record();
-        loadedName_ = trimRight(driver.text(QStringLiteral("NAMEREF")));
-        name_->setText(loadedName_);
-        licence_->setText(trimRight(driver.text(QStringLiteral("LICENCENO"))));
-        convictions_->setPlainText(driver.text(QStringLiteral("CONVICTS")));
-        comments_->setPlainText(driver.text(QStringLiteral("COMMENTS")));
+        loadedRecno_ = driver.recno();
+        if (loadedRecno_ != 0)
+            showDriver(driver);
     }
     name_->setFocus(Qt::OtherFocusReason);
+}
+
+void DriverEntryScreen::showDriver(const Record& driver)
+{
+    loadedName_ = trimRight(driver.text(QStringLiteral("NAMEREF")));
+    name_->setText(loadedName_);
+    licence_->setText(trimRight(driver.text(QStringLiteral("LICENCENO"))));
+    convictions_->setPlainText(driver.text(QStringLiteral("CONVICTS")));
+    comments_->setPlainText(driver.text(QStringLiteral("COMMENTS")));
+    rememberRead(writtenFields(driver));
 }
 
 void DriverEntryScreen::build()
@@ -130,12 +147,26 @@ bool DriverEntryScreen::appendRecord()
 
 bool DriverEntryScreen::overwriteLoaded()
 {
-    // The driver is found again by the name loaded; one another user has
-    // renamed or deleted meanwhile is not written over.
-    const qint64 recno = driverRecno(veldrive_, loadedName_);
-    if (recno == 0 || !veldrive_.goRecord(recno))
+    if (!veldrive_.goRecord(loadedRecno_))
         return false;
     veldrive_.replace(filled(veldrive_.record()));
+    return true;
+}
+
+void DriverEntryScreen::inWriteTransaction(const std::function<void()>& work) { veldrive_.inTransaction(work); }
+
+std::optional<StoredFields> DriverEntryScreen::storedNow() const
+{
+    if (!veldrive_.goRecord(loadedRecno_))
+        return std::nullopt;
+    return writtenFields(veldrive_.record());
+}
+
+bool DriverEntryScreen::reloadLoaded()
+{
+    if (!veldrive_.goRecord(loadedRecno_))
+        return false;
+    showDriver(veldrive_.record());
     return true;
 }
 

@@ -35,14 +35,19 @@ protected:
     void refuseDuplicate() override;
     bool appendRecord() override;
     bool overwriteLoaded() override;
+    void inWriteTransaction(const std::function<void()>& work) override;
+    std::optional<StoredFields> storedNow() const override;
+    bool reloadLoaded() override;
 
 private:
     void build();
+    void showDriver(const Record& driver);
     QString enteredName() const;
     Record filled(Record record) const;
 
     Table& veldrive_;
     QString loadedName_;
+    qint64 loadedRecno_ = 0;
 
     QLabel* title_ = nullptr;
     TextBox* name_ = nullptr;

@@ -32,11 +32,39 @@ void RecordEntryScreen::save()
             refuseDuplicate();
             return;
         }
-        if (!(adding_ ? appendRecord() : overwriteLoaded()))
+        if (!adding_) {
+            saveOverLoaded();
+            return;
+        }
+        if (!appendRecord())
             return;
         saved_ = true;
         accept();
     });
+}
+
+void RecordEntryScreen::saveOverLoaded()
+{
+    if (!read_)
+        return;
+    const GuardedWrite guarded{
+        [this](const std::function<void()>& work) { inWriteTransaction(work); },
+        [this] { return storedNow(); },
+        [this](bool anew) { return anew ? appendRecord() : overwriteLoaded(); },
+    };
+    switch (saveGuarded(guarded, *read_, windowTitle()).result) {
+    case GuardedSaveResult::Written:
+        saved_ = true;
+        accept();
+        break;
+    case GuardedSaveResult::TakenTheirs:
+        if (!reloadLoaded())
+            reject();
+        break;
+    case GuardedSaveResult::BackToEditing:
+    case GuardedSaveResult::NotWritten:
+        break;
+    }
 }
 
 QLabel* RecordEntryScreen::makePromptLine()

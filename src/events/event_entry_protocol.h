@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
+#include "edit_conflict.h"
 #include "widgets_screen.h"
 
 class QHBoxLayout;
@@ -16,9 +20,12 @@ class EditBox;
 // vehicle or edit the record they loaded (events, driver assignments, the
 // drivers register): nothing is written before Save; Save checks the entry,
 // refuses a key already taken (on an edit only when the key was changed),
-// writes, and closes. When appendRecord or overwriteLoaded reports that
-// there was nothing to write to, the screen stays open without a word.
-// Quit or Esc leaves without writing.
+// writes, and closes. An edit writes only while the fields it writes are
+// stored as the screen read them (looked at and written in one
+// transaction); otherwise the user is asked whether to keep theirs, take
+// the other user's or go back to editing. When appendRecord or
+// overwriteLoaded reports that there was nothing to write to, the screen
+// stays open without a word. Quit or Esc leaves without writing.
 class RecordEntryScreen : public Screen {
     Q_OBJECT
 public:
@@ -46,7 +53,21 @@ protected:
     // Writes the new record; false when there is nothing to add it to.
     virtual bool appendRecord() = 0;
     // Writes over the loaded record; false when it is no longer there.
+    // Edit screens: an entry whose record another user deleted is written
+    // anew through appendRecord when the user keeps it.
     virtual bool overwriteLoaded() = 0;
+
+    // Edit screens: runs work as one transaction over the tables Save writes.
+    virtual void inWriteTransaction(const std::function<void()>& work) = 0;
+    // Edit screens: the loaded record's fields that Save writes, as stored
+    // now; nothing when the record is gone.
+    virtual std::optional<StoredFields> storedNow() const = 0;
+    // Edit screens: shows the loaded record as stored now and remembers it
+    // as read; false when it is gone (the screen then closes).
+    virtual bool reloadLoaded() = 0;
+    // Edit screens: what the screen showed of the fields Save writes, when
+    // it loaded the record. Without it there is nothing to write over.
+    void rememberRead(const StoredFields& shown) { read_ = shown; }
 
     // The read-only line above the fields: "Enter Details and click on
     // 'Save...'" in red bold italic.
@@ -66,8 +87,11 @@ protected:
     static void refuse(const QString& text, QWidget* field);
 
 private:
+    void saveOverLoaded();
+
     bool adding_;
     bool saved_ = false;
+    std::optional<StoredFields> read_;
     QPushButton* save_;
     CloseButton* quit_;
 };

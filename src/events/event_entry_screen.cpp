@@ -165,15 +165,22 @@ void EventEntryScreen::loadEditedRow()
     loadedRecno_ = edited.recno();
     if (loadedRecno_ == 0)
         return;  // nothing listed: the fields stay empty and Save finds nothing to overwrite
-    loadedDate_ = edited.date(QStringLiteral("EDATE"));
+    storedRecno_ = eventRecno(tables_.velevent, vehicleCode_, kind_.eventType, edited.date(QStringLiteral("EDATE")));
+    showRow(edited);
+}
+
+void EventEntryScreen::showRow(const Record& row)
+{
+    loadedDate_ = row.date(QStringLiteral("EDATE"));
     date_->box()->setDate(loadedDate_);
     if (renewal_)
-        renewal_->box()->setDate(edited.date(QStringLiteral("RENEWAL")));
-    mileage_->setValue(edited.number(QStringLiteral("MILEAGE")));
+        renewal_->box()->setDate(row.date(QStringLiteral("RENEWAL")));
+    mileage_->setValue(row.number(QStringLiteral("MILEAGE")));
     if (nextMileage_)
-        nextMileage_->setValue(edited.number(QStringLiteral("NXTMILEAGE")));
-    cost_->setValue(edited.number(QStringLiteral("COST")));
-    comments_->setPlainText(edited.text(QStringLiteral("COMMENTS")));
+        nextMileage_->setValue(row.number(QStringLiteral("NXTMILEAGE")));
+    cost_->setValue(row.number(QStringLiteral("COST")));
+    comments_->setPlainText(row.text(QStringLiteral("COMMENTS")));
+    rememberRead(writtenEventFields(row, kind_));
 }
 
 void EventEntryScreen::proposeYearAfterDate()
@@ -231,6 +238,9 @@ bool EventEntryScreen::appendRecord()
 {
     if (!vehicleStillThere(tables_.velasset, vehicleCode_))
         return false;
+    // An edited event that another user deleted is listed anew.
+    if (!adding() && workingTable().goRecord(loadedRecno_))
+        workingTable().deleteRecord();
     addEvent(tables_.velevent, workingTable(), kind_, vehicleCode_, values());
     return true;
 }
@@ -239,7 +249,33 @@ bool EventEntryScreen::overwriteLoaded()
 {
     if (loadedRecno_ == 0 || !vehicleStillThere(tables_.velasset, vehicleCode_))
         return false;
-    return updateEvent(tables_.velevent, workingTable(), loadedRecno_, kind_, vehicleCode_, loadedDate_, values());
+    return updateEvent(tables_.velevent, workingTable(), loadedRecno_, storedRecno_, kind_, vehicleCode_, values());
+}
+
+void EventEntryScreen::inWriteTransaction(const std::function<void()>& work) { tables_.velevent.inTransaction(work); }
+
+std::optional<StoredFields> EventEntryScreen::storedNow() const
+{
+    const std::optional<Record> stored = storedEvent(tables_.velevent, storedRecno_);
+    if (!stored)
+        return std::nullopt;
+    return writtenEventFields(*stored, kind_);
+}
+
+bool EventEntryScreen::reloadLoaded()
+{
+    // The list follows what is stored, too.
+    const std::optional<Record> stored = storedEvent(tables_.velevent, storedRecno_);
+    const bool listed = workingTable().goRecord(loadedRecno_);
+    if (!stored) {
+        if (listed)
+            workingTable().deleteRecord();
+        return false;
+    }
+    if (listed)
+        workingTable().replace(*stored);
+    showRow(*stored);
+    return true;
 }
 
 EventEntryValues EventEntryScreen::values() const

@@ -49,12 +49,16 @@ protected:
     void refuseDuplicate() override;
     bool appendRecord() override;
     bool overwriteLoaded() override;
+    void inWriteTransaction(const std::function<void()>& work) override;
+    std::optional<StoredFields> storedNow() const override;
+    bool reloadLoaded() override;
 
 private:
     void build();
     void addAids(QWidget* row);
     QPushButton* addAid(QWidget* row, const QString& caption, const std::function<void()>& action);
     void loadEditedRow();
+    void showRow(const Record& row);
     void proposeYearAfterDate();
     void onSave();
     bool numberFits(NumberBox* box, const QString& label);
@@ -69,7 +73,8 @@ private:
     qint64 minorDistance_ = 0;
     qint64 majorDistance_ = 0;
     QDate loadedDate_;
-    qint64 loadedRecno_ = 0;
+    qint64 loadedRecno_ = 0;  // the working table's row being edited
+    qint64 storedRecno_ = 0;  // its record in VELEVENT
 
     QLabel* messageLine_ = nullptr;
     DateField* date_ = nullptr;

@@ -63,6 +63,32 @@ bool eventRecorded(const Table& velevent, const QString& vehicleCode, const QStr
     return findEvent(velevent, vehicleCode, eventType, date) != 0;
 }
 
+qint64 eventRecno(const Table& velevent, const QString& vehicleCode, const QString& eventType, const QDate& date)
+{
+    return findEvent(velevent, vehicleCode, eventType, date);
+}
+
+StoredFields writtenEventFields(const Record& row, const EventEntryKind& kind)
+{
+    QVector<std::pair<QString, QString>> fields{{QStringLiteral("EDATE"), kind.dateLabel}};
+    if (kind.hasRenewal())
+        fields.push_back({QStringLiteral("RENEWAL"), kind.renewalLabel});
+    fields.push_back({QStringLiteral("MILEAGE"), QStringLiteral("Mileage")});
+    if (kind.hasNextMileage())
+        fields.push_back({QStringLiteral("NXTMILEAGE"), QStringLiteral("Next Service at Mileage")});
+    fields.push_back({QStringLiteral("COST"), QStringLiteral("Total Cost")});
+    fields.push_back({QStringLiteral("COMMENTS"), QStringLiteral("Comments")});
+    return storedFields(row, fields);
+}
+
+std::optional<Record> storedEvent(Table& velevent, qint64 recno)
+{
+    const KeptPosition kept(velevent);
+    if (recno == 0 || !velevent.goRecord(recno))
+        return std::nullopt;
+    return velevent.record();
+}
+
 void addEvent(Table& velevent, Table& working, const EventEntryKind& kind, const QString& vehicleCode,
               const EventEntryValues& values)
 {
@@ -77,16 +103,15 @@ void addEvent(Table& velevent, Table& working, const EventEntryKind& kind, const
     working.append(added);
 }
 
-bool updateEvent(Table& velevent, Table& working, qint64 workingRecno, const EventEntryKind& kind,
-                 const QString& vehicleCode, const QDate& loadedDate, const EventEntryValues& values)
+bool updateEvent(Table& velevent, Table& working, qint64 workingRecno, qint64 eventRecno, const EventEntryKind& kind,
+                 const QString& vehicleCode, const EventEntryValues& values)
 {
-    const qint64 recno = findEvent(velevent, vehicleCode, kind.eventType, loadedDate);
-    if (recno == 0)
+    if (eventRecno == 0)
         return false;
     Record updated;
     {
         const KeptPosition kept(velevent);
-        if (!velevent.goRecord(recno))
+        if (!velevent.goRecord(eventRecno))
             return false;
         Record row = velevent.record();
         setValues(row, kind, vehicleCode, values);

@@ -3,8 +3,13 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
+#include "edit_conflict.h"
+
 namespace velmora {
 
+class Record;
 class Table;
 struct EventEntryKind;
 
@@ -22,16 +27,26 @@ struct EventEntryValues {
 // and date, looked up through VELEVNT1. The table's cursor is not moved.
 bool eventRecorded(const Table& velevent, const QString& vehicleCode, const QString& eventType, const QDate& date);
 
+// The record number of that event in VELEVENT, 0 when there is none.
+qint64 eventRecno(const Table& velevent, const QString& vehicleCode, const QString& eventType, const QDate& date);
+
+// The fields an edit screen of the kind writes over an event, with the
+// screen's captions, as row holds them.
+StoredFields writtenEventFields(const Record& row, const EventEntryKind& kind);
+
+// VELEVENT's live record recno; nothing when it is gone. The cursor is kept.
+std::optional<Record> storedEvent(Table& velevent, qint64 recno);
+
 // Appends the event to VELEVENT and a copy of the new row to the type's
 // working table, which is left on the copy. VELEVENT's cursor is kept.
 void addEvent(Table& velevent, Table& working, const EventEntryKind& kind, const QString& vehicleCode,
               const EventEntryValues& values);
 
-// Overwrites the vehicle's event of the kind's type dated loadedDate with
-// the values, then copies the updated row over the working table's record
-// workingRecno. Returns false, writing nothing, when VELEVENT no longer
-// holds that event. VELEVENT's cursor is kept.
-bool updateEvent(Table& velevent, Table& working, qint64 workingRecno, const EventEntryKind& kind,
-                 const QString& vehicleCode, const QDate& loadedDate, const EventEntryValues& values);
+// Overwrites VELEVENT's record eventRecno with the values, then copies the
+// updated row over the working table's record workingRecno. Returns false,
+// writing nothing, when VELEVENT no longer holds that record. VELEVENT's
+// cursor is kept.
+bool updateEvent(Table& velevent, Table& working, qint64 workingRecno, qint64 eventRecno, const EventEntryKind& kind,
+                 const QString& vehicleCode, const EventEntryValues& values);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QUrl>
 
 #include "paths.h"
@@ -81,6 +82,22 @@ public:
         QMessageBox box(standardIcon(icon), title, text, standardButtons(buttons), frontWindow());
         box.exec();
         return answerFor(box.standardButton(box.clickedButton()), buttons);
+    }
+
+    ConflictChoice editConflict(const QString& text, const QString& title) override
+    {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, frontWindow());
+        QPushButton* keep = box.addButton(QStringLiteral("&Keep Mine"), QMessageBox::AcceptRole);
+        QPushButton* take = box.addButton(QStringLiteral("&Take Theirs"), QMessageBox::DestructiveRole);
+        QPushButton* back = box.addButton(QStringLiteral("&Back to Editing"), QMessageBox::RejectRole);
+        box.setDefaultButton(back);
+        box.setEscapeButton(back);
+        box.exec();
+        if (box.clickedButton() == keep)
+            return ConflictChoice::KeepMine;
+        if (box.clickedButton() == take)
+            return ConflictChoice::TakeTheirs;
+        return ConflictChoice::BackToEditing;
     }
 
     QString pickFolder(const QString& caption, const QString& startFolder) override

@@ -15,6 +15,8 @@ struct Report;
 enum class Buttons { Ok, OkCancel, YesNo };
 enum class Icon { None, Exclamation, Information, Question, Stop };
 enum class Answer { Ok, Cancel, Yes, No };
+// What to do with an entry whose record another user changed or deleted.
+enum class ConflictChoice { KeepMine, TakeTheirs, BackToEditing };
 
 // The one seam between the program and the desktop. Screens never call
 // QMessageBox, QFileDialog, QPrintDialog or QDesktopServices themselves;
@@ -26,6 +28,12 @@ public:
 
     // A standard message box; returns the button pressed.
     virtual Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) = 0;
+
+    // The question when another user changed or deleted the record being
+    // saved: text says which and shows what is stored now; the buttons are
+    // "Keep Mine", "Take Theirs" and "Back to Editing". Closed any other
+    // way, it goes back to editing.
+    virtual ConflictChoice editConflict(const QString& text, const QString& title) = 0;
 
     // A folder picker; returns the chosen folder ending in '/', or empty when cancelled.
     virtual QString pickFolder(const QString& caption, const QString& startFolder) = 0;

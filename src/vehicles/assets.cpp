@@ -78,7 +78,7 @@ void ASSETS::openTables()
 void ASSETS::buildLayout()
 {
     model_ = new AssetsModel(this);
-    model_->setMileageStore([this](qint64 recno, qint64 mileage) { return storeMileage(recno, mileage); });
+    model_->setMileageStore([this](const Record& shown, qint64 mileage) { return storeMileage(shown, mileage); });
     grid_ = new AssetsGrid(this);
     grid_->setObjectName(QStringLiteral("vehicles"));
     grid_->setModel(model_);

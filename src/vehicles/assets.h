@@ -112,7 +112,11 @@ private:
     void emptyWorkingTables();
     void showTab(TabPage& page, qint64 currentRecno);
     Table& workingTableOf(const TabPage& page) const;
-    Record storeMileage(qint64 recno, qint64 mileage);
+    // Stores a mileage typed over the one shown unless another user changed
+    // it meanwhile; then the user chooses (see saveGuarded).
+    Record storeMileage(const Record& shown, qint64 mileage);
+    // Opens the Mileage cell of the vehicle again with the typed value.
+    void editMileageAgain(qint64 recno, qint64 mileage);
     void showPhoto(const QByteArray& picture);
     void openVehicleEntry(const std::function<bool(QWidget*)>& screen);
     void openEventEntry(int tab, bool adding);

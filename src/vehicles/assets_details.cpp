@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QTableView>
+#include <QTimer>
 
 #include <optional>
 
@@ -10,12 +11,14 @@
 #include "assets_grid.h"
 #include "assets_model.h"
 #include "assets_tabs.h"
+#include "edit_conflict.h"
 #include "editproj_logo.h"
 #include "error_report.h"
 #include "program_variables.h"
 #include "spell_check_hook.h"
 #include "ui.h"
 #include "widgets_edit_box.h"
+#include "widgets_number_box.h"
 #include "working_tables.h"
 
 namespace velmora {
@@ -24,6 +27,7 @@ namespace {
 
 const QString commentsField = QStringLiteral("COMMENTS");
 const QString photoField = QStringLiteral("PHOTO");
+const QString mileageField = QStringLiteral("MILEAGE");
 
 // The bytes of a picture file, when it exists and holds a picture that can
 // be shown.
@@ -124,15 +128,45 @@ void ASSETS::clearPhoto()
 
 void ASSETS::showPhoto(const QByteArray& picture) { photo_->setPicture(picture); }
 
-Record ASSETS::storeMileage(qint64 recno, qint64 mileage)
+Record ASSETS::storeMileage(const Record& shown, qint64 mileage)
 {
-    Record stored = velasset_->blankRecord();
-    if (velasset_->goRecord(recno)) {
-        velasset_->replace(QStringLiteral("MILEAGE"), mileage);
-        stored = velasset_->record();
+    const QVector<std::pair<QString, QString>> written{{mileageField, QStringLiteral("Mileage")}};
+    const qint64 recno = shown.recno();
+    const GuardedWrite guarded{
+        [this](const std::function<void()>& work) { velasset_->inTransaction(work); },
+        [&]() -> std::optional<StoredFields> {
+            if (!velasset_->goRecord(recno))
+                return std::nullopt;
+            return storedFields(velasset_->record(), written);
+        },
+        [&](bool) {
+            velasset_->replace(mileageField, mileage);
+            return true;
+        },
+        false,
+    };
+    const GuardedSaveOutcome outcome = saveGuarded(guarded, storedFields(shown, written), windowTitle());
+    if (outcome.result == GuardedSaveResult::BackToEditing) {
+        QTimer::singleShot(0, this, [this, recno, mileage] { editMileageAgain(recno, mileage); });
+        onCurrentVehicle();
+        return velasset_->blankRecord();
     }
+    // Written, or the other user's value taken: the row shows what is stored.
+    Record stored = velasset_->goRecord(recno) ? velasset_->record() : velasset_->blankRecord();
     onCurrentVehicle();
     return stored;
+}
+
+void ASSETS::editMileageAgain(qint64 recno, qint64 mileage)
+{
+    const int row = model_->rowOf(recno);
+    if (row < 0)
+        return;
+    const QModelIndex cell = model_->index(row, AssetsModel::Mileage);
+    grid_->setCurrentIndex(cell);
+    grid_->edit(cell);
+    if (auto* editor = qobject_cast<NumberBox*>(grid_->indexWidget(cell)))
+        editor->setValue(double(mileage));
 }
 
 }  // namespace velmora

@@ -139,7 +139,7 @@ bool AssetsModel::setData(const QModelIndex& index, const QVariant& value, int r
 {
     if (role != Qt::EditRole || !index.isValid() || index.column() != Mileage || !mileageStore_)
         return false;
-    const Record stored = mileageStore_(recnoAt(index.row()), value.toLongLong());
+    const Record stored = mileageStore_(recordAt(index.row()), value.toLongLong());
     if (stored.recno() == 0)
         return false;
     updateRow(stored);

@@ -35,10 +35,10 @@ public:
         ColumnCount
     };
 
-    // Stores a typed mileage into the vehicle of the given record number;
-    // returns the record as it now is, or a blank record (record number 0)
-    // when the vehicle is no longer there.
-    using MileageStore = std::function<Record(qint64 recno, qint64 mileage)>;
+    // Stores a typed mileage into the vehicle listed as shown (its record as
+    // the row holds it); returns the record as it now is, or a blank record
+    // (record number 0) when nothing is to change on the row.
+    using MileageStore = std::function<Record(const Record& shown, qint64 mileage)>;
 
     explicit AssetsModel(QObject* parent = nullptr);
 

@@ -37,19 +37,39 @@ EDITASSET::EDITASSET(QWidget* parent)
     if (!code.trimmed().isEmpty() && vehicles.seek(code)) {
         const Record vehicle = vehicles.record();
         code_ = vehicle.text(kCode);
-        loadedRegNo_ = trimRight(vehicle.text(kRegNo));
-        showRecord(vehicle);
+        load(vehicle);
     } else {
         showRecord(vehicles.blankRecord());
     }
     regNoBox()->setFocus(Qt::OtherFocusReason);
 }
 
-bool EDITASSET::findVehicle()
+void EDITASSET::load(const Record& vehicle)
+{
+    loadedRegNo_ = trimRight(vehicle.text(kRegNo));
+    showRecord(vehicle);
+    read_ = writtenFields(vehicle);
+}
+
+std::optional<StoredFields> EDITASSET::storedNow()
 {
     Table& vehicles = velasset();
     vehicles.setOrder(QStringLiteral("VELASS1"));
-    return vehicles.seek(code_) && trimRight(vehicles.record().text(kRegNo)) == loadedRegNo_;
+    if (!vehicles.seek(code_))
+        return std::nullopt;
+    return writtenFields(vehicles.record());
+}
+
+void EDITASSET::write(bool anew)
+{
+    // storedNow() has just put the table on the vehicle, when it is there.
+    Record vehicle = anew ? velasset().blankRecord() : velasset().record();
+    takeRecord(vehicle);
+    vehicle.set(kCode, code_);
+    if (anew)
+        velasset().append(vehicle);
+    else
+        velasset().replace(vehicle);
 }
 
 void EDITASSET::save()
@@ -63,22 +83,30 @@ void EDITASSET::save()
         regNoBox()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // Found and stored in one transaction. A vehicle another workstation
-    // deleted meanwhile: nothing to store, nothing to say.
-    bool found = false;
-    velasset().inTransaction([&] {
-        found = findVehicle();
-        if (!found)
-            return;
-        Record vehicle = velasset().record();
-        takeRecord(vehicle);
-        vehicle.set(kCode, code_);
-        velasset().replace(vehicle);
-    });
-    if (found)
+    const GuardedWrite guarded{
+        [this](const std::function<void()>& work) { velasset().inTransaction(work); },
+        [this] { return storedNow(); },
+        [this](bool anew) {
+            write(anew);
+            return true;
+        },
+    };
+    const GuardedSaveOutcome outcome = saveGuarded(guarded, read_, windowTitle());
+    switch (outcome.result) {
+    case GuardedSaveResult::Written:
         accept();
-    else
-        reject();
+        break;
+    case GuardedSaveResult::TakenTheirs:
+        // The vehicle as stored now; one that is gone leaves nothing to edit.
+        if (storedNow())
+            load(velasset().record());
+        else
+            reject();
+        break;
+    case GuardedSaveResult::BackToEditing:
+    case GuardedSaveResult::NotWritten:
+        break;
+    }
 }
 
 }  // namespace velmora

@@ -10,7 +10,8 @@ class CloseButton;
 
 // Edit Vehicle: the vehicle whose code is in assetno, every field but the
 // code open to change. "Save" refuses a registration number that another
-// vehicle has.
+// vehicle has, and writes only while the vehicle is stored as the screen
+// read it; otherwise the user chooses what to keep.
 class EDITASSET : public VehicleEntryScreen {
     Q_OBJECT
 public:
@@ -24,14 +25,18 @@ public:
     void save();
 
 private:
-    // Goes to the vehicle being edited; false when it is no longer there
-    // as it was loaded (deleted, or its number changed elsewhere).
-    bool findVehicle();
+    // Shows the vehicle and remembers it as read.
+    void load(const Record& vehicle);
+    // The vehicle's fields the screen writes, as stored now; nothing when
+    // it is gone.
+    std::optional<StoredFields> storedNow();
+    void write(bool anew);
 
     QPushButton* save_;
     CloseButton* close_;
     QString code_;
     QString loadedRegNo_;
+    StoredFields read_;
 };
 
 }  // namespace velmora

@@ -31,6 +31,15 @@ qint64 assignmentStarting(const Table& veluser, const QString& vehicleCode, cons
     return found.isEmpty() ? 0 : found.front().recno();
 }
 
+// The fields Save writes over an assignment.
+StoredFields writtenFields(const Record& row)
+{
+    return storedFields(row, {{QStringLiteral("NAMEREF"), QStringLiteral("Driver Name")},
+                              {QStringLiteral("STARTDT"), QStringLiteral("Start Date")},
+                              {QStringLiteral("ENDDT"), QStringLiteral("End Date")},
+                              {QStringLiteral("COMMENTS"), commentsTitle}});
+}
+
 }  // namespace
 
 UserEntryScreen::UserEntryScreen(const UserEntryTables& tables, bool adding, QWidget* parent)
@@ -99,11 +108,18 @@ void UserEntryScreen::loadEditedRow()
     loadedRecno_ = edited.recno();
     if (loadedRecno_ == 0)
         return;  // nothing listed: the fields stay empty
-    loadedStart_ = edited.date(QStringLiteral("STARTDT"));
-    name_->setText(trimRight(edited.text(QStringLiteral("NAMEREF"))));
+    storedRecno_ = assignmentStarting(tables_.veluser, vehicleCode_, edited.date(QStringLiteral("STARTDT")));
+    showRow(edited);
+}
+
+void UserEntryScreen::showRow(const Record& row)
+{
+    loadedStart_ = row.date(QStringLiteral("STARTDT"));
+    name_->setText(trimRight(row.text(QStringLiteral("NAMEREF"))));
     start_->box()->setDate(loadedStart_);
-    end_->box()->setDate(edited.date(QStringLiteral("ENDDT")));
-    comments_->setPlainText(edited.text(QStringLiteral("COMMENTS")));
+    end_->box()->setDate(row.date(QStringLiteral("ENDDT")));
+    comments_->setPlainText(row.text(QStringLiteral("COMMENTS")));
+    rememberRead(writtenFields(row));
 }
 
 void UserEntryScreen::pickDriver()
@@ -155,6 +171,9 @@ bool UserEntryScreen::appendRecord()
 {
     if (!vehicleStillThere(tables_.velasset, vehicleCode_))
         return false;
+    // An edited assignment that another user deleted is listed anew.
+    if (!adding() && tables_.tmpuser.goRecord(loadedRecno_))
+        tables_.tmpuser.deleteRecord();
     tables_.veluser.append(filled(tables_.veluser.blankRecord()));
     tables_.tmpuser.append(tables_.veluser.record());
     return true;
@@ -162,15 +181,38 @@ bool UserEntryScreen::appendRecord()
 
 bool UserEntryScreen::overwriteLoaded()
 {
-    if (loadedRecno_ == 0)
-        return true;
-    const qint64 recno = assignmentStarting(tables_.veluser, vehicleCode_, loadedStart_);
-    if (recno == 0 || !tables_.veluser.goRecord(recno))
-        return true;
+    if (!tables_.veluser.goRecord(storedRecno_))
+        return false;
     tables_.veluser.replace(filled(tables_.veluser.record()));
     const Record updated = tables_.veluser.record();
     if (tables_.tmpuser.goRecord(loadedRecno_))
         tables_.tmpuser.replace(updated);
+    return true;
+}
+
+void UserEntryScreen::inWriteTransaction(const std::function<void()>& work) { tables_.veluser.inTransaction(work); }
+
+std::optional<StoredFields> UserEntryScreen::storedNow() const
+{
+    if (!tables_.veluser.goRecord(storedRecno_))
+        return std::nullopt;
+    return writtenFields(tables_.veluser.record());
+}
+
+bool UserEntryScreen::reloadLoaded()
+{
+    // The list follows what is stored, too.
+    const bool stored = tables_.veluser.goRecord(storedRecno_);
+    const bool listed = tables_.tmpuser.goRecord(loadedRecno_);
+    if (!stored) {
+        if (listed)
+            tables_.tmpuser.deleteRecord();
+        return false;
+    }
+    const Record row = tables_.veluser.record();
+    if (listed)
+        tables_.tmpuser.replace(row);
+    showRow(row);
     return true;
 }
 

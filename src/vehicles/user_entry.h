@@ -56,13 +56,15 @@ protected:
     bool enteredKeyTaken() const override;
     void refuseDuplicate() override;
     bool appendRecord() override;
-    // An assignment another user has deleted meanwhile is not written
-    // again, and the screen closes all the same.
     bool overwriteLoaded() override;
+    void inWriteTransaction(const std::function<void()>& work) override;
+    std::optional<StoredFields> storedNow() const override;
+    bool reloadLoaded() override;
 
 private:
     void build();
     void loadEditedRow();
+    void showRow(const Record& row);
     QString enteredName() const;
     QDate enteredStart() const;
     Record filled(Record row) const;
@@ -71,6 +73,7 @@ private:
     QString vehicleCode_;
     QDate loadedStart_;
     qint64 loadedRecno_ = 0;  // TMPUSER's row being edited
+    qint64 storedRecno_ = 0;  // its record in VELUSER
 
     QLabel* messageLine_ = nullptr;
     TextBox* name_ = nullptr;

@@ -65,6 +65,7 @@ VehicleEntryScreen::VehicleEntryScreen(const QString& name, const QString& capti
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("message"));
     regNo_ = addTextBox(kRegNo);
+    captions_.push_back({kRegNo, QStringLiteral("Vehicle Registration No.")});
 
     top_ = new QHBoxLayout;
     top_->addWidget(labelFor(QStringLiteral("Vehicle Registration No."), regNo_, this));
@@ -104,6 +105,7 @@ QWidget* VehicleEntryScreen::buildDetails()
     int column = 0;
     auto place = [&](const QString& caption, QWidget* control, const QString& unit = {}) {
         control->setParent(panel);
+        captions_.push_back({control->objectName(), caption});
         grid->addWidget(labelFor(caption, control, panel), row, column);
         if (unit.isEmpty()) {
             grid->addWidget(control, row, column + 1, Qt::AlignLeft);
@@ -165,6 +167,7 @@ QWidget* VehicleEntryScreen::buildDetails()
     comments_ = new EditBox(panel);
     comments_->setObjectName(kComments);
     const QString commentsCaption = QStringLiteral("Comments");
+    captions_.push_back({kComments, commentsCaption});
     spellCheck_ = makeSpellCheckButton(comments_, commentsCaption, panel);
     grid->addWidget(labelFor(commentsCaption, comments_, panel), row, 0, Qt::AlignTop);
     grid->addWidget(comments_, row, 1, 1, 3);
@@ -203,6 +206,11 @@ void VehicleEntryScreen::takeRecord(Record& values) const
     for (auto it = numbers_.begin(); it != numbers_.end(); ++it)
         values.set(it.key(), it.value()->value());
     values.set(kComments, comments_->toPlainText());
+}
+
+StoredFields VehicleEntryScreen::writtenFields(const Record& vehicle) const
+{
+    return storedFields(vehicle, captions_);
 }
 
 bool VehicleEntryScreen::requiredFieldsGiven(bool firstRegisteredRequired)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "edit_conflict.h"
 #include "widgets_screen.h"
 
 class QBoxLayout;
@@ -61,6 +62,8 @@ protected:
     void showRecord(const Record& vehicle);
     // Every field of the screen into values (CODE is left alone).
     void takeRecord(Record& values) const;
+    // The fields of vehicle that the screen writes, with their captions.
+    StoredFields writtenFields(const Record& vehicle) const;
 
     // The required fields in their order; the first one empty shows its
     // message, takes the focus and gives false.
@@ -77,6 +80,7 @@ private:
     QLabel* message_;
     TextBox* regNo_;
     QWidget* details_;
+    QVector<std::pair<QString, QString>> captions_;  // field, caption, in the screen's order
     QMap<QString, TextBox*> texts_;
     QMap<QString, ComboBox*> combos_;
     QMap<QString, DateField*> dates_;

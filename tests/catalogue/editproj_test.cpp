@@ -230,6 +230,51 @@ TEST_F(EditprojTest, AVanishedHeaderIsRefused)
     EXPECT_TRUE(code(QStringLiteral("-2")).trimmed().isEmpty());
 }
 
+TEST_F(EditprojTest, EachChoiceOverDetailsChangedElsewhere)
+{
+    for (const ConflictChoice choice : {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs,
+                                        ConflictChoice::BackToEditing}) {
+        SCOPED_TRACE(int(choice));
+        setCode(QStringLiteral("-3"), QStringLiteral("        20"));
+        {
+            auto velpj = open(QStringLiteral("VELPJ"));
+            velpj->goTop();
+            velpj->replace(QStringLiteral("PROJTITLE"), QStringLiteral("Theirs"));
+        }
+        EDITPROJ screen;
+        screen.titleBox()->setText(QStringLiteral("Mine"));
+        setCode(QStringLiteral("-3"), QStringLiteral("        45"));  // another workstation
+        ui.conflicts.clear();
+        ui.conflictChoices = {choice};
+        screen.save();
+        ASSERT_EQ(ui.conflicts.size(), 1);
+        EXPECT_EQ(ui.conflicts[0].title, QStringLiteral("Edit Database Details"));
+        EXPECT_TRUE(ui.conflicts[0].text.contains(QStringLiteral("Stored now:\n    'Warning Period' (days): 45\n")))
+            << ui.conflicts[0].text.toStdString();
+        const QString title = trimRight(headers().front().text(QStringLiteral("PROJTITLE")));
+        switch (choice) {
+        case ConflictChoice::KeepMine:
+            EXPECT_EQ(screen.result(), QDialog::Accepted);
+            EXPECT_EQ(title, QStringLiteral("Mine"));
+            EXPECT_EQ(code(QStringLiteral("-3")).left(10), QStringLiteral("        20"));
+            break;
+        case ConflictChoice::TakeTheirs:
+            EXPECT_NE(screen.result(), QDialog::Accepted);
+            EXPECT_EQ(title, QStringLiteral("Theirs"));
+            EXPECT_EQ(screen.titleBox()->text(), title);
+            EXPECT_EQ(screen.warningPeriodBox()->text(), QStringLiteral("45"));
+            EXPECT_EQ(code(QStringLiteral("-3")).left(10), QStringLiteral("        45"));
+            break;
+        case ConflictChoice::BackToEditing:
+            EXPECT_NE(screen.result(), QDialog::Accepted);
+            EXPECT_EQ(title, QStringLiteral("Theirs"));
+            EXPECT_EQ(screen.titleBox()->text(), QStringLiteral("Mine"));
+            EXPECT_EQ(screen.warningPeriodBox()->text(), QStringLiteral("20"));
+            break;
+        }
+    }
+}
+
 TEST_F(EditprojTest, AChosenPictureIsStoredAtOnceAndSurvivesClosingWithoutSaving)
 {
     const QByteArray picture = pictureBytes(QSize(200, 50));

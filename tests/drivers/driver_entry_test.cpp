@@ -7,6 +7,7 @@
 
 #include "driver_entry.h"
 #include "drivers_fixture.h"
+#include "text_helpers.h"
 #include "widgets_edit_box.h"
 #include "widgets_text_box.h"
 
@@ -142,18 +143,75 @@ TEST_F(DriverEntryTest, EditRenamesTheDriverLoaded)
     EXPECT_THAT(column("NAMEREF"), ElementsAre(QStringLiteral("ADAMS"), QStringLiteral("CLARK")));
 }
 
-TEST_F(DriverEntryTest, EditOfADriverDeletedMeanwhileWritesNothingAndStaysOpen)
+TEST_F(DriverEntryTest, EditOfADriverDeletedMeanwhileWritesNothingBeforeTheUserChooses)
 {
     addDriver({"ADAMS"});
-    veldrive->goRecord(addDriver({"BROWN"}));
-    DriverEntryScreen& s = open(false);
-    veldrive->deleteRecord();
-    s.nameBox()->setText(QStringLiteral("CLARK"));
-    save();
-    EXPECT_FALSE(s.saved());
-    EXPECT_TRUE(s.isVisible());
-    EXPECT_TRUE(scripted.messages.isEmpty());
-    EXPECT_THAT(column("NAMEREF"), ElementsAre(QStringLiteral("ADAMS")));
+    for (const ConflictChoice choice : {ConflictChoice::BackToEditing, ConflictChoice::TakeTheirs,
+                                        ConflictChoice::KeepMine}) {
+        SCOPED_TRACE(int(choice));
+        veldrive->goRecord(addDriver({"BROWN"}));
+        DriverEntryScreen& s = open(false);
+        veldrive->deleteRecord();
+        s.nameBox()->setText(QStringLiteral("CLARK"));
+        scripted.conflicts.clear();
+        scripted.conflictChoices = {choice};
+        save();
+        ASSERT_EQ(scripted.conflicts.size(), 1);
+        EXPECT_TRUE(scripted.conflicts[0].text.startsWith(
+            QStringLiteral("Another user has deleted this record since you opened it.")));
+        EXPECT_TRUE(scripted.messages.isEmpty());
+        EXPECT_EQ(s.saved(), choice == ConflictChoice::KeepMine);
+        EXPECT_EQ(s.isVisible(), choice == ConflictChoice::BackToEditing);
+        if (choice == ConflictChoice::KeepMine)
+            EXPECT_THAT(column("NAMEREF"), ElementsAre(QStringLiteral("ADAMS"), QStringLiteral("CLARK")));
+        else
+            EXPECT_THAT(column("NAMEREF"), ElementsAre(QStringLiteral("ADAMS")));
+    }
+}
+
+TEST_F(DriverEntryTest, EachChoiceOverADriverChangedElsewhere)
+{
+    const qint64 brown = addDriver({"BROWN", "LIC1"});
+    for (const ConflictChoice choice : {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs,
+                                        ConflictChoice::BackToEditing}) {
+        SCOPED_TRACE(int(choice));
+        ASSERT_TRUE(veldrive->goRecord(brown));
+        veldrive->replace(QStringLiteral("NAMEREF"), QStringLiteral("BROWN"));
+        veldrive->replace(QStringLiteral("LICENCENO"), QStringLiteral("LIC1"));
+        veldrive->replace(QStringLiteral("CONVICTS"), QString());
+        DriverEntryScreen& s = open(false);
+        {
+            auto other = Table::open(veldrive->path());
+            ASSERT_TRUE(other->goRecord(brown));
+            other->replace(QStringLiteral("LICENCENO"), QStringLiteral("LIC2"));
+        }
+        s.convictionsBox()->setPlainText(QStringLiteral("none"));
+        scripted.conflicts.clear();
+        scripted.conflictChoices = {choice};
+        save();
+        ASSERT_EQ(scripted.conflicts.size(), 1);
+        EXPECT_TRUE(scripted.conflicts[0].text.contains(QStringLiteral("Stored now:\n    Licence No.: LIC2\n")));
+        ASSERT_TRUE(veldrive->goRecord(brown));
+        const Record stored = veldrive->record();
+        switch (choice) {
+        case ConflictChoice::KeepMine:
+            EXPECT_TRUE(s.saved());
+            EXPECT_EQ(trimRight(stored.text(QStringLiteral("LICENCENO"))), QStringLiteral("LIC1"));
+            EXPECT_EQ(stored.text(QStringLiteral("CONVICTS")), QStringLiteral("none"));
+            break;
+        case ConflictChoice::TakeTheirs:
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_EQ(s.licenceBox()->text(), QStringLiteral("LIC2"));
+            EXPECT_TRUE(s.convictionsBox()->toPlainText().isEmpty());
+            EXPECT_TRUE(stored.text(QStringLiteral("CONVICTS")).isEmpty());
+            break;
+        case ConflictChoice::BackToEditing:
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_EQ(s.licenceBox()->text(), QStringLiteral("LIC1"));
+            EXPECT_TRUE(stored.text(QStringLiteral("CONVICTS")).isEmpty());
+            break;
+        }
+    }
 }
 
 TEST_F(DriverEntryTest, QuitWritesNothing)

@@ -241,6 +241,39 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{Buttons::Ok, Icon::Information, QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton,
                     Answer::Ok}));
 
+TEST(QtUiConflict, ShowsTheTextAndThreeChoicesAndEscGoesBackToEditing)
+{
+    const struct {
+        const char* press;  // nullptr: Esc
+        ConflictChoice choice;
+    } cases[] = {{"&Keep Mine", ConflictChoice::KeepMine},
+                 {"&Take Theirs", ConflictChoice::TakeTheirs},
+                 {"&Back to Editing", ConflictChoice::BackToEditing},
+                 {nullptr, ConflictChoice::BackToEditing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press ? c.press : "Esc");
+        QObject owner;
+        whenShown<QMessageBox>(&owner, [&](QMessageBox* box) {
+            EXPECT_EQ(box->text(), QStringLiteral("Changed elsewhere"));
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Edit Vehicle"));
+            QStringList captions;
+            QAbstractButton* pressed = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                captions << button->text();
+                if (c.press && button->text() == QLatin1String(c.press))
+                    pressed = button;
+            }
+            captions.sort();
+            EXPECT_EQ(captions, (QStringList{"&Back to Editing", "&Keep Mine", "&Take Theirs"}));
+            if (pressed)
+                pressed->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(qtUi().editConflict(QStringLiteral("Changed elsewhere"), QStringLiteral("Edit Vehicle")), c.choice);
+    }
+}
+
 TEST(QtUiClock, TodayAndTimeOfDayComeFromTheSystemClock)
 {
     const QDate before = QDate::currentDate();

@@ -29,6 +29,17 @@ Answer ScriptedUi::message(const QString& text, const QString& title, Buttons bu
     return a;
 }
 
+ConflictChoice ScriptedUi::editConflict(const QString& text, const QString& title)
+{
+    ConflictChoice choice = ConflictChoice::BackToEditing;
+    if (!conflictChoices.empty()) {
+        choice = conflictChoices.front();
+        conflictChoices.pop_front();
+    }
+    conflicts.push_back({text, title, choice});
+    return choice;
+}
+
 QString ScriptedUi::pickFolder(const QString& caption, const QString& startFolder)
 {
     folderCaptions << caption;

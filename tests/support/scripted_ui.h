@@ -22,6 +22,12 @@ struct ShownMessage {
     Answer answer;
 };
 
+struct ShownConflict {
+    QString text;
+    QString title;
+    ConflictChoice choice;
+};
+
 // A Ui for tests: records what the program showed and answers from queues.
 // It installs itself while it lives. An unscripted message is answered with
 // Ok, Cancel or No (the harmless choice); an unscripted picker is cancelled.
@@ -32,6 +38,7 @@ public:
 
     // Script.
     std::deque<Answer> answers;
+    std::deque<ConflictChoice> conflictChoices;  // unscripted: back to editing
     std::deque<QString> folders;
     std::deque<QString> files;
     std::deque<std::optional<QString>> printers;
@@ -43,6 +50,7 @@ public:
 
     // Record.
     QVector<ShownMessage> messages;
+    QVector<ShownConflict> conflicts;
     QStringList folderCaptions;
     QStringList folderStarts;  // the start folder of each folder picker
     QStringList fileCaptions;
@@ -57,6 +65,7 @@ public:
     ShownMessage lastMessage() const;
 
     Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) override;
+    ConflictChoice editConflict(const QString& text, const QString& title) override;
     QString pickFolder(const QString& caption, const QString& startFolder) override;
     QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
                        const QString& acceptLabel) override;

@@ -49,8 +49,10 @@ TEST_F(AssetsFaultsTest, AVehicleDeletedElsewhereIsLeftAloneAndNothingElseChange
     assets.deleteButton()->click();
 
     EXPECT_TRUE(eventCalls.isEmpty());
-    ASSERT_EQ(ui.messages.size(), 1);  // only the question
-    EXPECT_EQ(ui.messages.at(0).text, QStringLiteral("Are You Sure"));
+    // The typed mileage says the vehicle is gone; then only the question.
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages.at(0).text, QStringLiteral("Another user has deleted this record since you opened it."));
+    EXPECT_EQ(ui.messages.at(1).text, QStringLiteral("Are You Sure"));
     const Record nextAfter = vehicle(next);
     for (const char* field : {"COMMENTS", "MILEAGE", "PHOTO", "NEXTMOT"})
         EXPECT_EQ(nextAfter.value(QString::fromLatin1(field)), nextBefore.value(QString::fromLatin1(field))) << field;

@@ -164,7 +164,7 @@ TEST_F(EditassetTest, AVehicleWithAnEmptyNumberIsStoredIntoItselfOnly)
     EXPECT_EQ(storedTexts(QStringLiteral("MODEL")), (QStringList{"", "CHANGED", ""}));
 }
 
-TEST_F(EditassetTest, VehicleDeletedElsewhereIsFoundMissingSilently)
+TEST_F(EditassetTest, VehicleDeletedElsewhereIsReportedAndNothingWrittenBeforeTheUserChooses)
 {
     EDITASSET screen;
     showActive(screen);
@@ -175,10 +175,10 @@ TEST_F(EditassetTest, VehicleDeletedElsewhereIsFoundMissingSilently)
         other->deleteRecord();
     }
     const QVector<Record> before = stored();
-    screen.save();
-    EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(screen.result(), QDialog::Rejected);
-    EXPECT_TRUE(pv().assetno.isEmpty());
+    screen.save();  // the question goes back to editing
+    ASSERT_EQ(ui.conflicts.size(), 1);
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(pv().assetno, QStringLiteral("         2"));
     const QVector<Record> after = stored();
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i)

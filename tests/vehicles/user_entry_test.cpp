@@ -272,33 +272,108 @@ TEST_F(UserEntryTest, EditMovingTheStartToAFreeDateMovesTheRowInTheList)
     EXPECT_EQ(name(tmpuser().record()), QStringLiteral("BROWN"));
 }
 
-TEST_F(UserEntryTest, EditOfAnAssignmentDeletedMeanwhileWritesNothingAndCloses)
+TEST_F(UserEntryTest, EditOfAnAssignmentDeletedMeanwhileIsDroppedOrStoredAnewAsChosen)
 {
     const qint64 kept = addAssignment(1, QStringLiteral("JONES"), "01/01/2023");
-    const qint64 gone = addAssignment(1, QStringLiteral("BROWN"), "01/06/2024");
-    loadVehicle();
-    const QVector<Record> before = listed();
-    UserEntryScreen& s = openEntry(false);
-    {
-        auto other = open("VELUSER");  // another workstation deletes it
-        ASSERT_TRUE(other->goRecord(gone));
-        other->deleteRecord();
-    }
-    s.nameBox()->setText(QStringLiteral("SMITH"));
-    clickSave();
+    for (const ConflictChoice choice : {ConflictChoice::BackToEditing, ConflictChoice::TakeTheirs,
+                                        ConflictChoice::KeepMine}) {
+        SCOPED_TRACE(int(choice));
+        const qint64 gone = addAssignment(1, QStringLiteral("BROWN"), "01/06/2024");
+        entry.reset();
+        working.reset();
+        loadVehicle();
+        ui.conflicts.clear();
+        UserEntryScreen& s = openEntry(false);
+        {
+            auto other = open("VELUSER");  // another workstation deletes it
+            ASSERT_TRUE(other->goRecord(gone));
+            other->deleteRecord();
+        }
+        s.nameBox()->setText(QStringLiteral("SMITH"));
+        ui.conflictChoices = {choice};
+        clickSave();
 
-    EXPECT_THAT(ui.messages, IsEmpty());
-    EXPECT_FALSE(s.isVisible());
-    EXPECT_EQ(s.result(), QDialog::Accepted);
-    const QVector<Record> stored = assignments();
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].recno(), kept);
-    EXPECT_EQ(name(stored[0]), QStringLiteral("JONES"));
-    EXPECT_EQ(open("VELUSER")->recordCount(), 2);
-    const QVector<Record> after = listed();
-    ASSERT_EQ(after.size(), before.size());
-    for (qsizetype i = 0; i < after.size(); ++i)
-        EXPECT_EQ(after[i].values(), before[i].values());
+        ASSERT_EQ(ui.conflicts.size(), 1);
+        EXPECT_THAT(ui.messages, IsEmpty());
+        QStringList names;
+        for (const Record& row : assignments())
+            names << name(row);
+        QStringList shown;
+        for (const Record& row : listed())
+            shown << name(row);
+        switch (choice) {
+        case ConflictChoice::BackToEditing:
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_EQ(names, QStringList{QStringLiteral("JONES")});
+            break;
+        case ConflictChoice::TakeTheirs:
+            EXPECT_FALSE(s.isVisible());
+            EXPECT_FALSE(s.saved());
+            EXPECT_EQ(names, QStringList{QStringLiteral("JONES")});
+            EXPECT_EQ(shown, QStringList{QStringLiteral("JONES")});
+            break;
+        case ConflictChoice::KeepMine:
+            EXPECT_TRUE(s.saved());
+            EXPECT_EQ(names, (QStringList{QStringLiteral("JONES"), QStringLiteral("SMITH")}));
+            EXPECT_EQ(shown, (QStringList{QStringLiteral("SMITH"), QStringLiteral("JONES")}));
+            break;
+        }
+        EXPECT_EQ(assignments().front().recno(), kept);
+    }
+}
+
+TEST_F(UserEntryTest, EachChoiceOverAnAssignmentChangedElsewhere)
+{
+    const qint64 edited = addAssignment(1, QStringLiteral("BROWN"), "01/06/2024");
+    for (const ConflictChoice choice : {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs,
+                                        ConflictChoice::BackToEditing}) {
+        SCOPED_TRACE(int(choice));
+        {
+            auto reset = open("VELUSER");
+            ASSERT_TRUE(reset->goRecord(edited));
+            reset->replace(QStringLiteral("NAMEREF"), QStringLiteral("BROWN"));
+            reset->replace(QStringLiteral("ENDDT"), QDate());
+        }
+        entry.reset();
+        working.reset();
+        loadVehicle();
+        ui.conflicts.clear();
+        UserEntryScreen& s = openEntry(false);
+        {
+            auto other = open("VELUSER");
+            ASSERT_TRUE(other->goRecord(edited));
+            other->replace(QStringLiteral("ENDDT"), on("31/12/2024"));
+        }
+        s.nameBox()->setText(QStringLiteral("SMITH"));
+        ui.conflictChoices = {choice};
+        clickSave();
+
+        ASSERT_EQ(ui.conflicts.size(), 1);
+        EXPECT_TRUE(ui.conflicts[0].text.contains(QStringLiteral("    End Date: 31/12/2024\n")))
+            << ui.conflicts[0].text.toStdString();
+        const Record stored = assignments().front();
+        const Record shown = listed().front();
+        switch (choice) {
+        case ConflictChoice::KeepMine:
+            EXPECT_TRUE(s.saved());
+            EXPECT_EQ(name(stored), QStringLiteral("SMITH"));
+            EXPECT_TRUE(stored.date(QStringLiteral("ENDDT")).isNull());
+            EXPECT_EQ(shown.values(), stored.values());
+            break;
+        case ConflictChoice::TakeTheirs:
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_EQ(name(stored), QStringLiteral("BROWN"));
+            EXPECT_EQ(s.nameBox()->text(), QStringLiteral("BROWN"));
+            EXPECT_EQ(s.endField()->box()->date(), on("31/12/2024"));
+            EXPECT_EQ(shown.values(), stored.values());
+            break;
+        case ConflictChoice::BackToEditing:
+            EXPECT_TRUE(s.isVisible());
+            EXPECT_EQ(name(stored), QStringLiteral("BROWN"));
+            EXPECT_EQ(s.nameBox()->text(), QStringLiteral("SMITH"));
+            break;
+        }
+    }
 }
 
 TEST_P(UserEntryScreenTest, QuitAndEscWriteNothing)

@@ -24,6 +24,10 @@ namespace {
 
 class PrintingUi : public velmora::Ui {
 public:
+    velmora::ConflictChoice editConflict(const QString&, const QString&) override
+    {
+        return velmora::ConflictChoice::BackToEditing;
+    }
     velmora::Answer message(const QString& text, const QString& title, velmora::Buttons, velmora::Icon) override
     {
         std::printf("message\n%s\n%s\n", qPrintable(title), text.toUtf8().toPercentEncoding().constData());

@@ -29,6 +29,10 @@ class RecordingUi : public velmora::Ui {
 public:
     QString title;
     QString text;
+    velmora::ConflictChoice editConflict(const QString&, const QString&) override
+    {
+        return velmora::ConflictChoice::BackToEditing;
+    }
     velmora::Answer message(const QString& shownText, const QString& shownTitle, velmora::Buttons,
                             velmora::Icon) override
     {
