@@ -143,14 +143,16 @@ TEST_F(LocalUpdateCheckTest, HandsOverOnlyForAFileThatStaysTheSameWhileItSettles
              QFile file(update);
              ASSERT_TRUE(file.open(QIODevice::Append));
              file.write("more");
-         }},
+         },
+         false},
         {"the copy is stamped again",
          [&] {
              QFile file(update);
              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
              ASSERT_TRUE(file.setFileTime(running.addDays(2), QFileDevice::FileModificationTime));
-         }},
-        {"the copy is taken away", [&] { QFile::remove(update); }},
+         },
+         false},
+        {"the copy is taken away", [&] { QFile::remove(update); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
