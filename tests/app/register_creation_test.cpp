@@ -9,6 +9,7 @@
 #include "main_loop.h"
 #include "maketabl.h"
 #include "modal_steps.h"
+#include "program_end.h"
 #include "program_parts.h"
 #include "program_variables.h"
 #include "qt_print.h"
@@ -92,6 +93,56 @@ TEST_F(RegisterCreationTest, AnEmptyFolderBecomesARegisterOfTheCurrentStructure)
     EXPECT_EQ(sqlite(register_ + QStringLiteral("VELPM.DBF"),
                      QStringLiteral("SELECT DESCRIP FROM VELPM WHERE DESIGNATOR = '0' AND CODE = '-1' AND _deleted = 0")),
               QStringList{QStringLiteral("1.01").leftJustified(30)});
+}
+
+// The tables do not depend on the container, so a damaged one is named and
+// the register opens; Pack and Reindex, reached from the menu, makes it again.
+TEST_F(RegisterCreationTest, ADamagedDatabaseFileIsReportedAndPackAndReindexMakesItAgain)
+{
+    {
+        test::ModalSteps steps;
+        steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
+            .then(QStringLiteral("STRUCTUR"), [](QWidget& s) {
+                auto& screen = static_cast<STRUCTUR&>(s);
+                screen.updateButton()->click();
+                screen.doneButton()->click();
+            });
+        mainLoopPass();
+    }
+    ASSERT_EQ(mainMenus_, 1);
+    const QString container = register_ + QStringLiteral("Velmora.DBC");
+    ASSERT_TRUE(QFile(container).resize(0));
+    ui_.messages.clear();
+
+    RegisterScreens screens = registerScreens();
+    screens.mainMenu = [this] {
+        ++mainMenus_;
+        class MAKETABL pack(false);
+        pack.doIt();
+    };
+    setRegisterScreens(screens);
+    EXPECT_THROW(mainLoopPass(), ProgramEnded);
+    EXPECT_EQ(mainMenus_, 2);
+    ASSERT_EQ(ui_.messages.size(), 2);
+    EXPECT_EQ(ui_.messages[0].text, QStringLiteral("The database file ") + container +
+                                        QStringLiteral(" is damaged.\n\nThe register's tables are intact. Pack and "
+                                                       "Reindex on the Other Utilities screen makes the database file "
+                                                       "again."));
+    EXPECT_EQ(ui_.messages[0].title, QStringLiteral("Problem"));
+    EXPECT_EQ(ui_.messages[0].buttons, Buttons::Ok);
+    EXPECT_EQ(ui_.messages[0].icon, Icon::Exclamation);
+    EXPECT_EQ(ui_.messages[1].text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
+    EXPECT_EQ(sqlite(container, QStringLiteral("SELECT count(*) FROM Velmora WHERE OBJECTTYPE LIKE 'Table%' AND "
+                                               "_deleted = 0")),
+              QStringList{QString::number(schema::registerTables().size())});
+
+    // Opened again, the register is taken without a word.
+    screens.mainMenu = [this] { ++mainMenus_; };
+    setRegisterScreens(screens);
+    ui_.messages.clear();
+    mainLoopPass();
+    EXPECT_EQ(mainMenus_, 3);
+    EXPECT_TRUE(ui_.messages.isEmpty());
 }
 
 TEST_F(RegisterCreationTest, DecliningTheQuestionLeavesTheFolderEmpty)
