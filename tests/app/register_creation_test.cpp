@@ -53,6 +53,22 @@ protected:
         TempRootTest::TearDown();
     }
 
+    // A pass of the main loop over the empty folder: the user agrees to
+    // create the register, the table make runs, the structure is brought up
+    // to date.
+    void passCreatingTheRegister()
+    {
+        test::ModalSteps steps;
+        steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
+            // The table make runs and closes by itself in between.
+            .then(QStringLiteral("STRUCTUR"), [](QWidget& s) {
+                auto& screen = static_cast<STRUCTUR&>(s);
+                screen.updateButton()->click();
+                screen.doneButton()->click();
+            });
+        mainLoopPass();
+    }
+
     test::ScriptedUi ui_;
     QString register_;
     int mainMenus_ = 0;
@@ -60,15 +76,7 @@ protected:
 
 TEST_F(RegisterCreationTest, AnEmptyFolderBecomesARegisterOfTheCurrentStructure)
 {
-    test::ModalSteps steps;
-    steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
-        // The table make runs and closes by itself in between.
-        .then(QStringLiteral("STRUCTUR"), [](QWidget& s) {
-            auto& screen = static_cast<STRUCTUR&>(s);
-            screen.updateButton()->click();
-            screen.doneButton()->click();
-        });
-    mainLoopPass();
+    passCreatingTheRegister();
 
     EXPECT_EQ(mainMenus_, 1);
     EXPECT_TRUE(QFile::exists(register_ + QStringLiteral("Velmora.DBC")));
@@ -99,16 +107,7 @@ TEST_F(RegisterCreationTest, AnEmptyFolderBecomesARegisterOfTheCurrentStructure)
 // the register opens; Pack and Reindex, reached from the menu, makes it again.
 TEST_F(RegisterCreationTest, ADamagedDatabaseFileIsReportedAndPackAndReindexMakesItAgain)
 {
-    {
-        test::ModalSteps steps;
-        steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
-            .then(QStringLiteral("STRUCTUR"), [](QWidget& s) {
-                auto& screen = static_cast<STRUCTUR&>(s);
-                screen.updateButton()->click();
-                screen.doneButton()->click();
-            });
-        mainLoopPass();
-    }
+    passCreatingTheRegister();
     ASSERT_EQ(mainMenus_, 1);
     const QString container = register_ + QStringLiteral("Velmora.DBC");
     ASSERT_TRUE(QFile(container).resize(0));
