@@ -20,12 +20,13 @@ namespace velmora::test {
 // A screen that no step expects fails the test and is closed without its
 // own closing rules (QDialog::done), as are the screens still open when a
 // run goes on far longer than any test needs. Arm it before the call that
-// opens the first screen.
+// opens the first screen. Once every step has acted, the screen that was in
+// front when it was armed may come back: that is where the test goes on.
 class ModalSteps {
 public:
     using Act = std::function<void(QWidget& screen)>;
 
-    ModalSteps()
+    ModalSteps() : armedOver_(QApplication::activeModalWidget())
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start(10);
@@ -77,6 +78,8 @@ private:
         if (modal == last_.data())
             return;
         last_ = modal;
+        if (steps_.empty() && modal == armedOver_.data())
+            return;
         if (steps_.empty() || steps_.front().name != modal->objectName()) {
             ADD_FAILURE() << "unexpected screen " << modal->objectName().toStdString();
             closeRegardless(modal);
@@ -95,6 +98,7 @@ private:
     std::deque<Step> steps_;
     QStringList seen_;
     QPointer<QWidget> last_;
+    QPointer<QWidget> armedOver_;
     QTimer timer_;
     QElapsedTimer clock_;
 };
