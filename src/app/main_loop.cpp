@@ -85,6 +85,8 @@ void openRegister()
     ProgramVariables& v = pv();
     v.base_path = MYPATHABOVE(v.datalocation);
     UPDATE_INIFILE();
+    if (installed().checkDatabase)
+        installed().checkDatabase();
     required(installed().updateStructure)();
     const QString oldZip = matchingFile(v.whereami + QStringLiteral("PKZIP25.EXE"));
     if (!oldZip.isEmpty())

@@ -15,6 +15,9 @@ struct RegisterScreens {
     std::function<void()> dataMake;
     // MAKETABL: creates the register's database and tables in `datalocation`.
     std::function<void(bool withoutAsking)> makeTables;
+    // Tells the user when the register's database container is damaged;
+    // the register opens all the same (optional).
+    std::function<void()> checkDatabase;
     // UPDATE_STRU: brings the structure up to date or sets view-only rights.
     std::function<void()> updateStructure;
     // MENUMAIN: returns when the user switches to another register.

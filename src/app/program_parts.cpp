@@ -8,6 +8,7 @@
 #include "main_loop.h"
 #include "maketabl.h"
 #include "menumain.h"
+#include "register_container.h"
 #include "structur.h"
 #include "warnback.h"
 
@@ -19,6 +20,7 @@ void installProgramParts()
     screens.getDataLocation = GET_DATALOCATION;
     screens.dataMake = showCreateNewDatabase;
     screens.makeTables = [](bool automatic) { MAKETABL(automatic); };
+    screens.checkDatabase = reportDamagedContainer;
     screens.updateStructure = [] { UPDATE_STRU(); };
     screens.mainMenu = [] { showMainMenu(); };
     screens.localUpdateCheck = checkLocalUpdate;

@@ -6,6 +6,7 @@
 #include <QStylePainter>
 
 #include "date_text.h"
+#include "one_line_text.h"
 #include "widgets_entry.h"
 #include "widgets_focus.h"
 
@@ -19,8 +20,10 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption,
 ComboBox::ComboBox(const QStringList& items, Entry entry, QWidget* parent) : QComboBox(parent)
 {
     setEditable(entry == Entry::Editable);
-    if (entry == Entry::Editable)
+    if (entry == Entry::Editable) {
         setInsertPolicy(QComboBox::NoInsert);
+        setValidator(new OneLineValidator(false, this));
+    }
     addItems(items);
     useFocusColours(this, FocusLook::Box);
 }
@@ -29,7 +32,7 @@ void ComboBox::setUpperCase(bool on)
 {
     if (!isEditable())
         return;
-    setValidator(on ? new UpperCaseValidator(this) : nullptr);
+    setValidator(new OneLineValidator(on, this));
     if (on)
         setEditText(currentText().toUpper());
 }

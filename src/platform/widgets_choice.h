@@ -16,7 +16,7 @@ public:
 // A combo box, yellow while focused: a fixed list, or editable (a list of
 // proposals over free text), optionally forcing letters to upper case.
 // Its text is typed as in every entry field: overwrite typing (Insert
-// toggles it) and F8 for the start date.
+// toggles it), F8 for the start date, and one line of text.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:

@@ -42,12 +42,4 @@ void prepareOverwrite(QLineEdit* edit, const QKeyEvent* event)
         edit->cursorForward(true, static_cast<int>(event->text().size()));
 }
 
-QValidator::State UpperCaseValidator::validate(QString& input, int&) const
-{
-    // Character by character, so the length and cursor position stay put.
-    for (QChar& c : input)
-        c = c.toUpper();
-    return Acceptable;
-}
-
 }  // namespace velmora

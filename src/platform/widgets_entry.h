@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QValidator>
-
 #include <functional>
 
 class QKeyEvent;
@@ -25,12 +23,5 @@ bool typesText(const QKeyEvent* event);
 // Before a key press reaches a one-line box: in overwrite mode, selects
 // the characters that the typed text is to replace.
 void prepareOverwrite(QLineEdit* edit, const QKeyEvent* event);
-
-// Forces letters to upper case as they are typed or pasted.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
 
 }  // namespace velmora

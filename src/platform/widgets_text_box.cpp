@@ -5,17 +5,22 @@
 #include <QStyleOptionFrame>
 
 #include "date_text.h"
+#include "one_line_text.h"
 #include "widgets_entry.h"
 #include "widgets_focus.h"
 
 namespace velmora {
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent) { useFocusColours(this, FocusLook::Box); }
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
+{
+    useFocusColours(this, FocusLook::Box);
+    setValidator(new OneLineValidator(false, this));
+}
 
 void TextBox::setUpperCase(bool on)
 {
     upperCase_ = on;
-    setValidator(on ? new UpperCaseValidator(this) : nullptr);
+    setValidator(new OneLineValidator(on, this));
     if (on)
         setText(text().toUpper());
 }

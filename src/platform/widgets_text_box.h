@@ -5,8 +5,10 @@
 namespace velmora {
 
 // The standard one-line entry box: yellow while focused, overwrite typing
-// (Insert toggles it program-wide), F8 types the start date, and, as asked,
-// upper-case entry and select-all on entry (by keyboard and by mouse).
+// (Insert toggles it program-wide), F8 types the start date, one line of
+// text whether typed, pasted or set (control characters are dropped, see
+// one_line_text.h), and, as asked, upper-case entry and select-all on entry
+// (by keyboard and by mouse).
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "file_helpers.h"
 #include "leftover_files.h"
 #include "lock_file.h"
+#include "register_container.h"
 #include "schema.h"
 #include "table.h"
 #include "table_files.h"
@@ -104,7 +105,9 @@ OpenedRegister openRegister(const QString& folder, const QString& defaultsFolder
 {
     OpenedRegister opened;
     const QString container = matchingFile(folder + schema::kDatabaseFile);
-    if (!container.isEmpty())
+    // A damaged container is made anew like a missing one: the tables do
+    // not depend on it.
+    if (!container.isEmpty() && damagedContainer(folder).isEmpty())
         opened.database = openNamingTheFile(container, [&] {
             auto database = Database::open(container, OpenMode::Exclusive);
             database->entriesTable().recordCount();

@@ -31,7 +31,8 @@ QString makeTablesFolder(const QString& datalocation);
 QString doneText(qint64 records);
 
 // Brings the register folder into a usable state in one run, holding
-// "LOCKED.DCT" while it works: creates the database container and every
+// "LOCKED.DCT" while it works: creates the database container (also in
+// place of a damaged one, see damagedContainer) and every
 // missing register table (structure 1.00, filled from the DEFAULTS folder
 // where it holds VELPM.DBF or VELHOL.DBF), packs every existing one and
 // builds its tags afresh from the schema, packs the container and its

@@ -9,6 +9,7 @@
 #include "leftover_files.h"
 #include "lock_file.h"
 #include "program_variables.h"
+#include "register_container.h"
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
@@ -73,12 +74,16 @@ struct RegisterForUpgrade {
     // Each table that gains fields in 1.01, in schema order.
     std::vector<std::pair<QVector<FieldDef>, std::unique_ptr<Table>>> growing;
 
-    // False when another process has one of the files open.
+    // False when another process has one of the files open. A damaged
+    // container is left alone: the upgrade changes only the tables, and
+    // Pack and Reindex makes the container again.
     bool open(const QString& folder)
     {
-        database = openUnlessInUse<Database>(folder + schema::kDatabaseFile);
-        if (!database)
-            return false;
+        if (damagedContainer(folder).isEmpty()) {
+            database = openUnlessInUse<Database>(folder + schema::kDatabaseFile);
+            if (!database)
+                return false;
+        }
         velpm = openUnlessInUse<Table>(Table::pathFor(folder, kVelpm));
         if (!velpm)
             return false;

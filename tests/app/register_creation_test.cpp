@@ -9,6 +9,7 @@
 #include "main_loop.h"
 #include "maketabl.h"
 #include "modal_steps.h"
+#include "program_end.h"
 #include "program_parts.h"
 #include "program_variables.h"
 #include "qt_print.h"
@@ -52,6 +53,22 @@ protected:
         TempRootTest::TearDown();
     }
 
+    // A pass of the main loop over the empty folder: the user agrees to
+    // create the register, the table make runs, the structure is brought up
+    // to date.
+    void passCreatingTheRegister()
+    {
+        test::ModalSteps steps;
+        steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
+            // The table make runs and closes by itself in between.
+            .then(QStringLiteral("STRUCTUR"), [](QWidget& s) {
+                auto& screen = static_cast<STRUCTUR&>(s);
+                screen.updateButton()->click();
+                screen.doneButton()->click();
+            });
+        mainLoopPass();
+    }
+
     test::ScriptedUi ui_;
     QString register_;
     int mainMenus_ = 0;
@@ -59,15 +76,7 @@ protected:
 
 TEST_F(RegisterCreationTest, AnEmptyFolderBecomesARegisterOfTheCurrentStructure)
 {
-    test::ModalSteps steps;
-    steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
-        // The table make runs and closes by itself in between.
-        .then(QStringLiteral("STRUCTUR"), [](QWidget& s) {
-            auto& screen = static_cast<STRUCTUR&>(s);
-            screen.updateButton()->click();
-            screen.doneButton()->click();
-        });
-    mainLoopPass();
+    passCreatingTheRegister();
 
     EXPECT_EQ(mainMenus_, 1);
     EXPECT_TRUE(QFile::exists(register_ + QStringLiteral("Velmora.DBC")));
@@ -92,6 +101,47 @@ TEST_F(RegisterCreationTest, AnEmptyFolderBecomesARegisterOfTheCurrentStructure)
     EXPECT_EQ(sqlite(register_ + QStringLiteral("VELPM.DBF"),
                      QStringLiteral("SELECT DESCRIP FROM VELPM WHERE DESIGNATOR = '0' AND CODE = '-1' AND _deleted = 0")),
               QStringList{QStringLiteral("1.01").leftJustified(30)});
+}
+
+// The tables do not depend on the container, so a damaged one is named and
+// the register opens; Pack and Reindex, reached from the menu, makes it again.
+TEST_F(RegisterCreationTest, ADamagedDatabaseFileIsReportedAndPackAndReindexMakesItAgain)
+{
+    passCreatingTheRegister();
+    ASSERT_EQ(mainMenus_, 1);
+    const QString container = register_ + QStringLiteral("Velmora.DBC");
+    ASSERT_TRUE(QFile(container).resize(0));
+    ui_.messages.clear();
+
+    RegisterScreens screens = registerScreens();
+    screens.mainMenu = [this] {
+        ++mainMenus_;
+        class MAKETABL pack(false);
+        pack.doIt();
+    };
+    setRegisterScreens(screens);
+    EXPECT_THROW(mainLoopPass(), ProgramEnded);
+    EXPECT_EQ(mainMenus_, 2);
+    ASSERT_EQ(ui_.messages.size(), 2);
+    EXPECT_EQ(ui_.messages[0].text, QStringLiteral("The database file ") + container +
+                                        QStringLiteral(" is damaged.\n\nThe register's tables are intact. Pack and "
+                                                       "Reindex on the Other Utilities screen makes the database file "
+                                                       "again."));
+    EXPECT_EQ(ui_.messages[0].title, QStringLiteral("Problem"));
+    EXPECT_EQ(ui_.messages[0].buttons, Buttons::Ok);
+    EXPECT_EQ(ui_.messages[0].icon, Icon::Exclamation);
+    EXPECT_EQ(ui_.messages[1].text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
+    EXPECT_EQ(sqlite(container, QStringLiteral("SELECT count(*) FROM Velmora WHERE OBJECTTYPE LIKE 'Table%' AND "
+                                               "_deleted = 0")),
+              QStringList{QString::number(schema::registerTables().size())});
+
+    // Opened again, the register is taken without a word.
+    screens.mainMenu = [this] { ++mainMenus_; };
+    setRegisterScreens(screens);
+    ui_.messages.clear();
+    mainLoopPass();
+    EXPECT_EQ(mainMenus_, 3);
+    EXPECT_TRUE(ui_.messages.isEmpty());
 }
 
 TEST_F(RegisterCreationTest, DecliningTheQuestionLeavesTheFolderEmpty)

@@ -1,127 +1,12 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QMap>
-#include <QProcess>
-
-#include <gtest/gtest.h>
-
-#include <zip.h>
-
-#include "qt_print.h"
-#include "temp_root.h"
+#include "dezar_fixture.h"
 
 namespace velmora {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome run(const QString& program, const QStringList& arguments, const QString& workingFolder = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(workingFolder);
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    Outcome result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
-Outcome dezar(const QStringList& arguments) { return run(QStringLiteral(DEZAR_PROGRAM), arguments); }
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(content);
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Every file and folder below root: relative name ("sub/" for a folder) and content.
-QMap<QString, QByteArray> treeOf(const QString& root)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(root).relativeFilePath(path);
-        if (it.fileInfo().isDir())
-            tree.insert(name + u'/', QByteArray());
-        else
-            tree.insert(name, contentOf(path));
-    }
-    return tree;
-}
-
-// An archive written with libzip holding the given stored names, as a
-// hostile or foreign zip program might write it.
-void craftArchive(const QString& path, const QVector<QPair<QByteArray, QByteArray>>& entries)
-{
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, content] : entries) {
-        // libzip keeps the buffer until zip_close; the entries outlive it.
-        zip_source_t* source = zip_source_buffer(zip, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
-        ASSERT_GE(zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_RAW), 0) << name.constData();
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-}
-
-class DezarTest : public test::TempRootTest {
-protected:
-    void SetUp() override
-    {
-        TempRootTest::SetUp();
-        source = folder(QStringLiteral("source"));
-        archive = root() + QStringLiteral("/out/AB12(Velmora).ZIP");
-        QDir().mkpath(root() + QStringLiteral("/out"));
-    }
-
-    // A register-like folder: tables, long names with blanks and brackets,
-    // non-ASCII names, sub-folders, an empty folder.
-    void fillSource()
-    {
-        writeFile(source + QStringLiteral("VELASSET.DBF"), QByteArray(70000, 'v') + "end");
-        writeFile(source + QStringLiteral("Velmora.DBC"), "container");
-        writeFile(source + QStringLiteral("A long file name with blanks.txt"), "blanks");
-        writeFile(source + QStringLiteral("Brackets (1) [copy] {x}.txt"), "brackets");
-        writeFile(source + QStringLiteral("Fahrzeugübersicht – Café.txt"), "non-ascii");
-        writeFile(source + QStringLiteral("Sub Folder/Deeper/photo.jpg"), QByteArray(3000, '\xff'));
-        writeFile(source + QStringLiteral("Sub Folder/notes.txt"), "");
-        QDir().mkpath(source + QStringLiteral("Empty Folder"));
-    }
-
-    QStringList listing(const QString& zipArchive) const
-    {
-        const Outcome listed = run(QStringLiteral("zipinfo"), {QStringLiteral("-1"), zipArchive});
-        EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
-        QStringList names = listed.out.split(u'\n', Qt::SkipEmptyParts);
-        names.sort();
-        return names;
-    }
-
-    QString source;
-    QString archive;
-};
-
 TEST_F(DezarTest, AddingStoresEveryFileAndFolderWithRelativePaths)
 {
     fillSource();
-    const Outcome added = dezar({QStringLiteral("-a"), archive, source});
+    const Outcome added = runDezar({QStringLiteral("-a"), archive, source});
     ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
     EXPECT_TRUE(added.out.contains(QStringLiteral("Adding VELASSET.DBF")));
 
@@ -147,7 +32,7 @@ TEST_F(DezarTest, AnArchiveInsideTheFolderIsNeverStoredInItself)
     fillSource();
     const QString inside = source + QStringLiteral("AB12(Velmora).ZIP");
     for (int time = 0; time < 2; ++time) {
-        const Outcome added = dezar({QStringLiteral("-a"), inside, source});
+        const Outcome added = runDezar({QStringLiteral("-a"), inside, source});
         ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
     }
     const QStringList names = listing(inside);
@@ -159,20 +44,20 @@ TEST_F(DezarTest, AnArchiveInsideTheFolderIsNeverStoredInItself)
 TEST_F(DezarTest, AddingAgainReplacesTheStoredFiles)
 {
     fillSource();
-    ASSERT_EQ(dezar({QStringLiteral("-a"), archive, source}).exitCode, 0);
+    ASSERT_EQ(runDezar({QStringLiteral("-a"), archive, source}).exitCode, 0);
     writeFile(source + QStringLiteral("Velmora.DBC"), "changed container");
-    ASSERT_EQ(dezar({QStringLiteral("-a"), archive, source}).exitCode, 0);
+    ASSERT_EQ(runDezar({QStringLiteral("-a"), archive, source}).exitCode, 0);
     const QString target = folder(QStringLiteral("target"));
-    ASSERT_EQ(dezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target}).exitCode, 0);
+    ASSERT_EQ(runDezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target}).exitCode, 0);
     EXPECT_EQ(contentOf(target + QStringLiteral("Velmora.DBC")), QByteArray("changed container"));
 }
 
 TEST_F(DezarTest, ExtractingRecreatesTheStoredTreeInsideTheTargetFolder)
 {
     fillSource();
-    ASSERT_EQ(dezar({QStringLiteral("-a"), archive, source}).exitCode, 0);
+    ASSERT_EQ(runDezar({QStringLiteral("-a"), archive, source}).exitCode, 0);
     const QString target = root() + QStringLiteral("/new target/");  // made by the extraction
-    const Outcome extracted = dezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
+    const Outcome extracted = runDezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.err.toStdString();
     EXPECT_TRUE(extracted.out.contains(QStringLiteral("Extracting VELASSET.DBF")));
     EXPECT_EQ(treeOf(target), treeOf(source));
@@ -186,7 +71,7 @@ TEST_F(DezarTest, ArchivesMadeByInfoZipExtractIdentically)
     ASSERT_EQ(zipped.exitCode, 0) << zipped.err.toStdString();
     const QString byDezar = folder(QStringLiteral("by dezar"));
     const QString byUnzip = folder(QStringLiteral("by unzip"));
-    ASSERT_EQ(dezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, byDezar}).exitCode, 0);
+    ASSERT_EQ(runDezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, byDezar}).exitCode, 0);
     ASSERT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), byUnzip}).exitCode, 0);
     EXPECT_EQ(treeOf(byDezar), treeOf(source));
     EXPECT_EQ(treeOf(byDezar), treeOf(byUnzip));
@@ -206,7 +91,7 @@ TEST_F(DezarTest, EntriesThatWouldLeaveTheFolderAreRefusedAndNothingIsWritten)
         craftArchive(archive, {{"good.txt", "good"}, {hostile, "hostile"}, {"zlast.txt", "last"}});
         const QMap<QString, QByteArray> before = treeOf(root());
 
-        const Outcome extracted = dezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
+        const Outcome extracted = runDezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
         EXPECT_NE(extracted.exitCode, 0);
         EXPECT_TRUE(extracted.err.contains(QStringLiteral("refused entry ") + QString::fromUtf8(hostile)))
             << extracted.err.toStdString();
@@ -225,7 +110,7 @@ TEST_F(DezarTest, ALinkInTheTargetFolderIsNeverFollowed)
     for (const QByteArray& name : {QByteArray("sub/planted.txt"), QByteArray("file.txt")}) {
         SCOPED_TRACE(name.constData());
         craftArchive(archive, {{name, "planted"}});
-        const Outcome extracted = dezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
+        const Outcome extracted = runDezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
         EXPECT_NE(extracted.exitCode, 0);
         EXPECT_TRUE(extracted.err.contains(QStringLiteral("it is a link"))) << extracted.err.toStdString();
         EXPECT_TRUE(treeOf(outside).isEmpty());
@@ -255,7 +140,7 @@ TEST_F(DezarTest, ADamagedEntryFailsAndLeavesTheExistingFileAlone)
 
     const QString target = folder(QStringLiteral("target"));
     writeFile(target + QStringLiteral("VELASSET.DBF"), "the register's own table");
-    const Outcome extracted = dezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
+    const Outcome extracted = runDezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
     EXPECT_NE(extracted.exitCode, 0);
     EXPECT_FALSE(extracted.err.isEmpty());
     EXPECT_EQ(treeOf(target), (QMap<QString, QByteArray>{{QStringLiteral("VELASSET.DBF"), "the register's own table"}}));
@@ -282,7 +167,7 @@ TEST_F(DezarTest, WrongCommandsAndMissingFilesFailWithAMessage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        const Outcome result = dezar(c.arguments);
+        const Outcome result = runDezar(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_TRUE(result.err.contains(c.said)) << result.err.toStdString();
     }

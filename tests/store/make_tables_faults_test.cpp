@@ -140,8 +140,6 @@ TEST_F(MakeTablesFaultsTest, DamagedOrForeignFileFailsNamingItWithNothingWritten
         {"VELASSET.DBF", truncateToFirstBytes},
         {"VELEVENT.DBF", overwriteWithText},
         {"VELHOL.DBF", overwriteWithText},
-        {"Velmora.DBC", overwriteWithText},
-        {"Velmora.DBC", truncateToFirstBytes},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -161,6 +159,70 @@ TEST_F(MakeTablesFaultsTest, DamagedOrForeignFileFailsNamingItWithNothingWritten
         expectFailureNaming(QLatin1String(c.file));
         expectUnchanged(before, {QFileInfo(QLatin1String(c.file)).completeBaseName()});
     }
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void emptyTheFile(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.resize(0));
+}
+
+void copyAnotherTableOver(const QString& path)
+{
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QFileInfo(path).path() + QStringLiteral("/VELHOL.DBF"), path));
+}
+
+// The tables do not depend on the container: a damaged one is made anew,
+// listing them, and every record is kept.
+TEST_F(MakeTablesFaultsTest, DamagedContainerIsMadeAnewKeepingEveryRecord)
+{
+    const struct {
+        const char* damage;
+        std::function<void(const QString&)> spoil;
+    } cases[] = {
+        {"zero length", emptyTheFile},
+        {"overwritten with text", overwriteWithText},
+        {"cut short", truncateToFirstBytes},
+        {"a table that is no container", copyAnotherTableOver},
+    };
+    QStringList names;
+    for (const schema::RegisterTable& t : schema::registerTables())
+        names.append(t.name);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        reg = folder(QStringLiteral("case%1").arg(++n));
+        makeUsedRegister();
+        const QMap<QString, test::Rows> before = registerRows();
+        c.spoil(reg + QStringLiteral("Velmora.DBC"));
+        progress.shown.clear();
+
+        ASSERT_EQ(make(), MakeTablesResult::Done);
+        EXPECT_EQ(progress.shown.value(0), QStringLiteral("message: Creating Database"));
+        EXPECT_EQ(Database::open(reg + QStringLiteral("Velmora.DBC"))->tableNames(), names);
+        EXPECT_EQ(registerRows(), before);
+        EXPECT_EQ(QDir(reg).entryList({QStringLiteral("*.DBC")}, QDir::Files, QDir::Name | QDir::IgnoreCase),
+                  QStringList{QStringLiteral("Velmora.DBC")});
+    }
+}
+
+TEST_F(MakeTablesFaultsTest, DamagedContainerStaysAsItWasWhenATableFailsToo)
+{
+    makeUsedRegister();
+    const Before before = remember();
+    truncateToFirstBytes(reg + QStringLiteral("Velmora.DBC"));
+    overwriteWithText(pathOf(QStringLiteral("VELHOL")));
+    const QByteArray container = contentOf(reg + QStringLiteral("Velmora.DBC"));
+    expectFailureNaming(QStringLiteral("VELHOL.DBF"));
+    EXPECT_EQ(contentOf(reg + QStringLiteral("Velmora.DBC")), container);
+    expectUnchanged(before, {QStringLiteral("VELHOL")});
 }
 
 TEST_F(MakeTablesFaultsTest, TableWithoutAFieldTheSchemaNeedsFailsNamingIt)

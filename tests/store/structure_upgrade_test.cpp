@@ -238,7 +238,6 @@ TEST_F(StructureUpgrade, ADamagedOrForeignTableFileIsReportedByNameWithNothingWr
          [](const QString& path) {
              Table::create(path, {QStringLiteral("VELPM"), {{QStringLiteral("CODE"), FieldType::Character, 2, 0}}, {}});
          }},
-        {"foreign container", schema::kDatabaseFile, QStringLiteral("Velmora"), foreign},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -264,6 +263,26 @@ TEST_F(StructureUpgrade, ADamagedOrForeignTableFileIsReportedByNameWithNothingWr
             EXPECT_EQ(storedVersion(), schema::kStructure100);
         }
         EXPECT_EQ(readFile(spoilt), spoiltBytes) << "the damaged file is left as it was";
+    }
+}
+
+// The upgrade changes only the tables; a damaged container is left for
+// Pack and Reindex to make again, so the user can still reach it.
+TEST_F(StructureUpgrade, ADamagedContainerDoesNotStopTheUpgradeAndIsLeftAsItWas)
+{
+    for (const QByteArray& damaged : {QByteArray(), QByteArray("ASSETNO,EDATE,ETYPE\n1,2025-06-01,MOT\n")}) {
+        SCOPED_TRACE(damaged.isEmpty() ? "zero length" : "foreign");
+        QDir(reg).removeRecursively();
+        reg = folder(QStringLiteral("FLEET1"));
+        makeUsedRegister();
+        writeFile(reg + schema::kDatabaseFile, damaged);
+
+        ASSERT_EQ(upgrade(), StructureUpgradeResult::Completed);
+        EXPECT_EQ(storedVersion(), QStringLiteral("1.01"));
+        EXPECT_EQ(fieldsOf(kVelasset), schemaFields(kVelasset, schema::kStructure101));
+        EXPECT_EQ(oldValues(kVelasset), assetsBefore);
+        EXPECT_EQ(readFile(reg + schema::kDatabaseFile), damaged);
+        EXPECT_FALSE(QFile::exists(lockFile()));
     }
 }
 

@@ -10,8 +10,12 @@ namespace velmora::dezar {
 int addFolder(const std::filesystem::path& archive, const std::filesystem::path& folder);
 
 // Extracts every entry of archive into folder (created when missing) with
-// its stored path. An archive with an entry that would land outside the
-// folder is refused whole. Returns the exit code.
+// its stored path, all or nothing: the files are written into a staging
+// folder inside the target and moved into place only when every entry was
+// written whole; a failure while moving puts back what was moved. An
+// archive with an entry that would land outside the folder, or a link, is
+// refused whole, and so is one that declares more bytes than the free space
+// or DEZAR's limit. Returns the exit code.
 int extractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder);
 
 }  // namespace velmora::dezar

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dezar.h"
+#include "dezar_messages.h"
 
 namespace fs = std::filesystem;
 
@@ -61,12 +62,6 @@ zip_uint32_t unixAttributes(const fs::path& path, bool folder)
     if (::stat(path.c_str(), &info) == 0)
         mode = info.st_mode;
     return (static_cast<zip_uint32_t>(mode) << 16) | (folder ? dosFolder : 0);
-}
-
-bool fail(const std::string& what)
-{
-    std::cerr << "DEZAR: " << what << '\n';
-    return false;
 }
 
 bool addItem(zip_t* zip, const Item& item)
