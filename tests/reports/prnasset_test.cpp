@@ -16,6 +16,7 @@
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
 #include "widgets_date_box.h"
+#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {
@@ -125,6 +126,7 @@ TEST_F(PrnassetTest, EnterInTheDateBoxesKeepsTheTypedRangeAndPressesNoPeriod)
     EXPECT_EQ(screen.selection().renewDateTo, QDate(2025, 3, 31));
     EXPECT_TRUE(screen.isVisible());
     EXPECT_TRUE(ui.previews.isEmpty());
+    EXPECT_TRUE(sharedAccessKeys(&screen).isEmpty()) << sharedAccessKeys(&screen).join(u',').toStdString();
 }
 
 TEST_F(PrnassetTest, ThisMonthOnTheFifteenthListsARenewalOnTheFirstOfNextMonthAndNotAfter)
