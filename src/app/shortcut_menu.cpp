@@ -1,5 +1,6 @@
 #include "shortcut_menu.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include "error_report.h"
 #include "spell_check_hook.h"
 #include "text_control.h"
+#include "widgets_cell_text.h"
 
 namespace velmora {
 
@@ -32,10 +34,16 @@ protected:
     {
         if (event->type() != QEvent::ContextMenu || !watched->isWidgetType())
             return false;
-        const TextControl control = TextControl::of(static_cast<QWidget*>(watched));
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+        TextControl control = TextControl::of(widget);
+        // A text cell of a list is reached through a text box over it.
+        if (auto* list = qobject_cast<QAbstractItemView*>(widget->parentWidget());
+            !control.isValid() && list && list->viewport() == widget)
+            control = TextControl::of(openCellTextBox(list, static_cast<QContextMenuEvent*>(event)->pos()));
         if (!control.isValid())
             return false;
-        openShortcutMenu(control.widget(), static_cast<QContextMenuEvent*>(event)->globalPos());
+        openShortcutMenu(control.widget(), at);
         return true;
     }
 };

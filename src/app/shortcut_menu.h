@@ -12,7 +12,8 @@ class QWidget;
 namespace velmora {
 
 // The shortcut menu SHORTCUT: a right click on any text box or edit box
-// (also an item editor inside a list) opens it at the mouse position with
+// (also an item editor inside a list, and a text cell of a list, through
+// the cell's editor or a read-only box over it) opens it at the mouse position with
 // Select All, Cut, Copy, Paste, Clear and Spellcheck. The first five act as
 // the Edit menu's on the focused control; Spellcheck runs the spell-check
 // hook on the right-clicked control when that control is enabled and not

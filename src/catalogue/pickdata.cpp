@@ -129,6 +129,8 @@ void PICKDATA::buildControls()
     abandon_ = makeButton(QStringLiteral("Abandon Changes"), u'A', this);
     delete_ = makeButton(QStringLiteral("Delete"), u'D', this);
     select_ = makeButton(QStringLiteral("Select Database"), u'S', this);
+    // Enter takes the highlighted register while there is one to take.
+    select_->setDefault(true);
     find_ = makeButton(QStringLiteral("Find"), u'F', this);
     browse_ = new QPushButton(QStringLiteral("..."), this);
     auto* close = new CloseButton(this);

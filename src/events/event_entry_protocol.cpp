@@ -7,9 +7,12 @@
 
 #include "error_report.h"
 #include "spell_check_hook.h"
+#include "table.h"
+#include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_edit_box.h"
+#include "widgets_heading.h"
 #include "widgets_layout.h"
 
 namespace velmora {
@@ -78,6 +81,13 @@ QLabel* RecordEntryScreen::makePromptLine()
     emphasis.setItalic(true);
     line->setFont(emphasis);
     return line;
+}
+
+QLabel* RecordEntryScreen::makeVehicleHeading(const Record& vehicle)
+{
+    const QString regno = vehicle.recno() == 0 ? QString() : trimRight(vehicle.text(QStringLiteral("REGNO")));
+    return makeHeading(regno.isEmpty() ? QString() : QStringLiteral("Vehicle %1").arg(regno), QStringLiteral("vehicle"),
+                       HeadingSize::Heading, this);
 }
 
 QHBoxLayout* RecordEntryScreen::makeSaveQuitRow()

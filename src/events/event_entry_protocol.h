@@ -14,6 +14,7 @@ class QToolButton;
 namespace velmora {
 
 class CloseButton;
+class Record;
 class EditBox;
 
 // The save protocol shared by the screens that add a record to the current
@@ -72,6 +73,9 @@ protected:
     // The read-only line above the fields: "Enter Details and click on
     // 'Save...'" in red bold italic.
     QLabel* makePromptLine();
+    // The heading naming the vehicle the entry is for: its registration
+    // (objectName "vehicle"); empty when no vehicle is current.
+    QLabel* makeVehicleHeading(const Record& vehicle);
     // The foot of the screen: Save and Quit at the right.
     QHBoxLayout* makeSaveQuitRow();
     // A comments box named title with its spelling button beside it, on a

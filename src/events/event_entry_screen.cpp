@@ -56,7 +56,10 @@ EventEntryScreen::EventEntryScreen(const EventEntryKind& kind, const EventEntryT
         majorDistance_ = whole(vehicle.number(QStringLiteral("MJRSRVDIST")));
     }
     build();
-    if (!kind_.adding)
+    showDateRefusals(this, messageLine_);
+    if (kind_.adding)
+        startAtZero();
+    else
         loadEditedRow();
     date_->box()->setFocus(Qt::OtherFocusReason);
 }
@@ -74,6 +77,7 @@ void EventEntryScreen::build()
         ++line;
     };
 
+    grid->addWidget(makeVehicleHeading(tables_.velasset.record()), line++, 0, 1, 2);
     messageLine_ = makePromptLine();
     grid->addWidget(messageLine_, line++, 0, 1, 2);
 
@@ -157,6 +161,14 @@ QPushButton* EventEntryScreen::addAid(QWidget* row, const QString& caption, cons
     connect(button, &QPushButton::clicked, this, action);
     aids_.push_back(button);
     return button;
+}
+
+void EventEntryScreen::startAtZero()
+{
+    for (NumberBox* box : {mileage_, nextMileage_, cost_}) {
+        if (box)
+            box->setValue(0);
+    }
 }
 
 void EventEntryScreen::loadEditedRow()

@@ -57,6 +57,8 @@ private:
     void build();
     void addAids(QWidget* row);
     QPushButton* addAid(QWidget* row, const QString& caption, const std::function<void()>& action);
+    // An add screen's mileages and cost start at 0.
+    void startAtZero();
     void loadEditedRow();
     void showRow(const Record& row);
     void proposeYearAfterDate();

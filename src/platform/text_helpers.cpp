@@ -18,4 +18,14 @@ QString firstLine(const QString& memo, int limit)
     return memo.left(qMin<qsizetype>(end, limit));
 }
 
+QString groupedNumber(double value, int decimals)
+{
+    const QString plain = QString::number(value < 0 ? -value : value, 'f', decimals);
+    const qsizetype point = plain.indexOf(u'.');
+    QString whole = plain.left(point < 0 ? plain.size() : point);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u',');
+    return (value < 0 ? QStringLiteral("-") : QString()) + whole + (point < 0 ? QString() : plain.mid(point));
+}
+
 }  // namespace velmora

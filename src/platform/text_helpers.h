@@ -11,4 +11,8 @@ QString trimRight(const QString& text);
 // The first line of a memo, cut at limit characters (lists show memos so).
 QString firstLine(const QString& memo, int limit);
 
+// A number with its thousands grouped by commas and the decimals given
+// ("12,000", "1,234.50"), as the display patterns show numbers.
+QString groupedNumber(double value, int decimals = 0);
+
 }  // namespace velmora

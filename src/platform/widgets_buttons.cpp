@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "widgets_access_keys.h"
 #include "widgets_pictures.h"
 
 namespace velmora {
@@ -24,6 +25,10 @@ QString accessCaption(const QString& caption, QChar key)
 QPushButton* makeButton(const QString& caption, QChar key, QWidget* parent)
 {
     auto* button = new QPushButton(accessCaption(caption, key), parent);
+    // Enter presses a button only when it has the focus or is the screen's
+    // chosen default (see Screen), never as Qt's automatic default.
+    button->setAutoDefault(false);
+    chooseAmongSharedKeys(button);
     if (!caption.contains(key, Qt::CaseInsensitive))
         button->setShortcut(QKeySequence(Qt::ALT | Qt::Key(key.toUpper().unicode())));
     return button;

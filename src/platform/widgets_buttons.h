@@ -16,7 +16,8 @@ QString accessCaption(const QString& caption, QChar key);
 
 // A button whose access key (Alt plus key) presses it. The key is
 // underlined in the caption; when the caption lacks the letter, Alt plus
-// the key still presses it.
+// the key still presses it. Where another part of the window carries the
+// same key, the key presses the one nearest the focus (widgets_access_keys.h).
 QPushButton* makeButton(const QString& caption, QChar key, QWidget* parent = nullptr);
 
 // A label whose access key (Alt plus key) moves the focus to buddy.

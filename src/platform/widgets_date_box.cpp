@@ -47,12 +47,13 @@ DateBox::DateBox(QWidget* parent) : TextBox(parent)
 QDate DateBox::date() const
 {
     const auto typed = parseDateText(text());
-    return typed ? *typed : date_;
+    return typed ? *typed : refused_ ? QDate() : date_;
 }
 
 void DateBox::setDate(const QDate& date)
 {
     date_ = date.isValid() ? date : QDate();
+    refused_ = false;
     setText(dateText(date_));
 }
 
@@ -106,19 +107,25 @@ void DateBox::takeText()
 {
     const QString typed = text();
     const auto read = parseDateText(typed);
-    if (read)
-        date_ = *read;
+    refused_ = !read;
+    if (!read) {
+        Q_EMIT entryRefused(typed);
+        return;
+    }
+    date_ = *read;
     const QString shown = dateText(date_);
     if (typed != shown)
         setText(shown);
-    if (!read)
-        Q_EMIT entryRefused(typed);
 }
+
+QString dateRefusalText(const QString& typed) { return QStringLiteral("%1 is not a date").arg(typed.trimmed()); }
 
 CalendarButton::CalendarButton(DateBox* box, QWidget* parent)
     : PictureButton(calendarPicture(), QStringLiteral("Calendar"), parent), box_(box)
 {
     box->setCalendarButton(this);
+    // Reached by F7 in the box and by the mouse; Tab goes from box to box.
+    setFocusPolicy(Qt::ClickFocus);
     setEnabled(bool(calendarPicker()));
     connect(&PickerNotice::instance(), &PickerNotice::changed, this, &QWidget::setEnabled);
     connect(this, &QAbstractButton::clicked, box, &DateBox::pickFromCalendar);

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "widgets_buttons.h"
@@ -24,17 +25,21 @@ class CalendarButton;
 // A date field: shows and takes dates in the register's date order with a
 // four-digit year (see date_text.h); blank is the empty date. On leaving
 // the box for another control, or on Enter, the text is read: a date is shown again in full,
-// text that is not a date is refused: the box shows its last date again
-// and emits entryRefused. F8 puts the start date in the box; F7 (without
+// text that is not a date is refused: the box keeps the text, so that the
+// user sees what was typed, emits entryRefused and holds no date until a
+// date is typed (showDateRefusals puts the refusal into words). F8 puts the start date in the box; F7 (without
 // Shift, Ctrl or Alt) opens the calendar as the calendar button does.
 class DateBox : public TextBox {
     Q_OBJECT
 public:
     explicit DateBox(QWidget* parent = nullptr);
 
-    // The date typed, or the last date taken while the text is not a date.
+    // The date typed; while the text is being typed and is not yet a date,
+    // the last date taken; the empty date while a refused text stands.
     QDate date() const;
     void setDate(const QDate& date);
+    // True while the text stands refused.
+    bool refused() const { return refused_; }
 
     // The button beside the box that opens the calendar, if any.
     void setCalendarButton(CalendarButton* button);
@@ -61,8 +66,18 @@ private:
     void takeText();
 
     QDate date_;
+    bool refused_ = false;
     QPointer<CalendarButton> button_;
 };
+
+// What a refusal of typed text says: "31/02/2026 is not a date".
+QString dateRefusalText(const QString& typed);
+
+// Shows each refusal of the screen's date boxes in its message line (a
+// QLabel or QLineEdit); once the box takes a date again the line shows what
+// it showed before.
+template <class Line>
+void showDateRefusals(QWidget* screen, Line* line);
 
 // The picture button beside a date box; disabled while no calendar is installed.
 class CalendarButton : public PictureButton {
@@ -87,5 +102,24 @@ private:
     DateBox* box_;
     CalendarButton* button_;
 };
+
+template <class Line>
+void showDateRefusals(QWidget* screen, Line* line)
+{
+    for (DateBox* box : screen->findChildren<DateBox*>()) {
+        auto shownBefore = std::make_shared<std::optional<QString>>();
+        QObject::connect(box, &DateBox::entryRefused, line, [line, shownBefore](const QString& typed) {
+            if (!*shownBefore)
+                *shownBefore = line->text();
+            line->setText(dateRefusalText(typed));
+        });
+        QObject::connect(box, &DateBox::left, line, [box, line, shownBefore] {
+            if (*shownBefore && !box->refused()) {
+                line->setText(**shownBefore);
+                shownBefore->reset();
+            }
+        });
+    }
+}
 
 }  // namespace velmora

@@ -8,7 +8,10 @@ namespace velmora {
 // before the decimals ("999999999999" twelve-digit whole numbers,
 // "99999.99" five digits and two decimals). Only digits, and a point where
 // the pattern has decimals, can be typed; no more digits than the pattern
-// holds. Numbers are not negative. Selects its content on entry.
+// holds. Numbers are not negative. Selects its content on entry. A pattern
+// with commas ("999,999,999", "9,999,999.99") is the display pattern: the
+// number shows its thousands grouped while the box is not being edited,
+// and plain digits while it is.
 class NumberBox : public TextBox {
     Q_OBJECT
 public:
@@ -22,7 +25,15 @@ public:
     // Shows the number with the pattern's decimals.
     void setValue(double value);
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
+    // The number as the box shows it now.
+    QString shownText(double value, bool editing) const;
+
+    bool grouped_ = false;
     int digits_ = 0;
     int decimals_ = 0;
 };

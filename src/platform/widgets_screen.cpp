@@ -1,5 +1,7 @@
 #include "widgets_screen.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include "widgets_focus.h"
@@ -39,6 +41,35 @@ void Screen::showEvent(QShowEvent* event)
     frame.moveLeft(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width() + 1)));
     frame.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height() + 1)));
     move(frame.topLeft());
+}
+
+void Screen::setVisible(bool visible)
+{
+    if (visible) {
+        for (QPushButton* button : findChildren<QPushButton*>())
+            button->setAutoDefault(false);
+    }
+    QDialog::setVisible(visible);
+}
+
+void Screen::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget()); focused && focused->isEnabled()) {
+        focused->click();
+        return;
+    }
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
 }
 
 }  // namespace velmora

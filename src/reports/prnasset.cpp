@@ -90,6 +90,7 @@ PRNASSET::PRNASSET(QWidget* parent) : Screen(QStringLiteral("PRNASSET"), title, 
     print_->setObjectName(QStringLiteral("print"));
     connect(print_, &QToolButton::clicked, this, &PRNASSET::print);
     message_ = makeMessageLine(this);
+    showDateRefusals(this, message_);
     close_ = new CloseButton(this);
 
     auto* range = new QGridLayout;

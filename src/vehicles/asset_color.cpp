@@ -1,8 +1,8 @@
 #include "asset_color.h"
 
-#include <initializer_list>
-
+#include "date_text.h"
 #include "table.h"
+#include "text_helpers.h"
 
 namespace velmora {
 
@@ -19,24 +19,54 @@ AssetColorFields AssetColorFields::of(const Record& vehicle)
     return row;
 }
 
-QColor ASSETCOLOR(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance)
+namespace {
+
+struct NextDate {
+    const char* name;
+    QDate date;
+};
+
+QString dueText(const NextDate& next, qint64 days)
+{
+    const QString when = days < 0    ? QStringLiteral("%1 day%2 ago").arg(-days).arg(days == -1 ? "" : "s")
+                         : days == 0 ? QStringLiteral("today")
+                                     : QStringLiteral("in %1 day%2").arg(days).arg(days == 1 ? "" : "s");
+    return QStringLiteral("%1 due %2, %3").arg(QString::fromLatin1(next.name), dateText(next.date), when);
+}
+
+}  // namespace
+
+AssetStatus assetStatus(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance)
 {
     if (row.disposed.isValid())
-        return disposedColor;
-    const std::initializer_list<QDate> nextDates{row.nextMot, row.nextTax, row.nextIns, row.nextSrv};
-    // Days from today to each date, compared strictly.
-    const auto anyDateWithin = [&](double days) {
-        for (const QDate& next : nextDates) {
-            if (next.isValid() && today.daysTo(next) < days)
-                return true;
+        return {disposedColor, QStringLiteral("Disposed of %1").arg(dateText(row.disposed))};
+    const NextDate nextDates[] = {
+        {"MOT", row.nextMot}, {"TAX", row.nextTax}, {"Insurance", row.nextIns}, {"Service", row.nextSrv}};
+    // The first next date less than days from today, compared strictly.
+    const auto dateWithin = [&](double days) -> QString {
+        for (const NextDate& next : nextDates) {
+            if (next.date.isValid() && today.daysTo(next.date) < days)
+                return dueText(next, today.daysTo(next.date));
         }
-        return false;
+        return {};
     };
-    if (anyDateWithin(0) || row.mileage > row.nxtMileage)
-        return overdueColor;
-    if (anyDateWithin(warningPeriod) || row.mileage > row.nxtMileage - warningDistance)
-        return dueColor;
-    return inOrderColor;
+    const QString mileage = groupedNumber(row.mileage);
+    const QString service = groupedNumber(row.nxtMileage);
+    if (QString overdue = dateWithin(0); !overdue.isEmpty())
+        return {overdueColor, overdue};
+    if (row.mileage > row.nxtMileage)
+        return {overdueColor, QStringLiteral("Mileage %1 past next service at %2").arg(mileage, service)};
+    if (QString due = dateWithin(warningPeriod); !due.isEmpty())
+        return {dueColor, due};
+    if (row.mileage > row.nxtMileage - warningDistance)
+        return {dueColor, QStringLiteral("Mileage %1 within %2 of next service at %3")
+                              .arg(mileage, groupedNumber(warningDistance), service)};
+    return {inOrderColor, {}};
+}
+
+QColor ASSETCOLOR(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance)
+{
+    return assetStatus(row, today, warningPeriod, warningDistance).colour;
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QString>
 
 namespace velmora {
 
@@ -27,12 +28,24 @@ inline const QColor overdueColor{255, 0, 0};
 inline const QColor dueColor{255, 255, 0};
 inline const QColor inOrderColor{255, 255, 255};
 
-// ASSETCOLOR: the background of a vehicle's row, from the row alone and the
-// two thresholds. Disposed vehicles are grey; a next date before today, or
-// a mileage above the next mileage, is red; a next date less than
+// A row's status colour and the rule that gave it, in words: "MOT due
+// 09/01/2027, in 16 days", "Mileage 12,000 past next service at 10,000";
+// empty for white.
+struct AssetStatus {
+    QColor colour;
+    QString reason;
+};
+
+// The status of a vehicle's row, from the row alone and the two
+// thresholds. Disposed vehicles are grey; a next date before today, or a
+// mileage above the next mileage, is red; a next date less than
 // warningPeriod days ahead, or a mileage above the next mileage less
 // warningDistance, is yellow; otherwise white. Empty next dates take no
 // part; the mileage tests compare whatever the next mileage holds, 0 too.
+// The first rule that holds, in that order, is the one named.
+AssetStatus assetStatus(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance);
+
+// ASSETCOLOR: the background of a vehicle's row (the colour of assetStatus).
 QColor ASSETCOLOR(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance);
 
 }  // namespace velmora

@@ -55,6 +55,17 @@ void AssetsModel::indexFields(const Table& velasset)
                      fieldOf(velasset, "NXTMILEAGE")};
 }
 
+AssetStatus AssetsModel::statusOf(const Record& vehicle) const
+{
+    const QVector<QVariant>& values = vehicle.values();
+    const ColourFields& f = colourFields_;
+    const AssetColorFields row{values.at(f.disposed).toDate(), values.at(f.nextMot).toDate(),
+                               values.at(f.nextTax).toDate(),  values.at(f.nextIns).toDate(),
+                               values.at(f.nextSrv).toDate(),  values.at(f.mileage).toDouble(),
+                               values.at(f.nxtMileage).toDouble()};
+    return assetStatus(row, ui().today(), pv().warningperiod, pv().warningdistance);
+}
+
 void AssetsModel::load(const Table& velasset)
 {
     beginResetModel();
@@ -103,15 +114,13 @@ QVariant AssetsModel::data(const QModelIndex& index, int role) const
         return cellText(vehicle.fields().at(field), values.at(field));
     case Qt::EditRole:
         return index.column() == Mileage ? values.at(field) : QVariant(cellText(vehicle.fields().at(field), values.at(field)));
-    case Qt::BackgroundRole: {
+    case Qt::BackgroundRole:
         if (index.column() == Mileage)
             return {};
-        const ColourFields& f = colourFields_;
-        const AssetColorFields row{values.at(f.disposed).toDate(), values.at(f.nextMot).toDate(),
-                                   values.at(f.nextTax).toDate(),  values.at(f.nextIns).toDate(),
-                                   values.at(f.nextSrv).toDate(),  values.at(f.mileage).toDouble(),
-                                   values.at(f.nxtMileage).toDouble()};
-        return QBrush(ASSETCOLOR(row, ui().today(), pv().warningperiod, pv().warningdistance));
+        return QBrush(statusOf(vehicle).colour);
+    case Qt::ToolTipRole: {
+        const QString reason = statusOf(vehicle).reason;
+        return reason.isEmpty() ? QVariant() : QVariant(reason);
     }
     case Qt::ForegroundRole:
         return index.column() == Mileage ? QVariant() : QVariant(QBrush(Qt::black));

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "asset_color.h"
 #include "table.h"
 
 namespace velmora {
@@ -64,6 +65,8 @@ public:
 
 private:
     void indexFields(const Table& velasset);
+    // The row's status colour and its reason, as of today.
+    AssetStatus statusOf(const Record& vehicle) const;
 
     QVector<Record> rows_;
     QHash<qint64, int> rowOfRecno_;

@@ -51,6 +51,7 @@ UserEntryScreen::UserEntryScreen(const UserEntryTables& tables, bool adding, QWi
     if (vehicle.recno() != 0)
         vehicleCode_ = vehicle.text(QStringLiteral("CODE"));
     build();
+    showDateRefusals(this, messageLine_);
     if (!adding)
         loadEditedRow();
     name_->setFocus(Qt::OtherFocusReason);
@@ -68,6 +69,7 @@ void UserEntryScreen::build()
         ++line;
     };
 
+    grid->addWidget(makeVehicleHeading(tables_.velasset.record()), line++, 0, 1, 2);
     messageLine_ = makePromptLine();
     grid->addWidget(messageLine_, line++, 0, 1, 2);
 

@@ -73,6 +73,7 @@ VehicleEntryScreen::VehicleEntryScreen(const QString& name, const QString& capti
     top_->addStretch();
 
     details_ = buildDetails();
+    showDateRefusals(this, message_);
     buttons_ = new QHBoxLayout;
     buttons_->addStretch();
 

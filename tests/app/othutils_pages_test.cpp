@@ -1,10 +1,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "menu_fixture.h"
 #include "othutils.h"
+#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {
@@ -24,6 +25,15 @@ TEST_F(OthutilsPagesTest, EveryPageCaptionShowsInFullWithoutScrolling)
                                                << " in a bar of " << bar->width();
         EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(page).remove(u'&')))
             << "page " << page;
+    }
+}
+
+TEST_F(OthutilsPagesTest, NoAccessKeyIsSharedOnAnyPage)
+{
+    OTHUTILS screen;
+    for (int page = 0; page < screen.pages()->count(); ++page) {
+        screen.pages()->setCurrentIndex(page);
+        EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty()) << page;
     }
 }
 

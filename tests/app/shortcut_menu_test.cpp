@@ -14,6 +14,7 @@
 namespace velmora {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -181,6 +182,49 @@ TEST_F(ShortcutMenu, ClosingTheMenuWithoutAChoiceChangesNothing)
     rightClick(line);
     EXPECT_EQ(line->text(), QStringLiteral("abc"));
     EXPECT_THAT(scripted.spellCaptions, IsEmpty());
+}
+
+// A right click on a text cell of a list opens the menu on the cell's text:
+// an editable cell through its editor, a read-only one offering only what
+// leaves the text as it is; a cell that holds no text opens nothing.
+TEST_F(ShortcutMenu, ARightClickOnATextCellOfAListOpensTheMenuOnItsText)
+{
+    QTableWidget list(3, 1, &window);
+    list.setObjectName(QStringLiteral("grdNotes"));
+    list.setItem(0, 0, new QTableWidgetItem(QStringLiteral("EDITABLE")));
+    auto* fixed = new QTableWidgetItem(QStringLiteral("READ ONLY"));
+    fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
+    list.setItem(1, 0, fixed);
+    auto* number = new QTableWidgetItem;
+    number->setData(Qt::DisplayRole, 12000);
+    number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+    list.setItem(2, 0, number);
+    list.show();
+    const auto clickCell = [&](int row) {
+        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &event);
+    };
+
+    pick = QStringLiteral("&Copy");
+    clickCell(1);
+    EXPECT_THAT(shownMenus, ElementsAre("SHORTCUT"));
+    EXPECT_THAT(entries, ElementsAre("&Select All", "Cu&t (off)", "&Copy", "&Paste (off)", "Cle&ar (off)",
+                                     "Spell&check (off)"));
+    EXPECT_EQ(clipboardText(), QStringLiteral("READ ONLY"));
+    EXPECT_EQ(fixed->text(), QStringLiteral("READ ONLY"));
+
+    pick = QStringLiteral("&Select All");
+    clickCell(0);
+    EXPECT_EQ(shownMenus.size(), 2);
+    EXPECT_THAT(entries, Contains(QStringLiteral("Spell&check")));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(list.isAncestorOf(editor));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("EDITABLE"));
+
+    clickCell(2);
+    EXPECT_EQ(shownMenus.size(), 2);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "install_calendar.h"
 #include "program_variables.h"
 #include "scripted_ui.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_date_box.h"
 
@@ -379,6 +380,12 @@ TEST_F(CalendarScreenTest, OpensFromADateFieldAndFillsIt)
     answerCalendar(QString());
     QTest::keyClick(field->box(), Qt::Key_F7);
     EXPECT_EQ(field->box()->text(), QString());
+}
+
+TEST_F(CalendarScreenTest, NoAccessKeyIsSharedOnTheScreen)
+{
+    CALENDAR& screen = open(day("12/03/2025"));
+    EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "editproj.h"
 #include "menuproj.h"
@@ -11,6 +11,7 @@
 #include "register_details_fixture.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
+#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {
@@ -288,6 +289,17 @@ TEST_F(MenuprojTest, EditDetailsWorksOnTheShownRegisterAndMarksTheDetailsModifie
     pv().project = QStringLiteral("FLEET1");
     screen.reject();
     expectMessage(ui.lastMessage(), closeQuestion(), QStringLiteral("Modified Details"), Buttons::YesNo);
+}
+
+TEST_F(MenuprojTest, NoAccessKeyIsSharedForANewOrAnExistingRegister)
+{
+    {
+        MENUPROJ screen;
+        EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());
+    }
+    addHeader(QStringLiteral("FLEET1"), QStringLiteral("FIRST FLEET"));
+    MENUPROJ screen;
+    EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());
 }
 
 }  // namespace

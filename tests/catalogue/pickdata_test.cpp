@@ -4,11 +4,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
+
+#include <gmock/gmock.h>
 
 #include "catalogue_fixture.h"
+#include "modal_steps.h"
 #include "newproj.h"
 #include "pickdata.h"
 #include "program_end.h"
+#include "widgets_access_keys.h"
 #include "widgets_text_box.h"
 
 namespace velmora::test {
@@ -529,6 +534,60 @@ TEST_F(PickDatabase, AddWithoutABaseFolderOpensNoScreen)
     EXPECT_FALSE(screen->editing());
     EXPECT_EQ(pv().option, 1);
     EXPECT_EQ(currentRow(*screen), QStringLiteral("FLEET SOUTH"));
+}
+
+// Enter presses Select Database while a register with a folder is
+// highlighted, the focused button when a button has the focus, and nothing
+// from a box; never the first button of the screen (Add opens New Database).
+struct EnterCase {
+    const char* name;
+    int row;
+    bool editing;     // Enter typed in the Description box in edit mode
+    bool onEdit;      // Enter typed on the focused Edit button
+    bool selected;
+    bool nowEditing;
+};
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class PickDatabaseEnter : public PickDatabase, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(PickDatabaseEnter, EnterPressesOnlyWhatTheUserChose)
+{
+    const EnterCase& c = GetParam();
+    auto screen = open();
+    pickRow(*screen, c.row);
+    QWidget* typedIn = screen->list();
+    if (c.editing) {
+        screen->editButton()->click();
+        typedIn = screen->descriptionBox();
+    } else if (c.onEdit) {
+        typedIn = screen->editButton();
+    }
+    typedIn->setFocus();
+    ModalSteps noOtherScreen;
+    QTest::keyClick(typedIn, Qt::Key_Return);
+    QTest::keyClick(typedIn, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(screen->result() == QDialog::Accepted, c.selected);
+    EXPECT_EQ(pv().datalocation, c.selected ? north_ : QStringLiteral("MULTIPLE"));
+    EXPECT_EQ(screen->editing(), c.nowEditing);
+    EXPECT_THAT(noOtherScreen.seen(), ::testing::IsEmpty());
+    EXPECT_EQ(storedRows().size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickDatabaseEnter,
+                         ::testing::Values(EnterCase{"OnTheListTakesTheHighlightedRegister", 0, false, false, true, false},
+                                           EnterCase{"OnARowWithoutFolderDoesNothing", 2, false, false, false, false},
+                                           EnterCase{"InTheDescriptionBoxSavesNothing", 0, true, false, false, true},
+                                           EnterCase{"OnTheFocusedEditButtonPressesIt", 0, false, true, false, true}));
+
+TEST_F(PickDatabase, NoAccessKeyIsSharedInEitherMode)
+{
+    auto screen = open();
+    pickRow(*screen, 0);
+    EXPECT_THAT(sharedAccessKeys(screen.get()), ::testing::IsEmpty());
+    screen->editButton()->click();
+    ASSERT_TRUE(screen->editing());
+    EXPECT_THAT(sharedAccessKeys(screen.get()), ::testing::IsEmpty());
 }
 
 }  // namespace

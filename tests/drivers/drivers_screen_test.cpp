@@ -8,6 +8,7 @@
 #include "drivers_fixture.h"
 #include "drivers_model.h"
 #include "modal_steps.h"
+#include "widgets_access_keys.h"
 #include "widgets_edit_box.h"
 #include "widgets_text_box.h"
 
@@ -195,6 +196,16 @@ TEST_F(DriversScreenTest, EditOpensOnTheCurrentDriverAndTheListShowsTheChange)
     EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("EDITDRIVER")});
     EXPECT_EQ(cell(1, 1), QStringLiteral("NEW"));
     EXPECT_EQ(currentName(), QStringLiteral("BROWN"));
+}
+
+TEST_F(DriversScreenTest, NoAccessKeyIsSharedOnTheScreen)
+{
+    for (const bool withDriver : {false, true}) {
+        if (withDriver)
+            addDriver({"ADAMS", "A1", "", ""});
+        DRIVERS& s = open();
+        EXPECT_THAT(sharedAccessKeys(&s), ::testing::IsEmpty()) << withDriver;
+    }
 }
 
 }  // namespace

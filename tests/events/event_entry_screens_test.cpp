@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "event_entry_fixture.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 
 namespace velmora::test {
@@ -81,6 +82,10 @@ TEST_P(EventEntryMemberTest, ScreenShowsItsCaptionLabelsAndFields)
     EXPECT_EQ(s.costBox()->decimals(), 2);
     EXPECT_EQ(s.saveButton()->text(), accessCaption(QStringLiteral("Save"), u'S'));
     EXPECT_TRUE(s.dateField()->box()->hasFocus());
+    // The heading names the vehicle; the caption stays the screen's own.
+    ASSERT_NE(s.findChild<QLabel*>(QStringLiteral("vehicle")), nullptr);
+    EXPECT_EQ(s.findChild<QLabel*>(QStringLiteral("vehicle"))->text(), QStringLiteral("Vehicle REG1"));
+    EXPECT_THAT(sharedAccessKeys(&s), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, EventEntryMemberTest, ::testing::ValuesIn(members),
@@ -106,6 +111,33 @@ TEST_F(EventEntryTest, AddScreenOpensEmpty)
     EXPECT_EQ(s.mileageBox()->value(), 0);
     EXPECT_EQ(s.costBox()->value(), 0);
     EXPECT_TRUE(s.commentsBox()->toPlainText().isEmpty());
+    // The numbers start at 0, shown in their display patterns.
+    EXPECT_EQ(s.mileageBox()->text(), QStringLiteral("0"));
+    EXPECT_EQ(s.costBox()->text(), QStringLiteral("0.00"));
+}
+
+TEST_F(EventEntryTest, AnImpossibleDateIsRefusedOnTheMessageLineAndKeptForCorrection)
+{
+    loadVehicle();
+    EventEntryScreen& s = open(motEvent, true);
+    DateBox* date = s.dateField()->box();
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClicks(date, QStringLiteral("31/02/2026"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(date->text(), QStringLiteral("31/02/2026"));
+    EXPECT_EQ(s.messageLine()->text(), QStringLiteral("31/02/2026 is not a date"));
+    EXPECT_TRUE(scripted.messages.isEmpty());
+    // Corrected, the line says again what to do; Esc still leaves.
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, QStringLiteral("28/02/2026"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(s.messageLine()->text(), QStringLiteral("Enter Details and click on 'Save...'"));
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(date, QStringLiteral("30/02/2026"));
+    QTest::keyClick(date, Qt::Key_Escape);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(s.result(), QDialog::Rejected);
+    EXPECT_FALSE(s.saved());
 }
 
 TEST_F(EventEntryTest, EditScreenLoadsTheListedRow)

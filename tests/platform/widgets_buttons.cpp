@@ -2,8 +2,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
+#include <gmock/gmock.h>
+
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_fixture.h"
 #include "widgets_focus.h"
@@ -70,6 +75,29 @@ TEST_F(WidgetsTest, AccessKeyOfALabelMovesTheFocusToItsBox)
     EXPECT_TRUE(title->hasFocus());
 }
 
+TEST_F(WidgetsTest, TheWalkReportsAKeySharedInOnePartAndNotAcrossParts)
+{
+    auto* tabs = add(new QTabWidget);
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    auto* pageEdit = makeButton(QStringLiteral("Edit"), u'E');
+    pageLayout->addWidget(pageEdit);
+    tabs->addTab(page, QStringLiteral("MOT"));
+    auto* edit = add(makeButton(QStringLiteral("Edit"), u'E'));
+    add(makeButton(QStringLiteral("Delete"), u'D'));
+    EXPECT_THAT(sharedAccessKeys(dialog_), ::testing::IsEmpty());
+
+    auto* hidden = add(makeButton(QStringLiteral("Export"), u'E'));
+    hidden->hide();
+    EXPECT_THAT(sharedAccessKeys(dialog_), ::testing::IsEmpty());
+    hidden->show();
+    EXPECT_THAT(sharedAccessKeys(dialog_), ::testing::ElementsAre(QStringLiteral("Alt+E: Edit / Export")));
+    hidden->setEnabled(false);
+    EXPECT_THAT(sharedAccessKeys(dialog_), ::testing::IsEmpty());
+    EXPECT_EQ(accessKeyPart(pageEdit), page);
+    EXPECT_EQ(accessKeyPart(edit), dialog_);
+}
+
 class CloseButtonTest : public WidgetsTest {
 protected:
     void SetUp() override
@@ -121,6 +149,52 @@ TEST_F(CloseButtonTest, ClickingTheButtonLeavesTheScreenAsRejected)
     QSignalSpy clicked(close_, &QAbstractButton::clicked);
     EXPECT_EQ(runScreen([this] { QTest::mouseClick(close_, Qt::LeftButton); }), QDialog::Rejected);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(CloseButtonTest, EnterOnTheFocusedButtonLeavesTheScreen)
+{
+    EXPECT_EQ(runScreen([this] {
+                  close_->setFocus(Qt::TabFocusReason);
+                  QTest::keyClick(close_, Qt::Key_Return);
+              }),
+              QDialog::Rejected);
+}
+
+// Enter in a box presses no button of the screen, however the button was
+// made; Enter on a focused one presses it; a chosen default takes Enter
+// from a box while it is shown and enabled.
+TEST_F(WidgetsTest, EnterPressesTheFocusedButtonOrTheChosenDefaultAndNothingElse)
+{
+    Screen screen(QStringLiteral("TESTSCREEN"), QStringLiteral("Test Screen"));
+    auto* layout = new QVBoxLayout(&screen);
+    auto* box = new TextBox;
+    auto* helped = makeButton(QStringLiteral("This Month"), u'T');
+    auto* plain = new QPushButton(QStringLiteral("Next Month"));
+    for (QWidget* w : std::initializer_list<QWidget*>{box, helped, plain})
+        layout->addWidget(w);
+    QSignalSpy helpedClicks(helped, &QPushButton::clicked);
+    QSignalSpy plainClicks(plain, &QPushButton::clicked);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(helpedClicks.count() + plainClicks.count(), 0);
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_Return);
+    EXPECT_EQ(plainClicks.count(), 1);
+    helped->setFocus();
+    QTest::keyClick(helped, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(helpedClicks.count(), 1);
+
+    plain->setDefault(true);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(plainClicks.count(), 2);
+    plain->setEnabled(false);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(plainClicks.count(), 2);
+    EXPECT_EQ(helpedClicks.count(), 1);
 }
 
 TEST_F(CloseButtonTest, ShowsAPictureAndNoCaption)

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QSignalSpy>
 
 #include "widgets_date_box.h"
@@ -66,16 +67,22 @@ INSTANTIATE_TEST_SUITE_P(BothOrders, DateBoxRoundTrip,
                                            RoundTrip{true, "022924", QDate(2024, 2, 29), "02/29/2024"},
                                            RoundTrip{false, "", QDate(), ""}));
 
-TEST_F(DateBoxTest, TextThatIsNoDateIsRefusedAndTheLastDateComesBack)
+TEST_F(DateBoxTest, TextThatIsNoDateIsRefusedAndStaysToBeCorrected)
 {
     show();
     QSignalSpy refused(box_, &DateBox::entryRefused);
     box_->setDate(QDate(2026, 1, 15));
     typeAndLeave(QStringLiteral("31/02/2026"));
-    EXPECT_EQ(box_->text(), QStringLiteral("15/01/2026"));
-    EXPECT_EQ(box_->date(), QDate(2026, 1, 15));
+    EXPECT_EQ(box_->text(), QStringLiteral("31/02/2026"));
+    EXPECT_TRUE(box_->refused());
+    // A refused text is no date: nothing takes the old date for it.
+    EXPECT_FALSE(box_->date().isValid());
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("31/02/2026"));
+
+    typeAndLeave(QStringLiteral("28/02/2026"));
+    EXPECT_FALSE(box_->refused());
+    EXPECT_EQ(box_->date(), QDate(2026, 2, 28));
 
     // Blanking the box is allowed: the empty date.
     box_->setFocus(Qt::TabFocusReason);
@@ -84,6 +91,31 @@ TEST_F(DateBoxTest, TextThatIsNoDateIsRefusedAndTheLastDateComesBack)
     EXPECT_EQ(box_->text(), QString());
     EXPECT_FALSE(box_->date().isValid());
     EXPECT_EQ(refused.count(), 1);
+}
+
+TEST_F(DateBoxTest, ARefusalIsShownInTheMessageLineUntilADateIsTaken)
+{
+    auto* line = add(new QLabel(QStringLiteral("Enter Details")));
+    auto* second = add(new DateField);
+    showDateRefusals(dialog_, line);
+    show();
+    typeAndLeave(QStringLiteral("31/02/2026"));
+    EXPECT_EQ(line->text(), QStringLiteral("31/02/2026 is not a date"));
+    // Leaving the box again with the text still wrong keeps saying so.
+    box_->setFocus(Qt::TabFocusReason);
+    second->box()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(line->text(), QStringLiteral("31/02/2026 is not a date"));
+    typeAndLeave(QStringLiteral("01/03/2026"));
+    EXPECT_EQ(line->text(), QStringLiteral("Enter Details"));
+}
+
+TEST_F(DateBoxTest, TabGoesFromTheBoxPastItsCalendarButton)
+{
+    show();
+    box_->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box_, Qt::Key_Tab);
+    EXPECT_TRUE(next_->hasFocus());
+    EXPECT_EQ(field_->button()->focusPolicy(), Qt::ClickFocus);
 }
 
 TEST_F(DateBoxTest, LeavingForAnotherControlIsSignalledButAWindowInFrontIsNot)

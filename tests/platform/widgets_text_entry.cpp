@@ -220,6 +220,57 @@ TEST_F(WidgetsTest, NumberBoxShowsValuesWithThePatternsDecimals)
     EXPECT_DOUBLE_EQ(miles.value(), 1235);
 }
 
+struct DisplayCase {
+    const char* pattern;
+    double value;
+    const char* shown;    // while the box is not being edited
+    const char* editing;  // while it is
+};
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.pattern << ' ' << c.value; }
+
+class NumberBoxDisplay : public WidgetsTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(NumberBoxDisplay, ShowsTheDisplayPatternWhenNotBeingEdited)
+{
+    const DisplayCase& c = GetParam();
+    auto* first = add(new TextBox);
+    auto* box = add(new NumberBox(QString::fromLatin1(c.pattern)));
+    show();
+    first->setFocus(Qt::TabFocusReason);
+    box->setValue(c.value);
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+    EXPECT_DOUBLE_EQ(box->value(), c.value);
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.editing));
+    EXPECT_EQ(box->selectedText(), box->text());
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+    EXPECT_DOUBLE_EQ(box->value(), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, NumberBoxDisplay,
+                         ::testing::Values(DisplayCase{"999,999,999", 0, "0", "0"},
+                                           DisplayCase{"999,999,999", 12000, "12,000", "12000"},
+                                           DisplayCase{"999,999,999", 999999999, "999,999,999", "999999999"},
+                                           DisplayCase{"9,999,999.99", 0, "0.00", "0.00"},
+                                           DisplayCase{"9,999,999.99", 1234567.5, "1,234,567.50", "1234567.50"},
+                                           DisplayCase{"9,999,999.99", 999.99, "999.99", "999.99"},
+                                           DisplayCase{"99999", 12000, "12000", "12000"}));
+
+TEST_F(WidgetsTest, NumberBoxTakesWhatIsTypedAndShowsItGroupedWhenLeft)
+{
+    auto* box = add(new NumberBox(QStringLiteral("999,999,999")));
+    auto* next = add(new TextBox);
+    show();
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, QStringLiteral("1234567"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_TRUE(next->hasFocus());
+    EXPECT_EQ(box->text(), QStringLiteral("1,234,567"));
+    EXPECT_DOUBLE_EQ(box->value(), 1234567);
+}
+
 TEST_F(WidgetsTest, NumberBoxSelectsItsContentOnEntry)
 {
     auto* first = add(new TextBox);

@@ -16,6 +16,7 @@
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
 #include "widgets_date_box.h"
+#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {
@@ -106,6 +107,26 @@ TEST_F(PrnassetTest, PeriodButtonsEmptyFromAndSetToFromToday)
         EXPECT_EQ(screen.selection().renewDateTo, c.to);
         EXPECT_EQ(screen.toBox()->text(), c.to.toString(QStringLiteral("dd/MM/yyyy")));
     }
+}
+
+TEST_F(PrnassetTest, EnterInTheDateBoxesKeepsTheTypedRangeAndPressesNoPeriod)
+{
+    PRNASSET screen;
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    for (DateBox* box : {screen.fromBox(), screen.toBox()}) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, box == screen.fromBox() ? QStringLiteral("01/03/2025") : QStringLiteral("31/03/2025"));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(screen.fromBox()->text(), QStringLiteral("01/03/2025"));
+    EXPECT_EQ(screen.toBox()->text(), QStringLiteral("31/03/2025"));
+    EXPECT_EQ(screen.selection().renewDate, QDate(2025, 3, 1));
+    EXPECT_EQ(screen.selection().renewDateTo, QDate(2025, 3, 31));
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_TRUE(ui.previews.isEmpty());
+    EXPECT_TRUE(sharedAccessKeys(&screen).isEmpty()) << sharedAccessKeys(&screen).join(u',').toStdString();
 }
 
 TEST_F(PrnassetTest, ThisMonthOnTheFifteenthListsARenewalOnTheFirstOfNextMonthAndNotAfter)

@@ -10,6 +10,7 @@
 #include "vehicle_entry_fixture.h"
 #include "widgets_buttons.h"
 #include "widgets_edit_box.h"
+#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {
@@ -244,9 +245,11 @@ TEST_F(AddassetTest, KeyboardRunAddsTheVehicle)
     test::ModalSteps steps;
     steps.then(QStringLiteral("ADDASSET"), [](QWidget& w) {
         auto& screen = test::as<ADDASSET>(w);
+        EXPECT_TRUE(sharedAccessKeys(&screen).isEmpty()) << sharedAccessKeys(&screen).join(u',').toStdString();
         QTest::keyClicks(screen.regNoBox(), QStringLiteral("ab12 cde"));
         QTest::keyClick(&screen, Qt::Key_M, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.showingDetails(); }));
+        EXPECT_TRUE(sharedAccessKeys(&screen).isEmpty()) << sharedAccessKeys(&screen).join(u',').toStdString();
         QTest::keyClicks(screen.focusWidget(), QStringLiteral("ford"));
         EXPECT_EQ(screen.textBox(QStringLiteral("MANUFACT"))->text(), QStringLiteral("FORD"));
         fillRequired(screen);

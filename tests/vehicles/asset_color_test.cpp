@@ -64,5 +64,43 @@ TEST(AssetColorTest, TheThresholdsAreTheOnesGiven)
     EXPECT_EQ(ASSETCOLOR(run, today, 14, 5000), dueColor);
 }
 
+TEST(AssetColorTest, EveryColouredRowNamesARuleAndAWhiteRowNone)
+{
+    for (const ColourCase& c : colourCases) {
+        SCOPED_TRACE(c.what);
+        const AssetStatus status = assetStatus(c.row, today, 14, 1000);
+        EXPECT_EQ(status.colour, c.expected);
+        EXPECT_EQ(status.reason.isEmpty(), c.expected == inOrderColor) << status.reason.toStdString();
+    }
+}
+
+struct ReasonCase {
+    AssetColorFields row;
+    QColor colour;
+    const char* reason;
+};
+
+TEST(AssetColorTest, TheReasonNamesTheRuleThatGaveTheColour)
+{
+    const ReasonCase cases[] = {
+        {{{}, on("25/06/2025"), {}, {}, {}, 0, 20000}, dueColor, "MOT due 25/06/2025, in 10 days"},
+        {{{}, {}, on("16/06/2025"), {}, {}, 0, 20000}, dueColor, "TAX due 16/06/2025, in 1 day"},
+        {{{}, {}, {}, on("15/06/2025"), {}, 0, 20000}, dueColor, "Insurance due 15/06/2025, today"},
+        {{{}, {}, {}, {}, on("14/06/2025"), 0, 20000}, overdueColor, "Service due 14/06/2025, 1 day ago"},
+        {{{}, on("20/06/2025"), on("10/06/2025"), {}, {}, 0, 20000}, overdueColor, "TAX due 10/06/2025, 5 days ago"},
+        {{{}, {}, {}, {}, {}, 12000, 10000}, overdueColor, "Mileage 12,000 past next service at 10,000"},
+        {{{}, on("20/06/2025"), {}, {}, {}, 12000, 10000}, overdueColor, "Mileage 12,000 past next service at 10,000"},
+        {{{}, {}, {}, {}, {}, 1234567, 1234800}, dueColor, "Mileage 1,234,567 within 1,000 of next service at 1,234,800"},
+        {{{}, {}, {}, {}, {}, 0, 0}, dueColor, "Mileage 0 within 1,000 of next service at 0"},
+        {{on("01/01/2025"), on("01/01/2020"), {}, {}, {}, 90000, 10}, disposedColor, "Disposed of 01/01/2025"},
+    };
+    for (const ReasonCase& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const AssetStatus status = assetStatus(c.row, today, 14, 1000);
+        EXPECT_EQ(status.colour, c.colour);
+        EXPECT_EQ(status.reason, QString::fromUtf8(c.reason));
+    }
+}
+
 }  // namespace
 }  // namespace velmora

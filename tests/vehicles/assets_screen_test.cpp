@@ -121,6 +121,22 @@ TEST_F(AssetsScreenTest, EveryColumnButMileageTakesTheRowsStatusColour)
     EXPECT_EQ(assets.model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(), dueColor);
 }
 
+TEST_F(AssetsScreenTest, EachColouredRowTellsInItsToolTipWhichRuleColouredIt)
+{
+    addVehicle(1, QStringLiteral("A RED"), {{QStringLiteral("MILEAGE"), 12000}, {QStringLiteral("NXTMILEAGE"), 10000}});
+    addVehicle(2, QStringLiteral("B YELLOW"), {{QStringLiteral("NEXTMOT"), on("25/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
+    addVehicle(3, QStringLiteral("C WHITE"), {{QStringLiteral("NXTMILEAGE"), 50000}});
+    ASSETS& assets = openScreen();
+    const char* reasons[] = {"Mileage 12,000 past next service at 10,000", "MOT due 25/06/2025, in 10 days", ""};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < AssetsModel::ColumnCount; ++column) {
+            const QVariant tip = assets.model()->index(row, column).data(Qt::ToolTipRole);
+            EXPECT_EQ(tip.toString(), QString::fromLatin1(reasons[row])) << row << ' ' << column;
+        }
+    }
+    EXPECT_FALSE(assets.model()->index(2, 0).data(Qt::ToolTipRole).isValid());
+}
+
 TEST_F(AssetsScreenTest, TypedMileageIsStoredAtOnceAndTheColourFollows)
 {
     const qint64 first = addVehicle(1, QStringLiteral("AB12"), {{QStringLiteral("MILEAGE"), 100}, {QStringLiteral("NXTMILEAGE"), 24000}});

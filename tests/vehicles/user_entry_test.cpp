@@ -58,7 +58,7 @@ TEST_P(UserEntryScreenTest, ShowsItsCaptionAndFieldsInOrderWithTheFocusInTheName
     EXPECT_EQ(s.objectName(), adding ? QStringLiteral("ADDUSER") : QStringLiteral("EDITUSER"));
     EXPECT_EQ(s.windowTitle(), adding ? QStringLiteral("Add Driver") : QStringLiteral("Edit Driver"));
     EXPECT_FALSE(s.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_THAT(labelsDownTheScreen(s), ElementsAre("Enter Details and click on 'Save...'", "Driver Name",
+    EXPECT_THAT(labelsDownTheScreen(s), ElementsAre("Vehicle AB12", "Enter Details and click on 'Save...'", "Driver Name",
                                                     "Start Date", "End Date", "Comments"));
     const QLabel* line = s.messageLine();
     EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -94,6 +94,18 @@ TEST_F(UserEntryTest, AddOpensEmptyAndEditWithTheHighlightedAssignment)
     EXPECT_EQ(edit.startField()->box()->date(), on("01/01/2023"));
     EXPECT_EQ(edit.endField()->box()->date(), on("31/12/2023"));
     EXPECT_EQ(edit.commentsBox()->toPlainText(), QStringLiteral("first"));
+}
+
+TEST_F(UserEntryTest, BothScreensNameTheVehicleInTheirHeadingUnderTheirOwnCaption)
+{
+    loadVehicle();
+    for (const bool adding : {true, false}) {
+        const UserEntryScreen& screen = openEntry(adding);
+        const auto* heading = screen.findChild<QLabel*>(QStringLiteral("vehicle"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), QStringLiteral("Vehicle AB12"));
+        EXPECT_EQ(screen.windowTitle(), adding ? QStringLiteral("Add Driver") : QStringLiteral("Edit Driver"));
+    }
 }
 
 struct Missing {
