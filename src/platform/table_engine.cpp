@@ -176,11 +176,9 @@ TableEngine::OrderSql TableEngine::orderSql(const Tag* tag) const
     const QString columns = QString::fromStdString(columns_);
     OrderSql o;
     auto sql = [&](const QString& text) { return text.toStdString(); };
-    // The file's data version, read in the same read as the record.
-    const QString version = QStringLiteral("(SELECT data_version FROM pragma_data_version())");
     if (!tag) {
         const QString head = QStringLiteral("SELECT _recno, '' FROM %1 WHERE _deleted = 0").arg(table);
-        const QString row = QStringLiteral("SELECT %1, '', %2 FROM %3 WHERE _deleted = 0").arg(columns, version, table);
+        const QString row = QStringLiteral("SELECT %1, '' FROM %2 WHERE _deleted = 0").arg(columns, table);
         o.first = sql(row + QStringLiteral(" ORDER BY _recno ASC LIMIT 1"));
         o.last = sql(row + QStringLiteral(" ORDER BY _recno DESC LIMIT 1"));
         o.nextKey = sql(head + QStringLiteral(" AND _recno > ?1 ORDER BY _recno ASC"));
@@ -201,7 +199,7 @@ TableEngine::OrderSql TableEngine::orderSql(const Tag* tag) const
     const QString inOrder = QStringLiteral(" ORDER BY %1 %2, _recno ASC").arg(key, forward);
     const QString inReverse = QStringLiteral(" ORDER BY %1 %2, _recno DESC").arg(key, backward);
     const QString head = QStringLiteral("SELECT _recno, %1 FROM %2 WHERE _deleted = 0").arg(key, table);
-    const QString row = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE _deleted = 0").arg(columns, key, version, table);
+    const QString row = QStringLiteral("SELECT %1, %2 FROM %3 WHERE _deleted = 0").arg(columns, key, table);
     const QString range = table_keys::keyPrefixCondition(key);
     o.tag = tag->def.name;
     o.keyed = true;
@@ -275,7 +273,7 @@ QStringList TableEngine::queryPlan(const QString& tag)
 
 bool TableEngine::take(Query& query)
 {
-    endWalk();
+    letGo();
     if (!query.next())
         return false;
     const int n = int(fields_->size());
@@ -283,11 +281,18 @@ bool TableEngine::take(Query& query)
     key_ = query.value(n + 1);
     keyKnown_ = true;
     eof_ = false;
-    held_ = readRecord(query);
-    heldVersion_ = query.integer(n + 2);
-    // Inside a transaction the record read may yet be undone.
+    held_.reset();
+    // The read stands on the record until it is read or the cursor moves;
+    // where it cannot stand the record is read at once. Inside a
+    // transaction the record read may yet be undone.
     if (db_->transactionDepth() > 0)
-        held_.reset();
+        return true;
+    if (sqlite3_get_autocommit(db_->handle()) != 0 && query.keep()) {
+        standing_ = true;
+        return true;
+    }
+    held_ = readRecord(query);
+    heldVersion_ = pagerVersion();
     return true;
 }
 
@@ -303,23 +308,34 @@ bool TableEngine::takeStep(Query& query)
     return true;
 }
 
-void TableEngine::endWalk()
+void TableEngine::letGo()
 {
-    if (!walking_)
+    if (!walking_ && !standing_)
         return;
     walking_ = false;
+    standing_ = false;
     db_->releaseKept();
+}
+
+qint64 TableEngine::pagerVersion() const
+{
+    // What the file held when this connection last began to read it.
+    unsigned int version = 0;
+    sqlite3_file_control(db_->handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
 }
 
 qint64 TableEngine::dataVersion()
 {
-    Query q(*db_, "PRAGMA data_version");
-    return q.next() ? q.integer(0) : -1;
+    // A read looks at the file again, and sees whether anyone wrote it.
+    Query q(*db_, "SELECT 1 FROM _table");
+    q.next();
+    return pagerVersion();
 }
 
 void TableEngine::setEnd()
 {
-    endWalk();
+    letGo();
     held_.reset();
     eof_ = true;
     recno_ = 0;
@@ -387,7 +403,7 @@ bool TableEngine::step(bool forward)
             return false;
         return openWalk(forward, false);
     }
-    endWalk();
+    letGo();
     if (!o.keyed)
         return openWalk(forward, false);
     if (!ensureKey())
@@ -405,7 +421,7 @@ void TableEngine::setOrder(const QString& tag)
 {
     const int index = orderIndex(tag);
     if (index != order_) {
-        endWalk();
+        letGo();
         order_ = index;
         keyKnown_ = false;
     }
@@ -514,18 +530,26 @@ const Record* TableEngine::heldRecord()
 {
     if (eof_ || !held_)
         return nullptr;
-    // Held exclusively, nobody else can have written the file.
-    if (mode_ != OpenMode::Exclusive && dataVersion() != heldVersion_) {
-        held_.reset();
-        return nullptr;
-    }
-    return &*held_;
+    // Held exclusively, or with a read standing since, nobody else can
+    // have written the file.
+    if (mode_ == OpenMode::Exclusive || (standing_ && db_->kept()) || dataVersion() == heldVersion_)
+        return &*held_;
+    held_.reset();
+    return nullptr;
 }
 
 Record TableEngine::record()
 {
     if (const Record* held = heldRecord())
         return *held;
+    if (!eof_ && standing_ && db_->kept()) {
+        Query q(*db_, Query::Resume{});
+        held_ = readRecord(q);
+        heldVersion_ = pagerVersion();
+        standing_ = q.keep();
+        return *held_;
+    }
+    standing_ = false;
     while (!eof_) {
         {
             Query q(*db_, currentOrder().current);
@@ -537,7 +561,7 @@ Record TableEngine::record()
                 Record read = readRecord(q);
                 if (db_->transactionDepth() == 0) {
                     held_ = read;
-                    heldVersion_ = q.integer(n + 2);
+                    heldVersion_ = pagerVersion();
                 }
                 return read;
             }
@@ -556,6 +580,8 @@ QVariant TableEngine::value(const QString& field)
         throw TableError(name_, field, QStringLiteral("unknown field"));
     if (const Record* held = heldRecord())
         return held->values().at(index);
+    if (!eof_ && standing_ && db_->kept())
+        return record().values().at(index);
     if (!eof_) {
         const std::string sql = QStringLiteral("SELECT %1 FROM %2 WHERE _recno = ?1 AND _deleted = 0")
                                     .arg(quoted(fields_->at(index).name), quoted(name_))

@@ -83,16 +83,15 @@ private:
     struct OrderSql {
         QString tag;
         bool keyed = false;
-        // The reads of one record give the whole record with the file's
-        // data version as read; the walks go on from a position, record
-        // after record, while they are kept.
-        std::string first, last;         // -> _recno, fields..., key, version
+        // The reads of one record give the whole record; the walks go on
+        // from a position, record after record, while they are kept.
+        std::string first, last;         // -> _recno, fields..., key
         std::string nextSame, prevSame;  // walks: (key, recno) -> _recno, key
         std::string nextKey, prevKey;    // walks: key (record order: recno) -> _recno, key
-        std::string seek;                // prefix -> _recno, fields..., key, version
-        std::string atRecno;             // recno -> _recno, fields..., key, version
+        std::string seek;                // prefix -> _recno, fields..., key
+        std::string atRecno;             // recno -> _recno, fields..., key
         std::string keyOf;               // recno -> key, deleted or not
-        std::string current;             // recno -> _recno, fields..., key, version
+        std::string current;             // recno -> _recno, fields..., key
         std::string rows, rowsPrefix;    // [prefix,] limit -> _recno, fields...
     };
 
@@ -106,13 +105,15 @@ private:
     int orderIndex(const QString& tag) const;
     const OrderSql& currentOrder() const { return orders_[order_]; }
 
-    // Takes the record a query of one record gives (and keeps it, see
-    // held_), or the position a walk comes to.
+    // Takes the record a query of one record gives (left standing on it,
+    // or held), or the position a walk comes to.
     bool take(table_sql::Query& query);
     bool takeStep(table_sql::Query& query);
     void forgetHeld() { held_.reset(); }
-    void endWalk();
+    // Resets the read kept standing for this cursor, if any.
+    void letGo();
     bool openWalk(bool forward, bool sameKey);
+    qint64 pagerVersion() const;
     qint64 dataVersion();
     // The held record while it is still good, else null.
     const Record* heldRecord();
@@ -167,14 +168,17 @@ private:
     bool eof_ = true;
     bool bof_ = true;
 
-    // The current record as last read, with the file's data version then:
-    // good while the cursor stays, this table writes nothing, and no other
-    // connection has committed (the data version is the same).
+    // The current record as last read, with the file's data version then
+    // (pagerVersion): good while the cursor stays, this table writes
+    // nothing, and no other connection has committed (the version read
+    // again is the same).
     std::optional<Record> held_;
     qint64 heldVersion_ = 0;
-    // The walk kept on the connection (Connection::kept) stands on the
-    // current record, going forward or back, among records of the same key
-    // or of the keys after it.
+    // The read kept on the connection (Connection::kept) stands on the
+    // current record: a read of that one record (standing_), or a walk
+    // going forward or back among records of the same key or of the keys
+    // after it (walking_).
+    bool standing_ = false;
     bool walking_ = false;
     bool walkForward_ = true;
     bool walkSameKey_ = false;
