@@ -231,13 +231,13 @@ public:
     qint64 appendFrom(const Table& source, const RecordSelection& selection = {});
     // Appends copies of the live records of source that filter takes, in
     // the order of its tag (empty: record order), copied as appendFrom
-    // copies them. One query finds them inside SQLite and is stepped record
-    // by record; keepGoing, when given, is asked once for each live record
-    // in that order before the filter looks at it, and false stops the copy
-    // there, the records taken before it being kept. The copies are written
-    // in one transaction, into an empty table with its tags built once
-    // after them. Returns how many were copied. Not while either table has
-    // a transaction open.
+    // copies them. One statement inside SQLite goes through the records and
+    // writes those taken; keepGoing, when given, is asked once for each live
+    // record in that order before the filter looks at it, and false stops
+    // the copy there, the records taken before it being kept. The copies
+    // are written in one transaction, into an empty table with its tags
+    // built once after them. Returns how many were copied. Not while either
+    // table has a transaction open.
     qint64 appendSelected(const Table& source, const QString& tag, const RecordFilter& filter,
                           const KeepGoing& keepGoing = {});
     // Replaces every record of this table (exclusive use only) by copies of

@@ -314,19 +314,15 @@ qint64 TableEngine::appendSelected(TableEngine& source, const QString& tag, cons
     const auto [into, from] = copyColumns(source);
     QVariantList parameters;
     const QString where = source.filterSql(filter, &parameters);
-    // The source's columns are read in the order this table's insert takes
-    // them (_recno closes the list). keep_going() is the first test of each
-    // record the tag's order comes to: it is asked once per record examined.
-    const std::string select = (QStringLiteral("SELECT %1_recno FROM %2.%3 WHERE keep_going() AND _deleted = 0 AND (%4)")
-                                    .arg(from, sourceSchema, quoted(source.name_), where) +
-                                source.orderBySql(tag))
-                                   .toStdString();
-    QString marks;
-    for (int i = 1; i <= into.count(QStringLiteral(", ")); ++i)
-        marks += QStringLiteral("?%1, ").arg(i);
-    const std::string insert =
-        QStringLiteral("INSERT INTO main.%1 (%2_deleted) VALUES (%3 0)").arg(quoted(name_), into, marks).toStdString();
-    const int copiedColumns = int(into.count(QStringLiteral(", ")));
+    // One statement: SQLite goes through the source in the tag's order and
+    // writes each record taken. keep_going() is the first test of each
+    // record it comes to, so it is asked once per record examined.
+    const std::string sql =
+        (QStringLiteral("INSERT INTO main.%1 (%2_deleted) SELECT %3 0 FROM %4.%5 WHERE keep_going() AND _deleted = 0 "
+                        "AND (%6)")
+             .arg(quoted(name_), into, from, sourceSchema, quoted(source.name_), where) +
+         source.orderBySql(tag))
+            .toStdString();
 
     FileLockLent lent(*source.db_, source.mode_ == OpenMode::Exclusive);
     AttachedSource attached(*db_);
@@ -342,17 +338,11 @@ qint64 TableEngine::appendSelected(TableEngine& source, const QString& tag, cons
         }
         {
             KeepGoingFunction asked(*db_, keepGoing);
-            Query found(*db_, select);
+            Query q(*db_, sql);
             for (const QVariant& parameter : parameters)
-                found.bind(parameter);
-            Query row(*db_, insert);
-            while (found.next()) {
-                row.restart();
-                for (int c = 0; c < copiedColumns; ++c)
-                    row.bindColumnOf(found, c);
-                row.run();
-                ++copied;
-            }
+                q.bind(parameter);
+            q.run();
+            copied = sqlite3_changes64(db_->handle());
         }
         if (intoEmpty) {
             for (const Tag& t : tags_)

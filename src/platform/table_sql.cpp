@@ -202,20 +202,6 @@ Query& Query::bind(const QVariant& value)
     return *this;
 }
 
-Query& Query::bindColumnOf(const Query& row, int column)
-{
-    const int rc = sqlite3_bind_value(statement_, nextParameter_++, sqlite3_column_value(row.statement_, column));
-    if (rc != SQLITE_OK)
-        connection_.fail(rc);
-    return *this;
-}
-
-void Query::restart()
-{
-    sqlite3_reset(statement_);
-    nextParameter_ = 1;
-}
-
 bool Query::next()
 {
     const int rc = sqlite3_step(statement_);

@@ -76,12 +76,6 @@ public:
     // Binds the next parameter: QString text, integers and bool, double,
     // QByteArray blob (never NULL), anything invalid NULL.
     Query& bind(const QVariant& value);
-    // Binds the next parameter to column of the row another query stands
-    // on, value as SQLite holds it.
-    Query& bindColumnOf(const Query& row, int column);
-    // Makes the statement ready to run again, its parameters bound anew
-    // from the first.
-    void restart();
     // Steps to the next row; false when there is none.
     bool next();
     // Steps to the end, for statements that return no rows.
