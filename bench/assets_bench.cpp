@@ -451,6 +451,38 @@ void plainReadsForFinding(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
+// The parts of a move, for reading its figure: the six working tables
+// refilled for the vehicle (beside plainReadsForMoving, which does the same
+// reads and writes), and the list drawn again after moving far, which the
+// plain side has no counterpart of.
+void refillingTheWorkingTables(benchmark::State& state)
+{
+    reg();
+    WorkingTables working;
+    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    auto velevent = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELEVENT")));
+    auto veluser = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELUSER")));
+    const QVector<Record> list = velasset->rows(QStringLiteral("VELASS4"));
+    int step = 0;
+    for (auto _ : state) {
+        const Record& car = list.at(rowOfStep(++step, int(list.size())));
+        working.load(car.text(QStringLiteral("CODE")), *velevent, *veluser);
+    }
+}
+
+void drawingTheListAfterAMove(benchmark::State& state)
+{
+    reg();
+    ASSETS screen;
+    screen.show();
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        screen.grid()->moveQuietlyTo(rowOfStep(++step, screen.model()->rowCount()));
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(openingTheScreen)->Unit(benchmark::kMillisecond);
@@ -459,3 +491,5 @@ BENCHMARK(movingToAnotherVehicle)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(oneFindKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForFinding)->Unit(benchmark::kMillisecond);
+BENCHMARK(refillingTheWorkingTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawingTheListAfterAMove)->Unit(benchmark::kMillisecond);
