@@ -1,7 +1,6 @@
 // The table engine beside plain SQLite prepared statements doing the same
 // work, over a generated events table of 200,000 rows.
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -341,16 +340,3 @@ BENCHMARK(engineBulkRead);
 BENCHMARK(plainBulkRead);
 BENCHMARK(engineAppend)->Iterations(300);
 BENCHMARK(plainAppend)->Iterations(300);
-
-// The program runs the engine under an application object, as here: a walk
-// is kept standing only where an event loop can end it.
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

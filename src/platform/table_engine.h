@@ -131,6 +131,11 @@ private:
     std::string copySql(const TableEngine& source, const RecordSelection& selection, QVariantList* parameters) const;
     void checkCopy(const TableEngine& source) const;
     void dropKeptSource();
+    // Runs a copy statement reading the attached source (copy_source) in
+    // one transaction, with keep_going() answering from keepGoing (always
+    // yes when it is empty) when given; the last copy becomes current.
+    qint64 copyIn(TableEngine& source, const std::string& sql, const QVariantList& parameters,
+                  const KeepGoing* keepGoing);
     // The copied fields: this table's columns and the source's columns
     // that fill them, each list ending in ", ".
     std::pair<QString, QString> copyColumns(const TableEngine& source) const;

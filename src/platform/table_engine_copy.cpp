@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 #include "table_engine.h"
 #include "table_keys.h"
 #include "table_schema.h"
@@ -324,40 +326,7 @@ qint64 TableEngine::appendSelected(TableEngine& source, const QString& tag, cons
          source.orderBySql(tag))
             .toStdString();
 
-    FileLockLent lent(*source.db_, source.mode_ == OpenMode::Exclusive);
-    AttachedSource attached(*db_);
-    qint64 copied = 0;
-    {
-        Transaction transaction(*db_);
-        // Attached inside the transaction, so the source is only read.
-        attached.attach(source.path_);
-        const bool intoEmpty = !Query(*db_, "SELECT 1 FROM main." + quoted(name_).toStdString() + " LIMIT 1").next();
-        if (intoEmpty) {
-            for (const Tag& t : tags_)
-                db_->exec(QStringLiteral("DROP INDEX %1").arg(table_schema::indexName(t.def.name)));
-        }
-        {
-            KeepGoingFunction asked(*db_, keepGoing);
-            Query q(*db_, sql);
-            for (const QVariant& parameter : parameters)
-                q.bind(parameter);
-            q.run();
-            copied = sqlite3_changes64(db_->handle());
-        }
-        if (intoEmpty) {
-            for (const Tag& t : tags_)
-                db_->exec(table_schema::createIndexSql(name_, t.def.name, t.sql, t.def.descending));
-        }
-        transaction.commit();
-    }
-    if (copied > 0) {
-        recno_ = sqlite3_last_insert_rowid(db_->handle());
-        held_.reset();
-        keyKnown_ = false;
-        eof_ = false;
-        bof_ = false;
-    }
-    return copied;
+    return copyIn(source, sql, parameters, &keepGoing);
 }
 
 qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selection)
@@ -366,7 +335,12 @@ qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selec
     dropKeptSource();
     QVariantList parameters;
     const std::string sql = copySql(source, selection, &parameters);
+    return copyIn(source, sql, parameters, nullptr);
+}
 
+qint64 TableEngine::copyIn(TableEngine& source, const std::string& sql, const QVariantList& parameters,
+                           const KeepGoing* keepGoing)
+{
     FileLockLent lent(*source.db_, source.mode_ == OpenMode::Exclusive);
     AttachedSource attached(*db_);
     qint64 copied = 0;
@@ -383,6 +357,9 @@ qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selec
                 db_->exec(QStringLiteral("DROP INDEX %1").arg(table_schema::indexName(tag.def.name)));
         }
         {
+            std::optional<KeepGoingFunction> asked;
+            if (keepGoing)
+                asked.emplace(*db_, *keepGoing);
             Query q(*db_, sql);
             for (const QVariant& parameter : parameters)
                 q.bind(parameter);
