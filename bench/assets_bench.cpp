@@ -363,6 +363,16 @@ int rowOfStep(int step, int rows) { return int((qint64(step) * 7919) % rows); }
 // Registration prefixes typed into the find box in turn.
 QString findText(int step) { return QString(QChar::fromLatin1(letters[step % 23])) + QChar::fromLatin1(letters[(step * 7) % 23]); }
 
+// The screen over the register, shown and drawn once.
+std::unique_ptr<ASSETS> shownScreen()
+{
+    reg();
+    auto screen = std::make_unique<ASSETS>();
+    screen->show();
+    QApplication::processEvents();
+    return screen;
+}
+
 void openingTheScreen(benchmark::State& state)
 {
     reg();
@@ -391,10 +401,8 @@ void plainReadsForOpening(benchmark::State& state)
 
 void movingToAnotherVehicle(benchmark::State& state)
 {
-    reg();
-    ASSETS screen;
-    screen.show();
-    QApplication::processEvents();
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
     int step = 0;
     for (auto _ : state) {
         const int row = rowOfStep(++step, screen.model()->rowCount());
@@ -419,10 +427,8 @@ void plainReadsForMoving(benchmark::State& state)
 
 void oneFindKeystroke(benchmark::State& state)
 {
-    reg();
-    ASSETS screen;
-    screen.show();
-    QApplication::processEvents();
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
     int step = 0;
     for (auto _ : state) {
         screen.findBox()->setText(findText(++step));
@@ -472,10 +478,8 @@ void refillingTheWorkingTables(benchmark::State& state)
 
 void drawingTheListAfterAMove(benchmark::State& state)
 {
-    reg();
-    ASSETS screen;
-    screen.show();
-    QApplication::processEvents();
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
     int step = 0;
     for (auto _ : state) {
         screen.grid()->moveQuietlyTo(rowOfStep(++step, screen.model()->rowCount()));
