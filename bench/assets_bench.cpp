@@ -1,8 +1,9 @@
 // The Main Vehicle Register over a register of 20,000 vehicles and 500,000
 // events, driven headless: opening the screen, moving to another vehicle
 // (comments, photo and the six tabs shown afresh) and one keystroke of the
-// incremental find. Each beside the plain SQLite reads the action needs,
-// measured in the same run.
+// incremental find. Each beside the plain SQLite work the action needs
+// (its reads, and for a move the working tables refilled), measured in the
+// same run.
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,6 +24,7 @@
 #include "assets.h"
 #include "assets_grid.h"
 #include "assets_model.h"
+#include "event_types.h"
 #include "program_variables.h"
 #include "schema.h"
 #include "table.h"
@@ -192,8 +196,8 @@ std::string keyOf(sqlite3* db, const char* tag)
 }
 
 // Reads every row the statement gives, making a value of each column as the
-// engine does; returns the rows read.
-qint64 readAll(sqlite3_stmt* statement)
+// engine does, and calls also (when given) on each; returns the rows read.
+qint64 readAll(sqlite3_stmt* statement, const std::function<void()>& also = {})
 {
     qint64 rows = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -224,23 +228,96 @@ qint64 readAll(sqlite3_stmt* statement)
             }
         }
         benchmark::DoNotOptimize(row);
+        if (also)
+            also();
         ++rows;
     }
     sqlite3_reset(statement);
     return rows;
 }
 
+void execPlain(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// One working table written with plain SQLite: a file of the same structure
+// and tag, written as the screen's working tables are (no syncs, journal in
+// memory, held exclusively), emptied and filled with bound inserts.
+struct PlainWorkingTable {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* begin;
+    sqlite3_stmt* empty;
+    sqlite3_stmt* insert;
+    sqlite3_stmt* commit;
+
+    explicit PlainWorkingTable(const QString& name)
+    {
+        const QString folder = reg().root.path() + QStringLiteral("/plain/");
+        QDir().mkpath(folder);
+        const QString path = Table::pathFor(folder, name);
+        Table::create(path, workingTableDef(name));
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open a working table with SQLite");
+        execPlain(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA locking_mode = EXCLUSIVE");
+        const std::string table = name.toStdString();
+        begin = prepare(db, "BEGIN");
+        empty = prepare(db, "DELETE FROM " + table);
+        commit = prepare(db, "COMMIT");
+        // Every column but _recno, which the insert numbers.
+        sqlite3_stmt* columns = prepare(db, "SELECT * FROM " + table + " LIMIT 0");
+        std::string names, marks;
+        for (int c = 1; c < sqlite3_column_count(columns); ++c) {
+            names += std::string(c > 1 ? ", " : "") + sqlite3_column_name(columns, c);
+            marks += std::string(c > 1 ? ", " : "") + "?" + std::to_string(c);
+        }
+        sqlite3_finalize(columns);
+        insert = prepare(db, "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")");
+    }
+    ~PlainWorkingTable()
+    {
+        for (sqlite3_stmt* statement : {begin, empty, insert, commit})
+            sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+
+    static void run(sqlite3_stmt* statement)
+    {
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    }
+    void startRefill()
+    {
+        run(begin);
+        run(empty);
+    }
+    // The row the statement stands on (its first column _recno), copied.
+    void add(sqlite3_stmt* row)
+    {
+        for (int c = 1; c < sqlite3_column_count(row); ++c)
+            sqlite3_bind_value(insert, c, sqlite3_column_value(row, c));
+        run(insert);
+    }
+    void endRefill() { run(commit); }
+};
+
 // The plain reads of the screen: the whole list, the first registration
-// beginning with a text, and one vehicle's record, events and assignments.
+// beginning with a text, and one vehicle's record, events and assignments;
+// and the writes a move needs: the six working tables emptied and each
+// event and assignment read written into its table.
 struct PlainReads {
     sqlite3_stmt* list;
     sqlite3_stmt* find;
     sqlite3_stmt* vehicle;
     sqlite3_stmt* events;
     sqlite3_stmt* assignments;
+    std::map<std::string, std::unique_ptr<PlainWorkingTable>> working;
 
     PlainReads()
     {
+        for (const QString& name : workingTableNames())
+            working[name.toStdString()] = std::make_unique<PlainWorkingTable>(name);
         Register& r = reg();
         const std::string listKey = keyOf(r.vehicles, "VELASS4");
         const std::string regKey = keyOf(r.vehicles, "VELASS3");
@@ -265,10 +342,18 @@ struct PlainReads {
     {
         sqlite3_bind_int64(vehicle, 1, recno);
         qint64 rows = readAll(vehicle);
+        for (auto& [name, table] : working)
+            table->startRefill();
         sqlite3_bind_text(events, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        rows += readAll(events);
+        rows += readAll(events, [&] {
+            const std::string type(reinterpret_cast<const char*>(sqlite3_column_text(events, 3)), 3);
+            working.at(workingTableForType(QString::fromStdString(type)).toStdString())->add(events);
+        });
         sqlite3_bind_text(assignments, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        return rows + readAll(assignments);
+        rows += readAll(assignments, [&] { working.at(driverWorkingTable.toStdString())->add(assignments); });
+        for (auto& [name, table] : working)
+            table->endRefill();
+        return rows;
     }
 };
 
@@ -277,6 +362,16 @@ int rowOfStep(int step, int rows) { return int((qint64(step) * 7919) % rows); }
 
 // Registration prefixes typed into the find box in turn.
 QString findText(int step) { return QString(QChar::fromLatin1(letters[step % 23])) + QChar::fromLatin1(letters[(step * 7) % 23]); }
+
+// The screen over the register, shown and drawn once.
+std::unique_ptr<ASSETS> shownScreen()
+{
+    reg();
+    auto screen = std::make_unique<ASSETS>();
+    screen->show();
+    QApplication::processEvents();
+    return screen;
+}
 
 void openingTheScreen(benchmark::State& state)
 {
@@ -306,10 +401,8 @@ void plainReadsForOpening(benchmark::State& state)
 
 void movingToAnotherVehicle(benchmark::State& state)
 {
-    reg();
-    ASSETS screen;
-    screen.show();
-    QApplication::processEvents();
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
     int step = 0;
     for (auto _ : state) {
         const int row = rowOfStep(++step, screen.model()->rowCount());
@@ -334,10 +427,8 @@ void plainReadsForMoving(benchmark::State& state)
 
 void oneFindKeystroke(benchmark::State& state)
 {
-    reg();
-    ASSETS screen;
-    screen.show();
-    QApplication::processEvents();
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
     int step = 0;
     for (auto _ : state) {
         screen.findBox()->setText(findText(++step));
@@ -366,6 +457,36 @@ void plainReadsForFinding(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
+// The parts of a move, for reading its figure: the six working tables
+// refilled for the vehicle (beside plainReadsForMoving, which does the same
+// reads and writes), and the list drawn again after moving far, which the
+// plain side has no counterpart of.
+void refillingTheWorkingTables(benchmark::State& state)
+{
+    reg();
+    WorkingTables working;
+    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    auto velevent = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELEVENT")));
+    auto veluser = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELUSER")));
+    const QVector<Record> list = velasset->rows(QStringLiteral("VELASS4"));
+    int step = 0;
+    for (auto _ : state) {
+        const Record& car = list.at(rowOfStep(++step, int(list.size())));
+        working.load(car.text(QStringLiteral("CODE")), *velevent, *veluser);
+    }
+}
+
+void drawingTheListAfterAMove(benchmark::State& state)
+{
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
+    int step = 0;
+    for (auto _ : state) {
+        screen.grid()->moveQuietlyTo(rowOfStep(++step, screen.model()->rowCount()));
+        QApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(openingTheScreen)->Unit(benchmark::kMillisecond);
@@ -374,3 +495,5 @@ BENCHMARK(movingToAnotherVehicle)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(oneFindKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForFinding)->Unit(benchmark::kMillisecond);
+BENCHMARK(refillingTheWorkingTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawingTheListAfterAMove)->Unit(benchmark::kMillisecond);

@@ -340,5 +340,3 @@ BENCHMARK(engineBulkRead);
 BENCHMARK(plainBulkRead);
 BENCHMARK(engineAppend)->Iterations(300);
 BENCHMARK(plainAppend)->Iterations(300);
-
-BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
-// The main of the benchmarks that build screens or draw reports: they need
-// a QApplication (and its fonts), run without a display.
+// The main of the benchmarks: an application object, as the program has
+// (screens and reports need its fonts, and the table engine keeps a walk
+// standing only where an event loop can end it), run without a display.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>

@@ -94,30 +94,29 @@ void WorkingTables::load(const QString& vehicleCode, const Table& velevent, cons
     }
     const QString typeField = QStringLiteral("ETYPE");
 
+    // Each table's rows are replaced in one refill, which keeps its source
+    // attached and its statements prepared from one vehicle to the next.
     for (const auto& [name, table] : tables_) {
-        // Each write is a transaction of its own; an empty table needs none.
-        if (table->recordCount() > 0)
-            table->zap();
         if (name == driverWorkingTable) {
-            table->appendFrom(veluser, {.tag = assignmentTag, .keyPrefix = vehicleCode});
+            table->refillFrom(veluser, {.tag = assignmentTag, .keyPrefix = vehicleCode});
         } else if (name == otherTypesTable) {
-            table->appendFrom(velevent, {.tag = eventTag,
+            table->refillFrom(velevent, {.tag = eventTag,
                                          .keyPrefix = vehicleCode,
                                          .field = typeField,
                                          .values = ownTableTypes,
                                          .except = true});
         } else {
             // VELEVNT1 orders by vehicle, then type, so a type's events of
-            // the vehicle are the keys that begin with both.
+            // the vehicle are the keys that begin with both; a table of
+            // several types (none today) takes them all.
+            QVariantList types;
             for (const QVariant& type : ownTableTypes) {
                 if (workingTableForType(type.toString()) == name)
-                    table->appendFrom(velevent, {.tag = eventTag,
-                                                 .keyPrefix = vehicleCode + type.toString(),
-                                                 .field = typeField,
-                                                 .values = {type}});
+                    types.append(type);
             }
+            const QString prefix = types.size() == 1 ? vehicleCode + types.front().toString() : vehicleCode;
+            table->refillFrom(velevent, {.tag = eventTag, .keyPrefix = prefix, .field = typeField, .values = types});
         }
-        table->goTop();
     }
 }
 

@@ -68,6 +68,15 @@ qint64 Table::appendFrom(const Table& source, const RecordSelection& selection)
 {
     return engine_->appendFrom(*source.engine_, selection);
 }
+qint64 Table::appendSelected(const Table& source, const QString& tag, const RecordFilter& filter,
+                             const KeepGoing& keepGoing)
+{
+    return engine_->appendSelected(*source.engine_, tag, filter, keepGoing);
+}
+qint64 Table::refillFrom(const Table& source, const RecordSelection& selection)
+{
+    return engine_->refillFrom(*source.engine_, selection);
+}
 void Table::deleteRecord() { engine_->deleteRecord(); }
 void Table::inTransaction(const std::function<void()>& work) { engine_->inTransaction(work); }
 

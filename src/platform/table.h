@@ -125,6 +125,27 @@ struct RecordSelection {
     QVector<qint64> recnos = {};
 };
 
+// One test of a field, for choosing records inside the engine: the field
+// holds its blank value (Blank), or holds another value that lies from
+// `from` to `to`, both included, an end given as nothing or as the blank
+// value (the empty date) being open (Within). Values
+// compare as the field stores them: dates as yyyy-mm-dd texts, characters
+// padded to the width; they are bound to the query, never written into it.
+struct FieldTest {
+    enum class Kind { Blank, Within };
+    QString field;
+    Kind kind = Kind::Blank;
+    QVariant from = {};
+    QVariant to = {};
+};
+
+// The records a filter takes: those for which every test of at least one
+// of its groups holds. A filter without groups takes none.
+using RecordFilter = QVector<QVector<FieldTest>>;
+
+// Asked once per record a copy examines: false stops it there.
+using KeepGoing = std::function<bool()>;
+
 class TableEngine;
 
 // A table file with a record cursor. The cursor is positioned by (key,
@@ -213,6 +234,27 @@ public:
     // becomes current; returns how many were copied. Not while either table
     // has a transaction open.
     qint64 appendFrom(const Table& source, const RecordSelection& selection = {});
+    // Appends copies of the live records of source that filter takes, in
+    // the order of its tag (empty: record order), copied as appendFrom
+    // copies them. One statement inside SQLite goes through the records and
+    // writes those taken; keepGoing, when given, is asked once for each live
+    // record in that order before the filter looks at it, and false stops
+    // the copy there, the records taken before it being kept. The copies
+    // are written in one transaction, into an empty table with its tags
+    // built once after them. Returns how many were copied. Not while either
+    // table has a transaction open.
+    qint64 appendSelected(const Table& source, const QString& tag, const RecordFilter& filter,
+                          const KeepGoing& keepGoing = {});
+    // Replaces every record of this table (exclusive use only) by copies of
+    // the live records of source that selection takes, copied as appendFrom
+    // copies them, in one transaction, and goes to the first record in the
+    // current order. Made for a table refilled again and again from one
+    // source: the source stays attached to this table's connection, the
+    // tags are kept up to date row by row and no structure changes, so a
+    // refill of the same shape prepares nothing. The source is only read.
+    // Returns how many were copied. Not while either table has a
+    // transaction open.
+    qint64 refillFrom(const Table& source, const RecordSelection& selection = {});
     // Runs work as one transaction: every write inside it is kept together,
     // or none is when work throws (the exception is passed on). Nests.
     void inTransaction(const std::function<void()>& work);

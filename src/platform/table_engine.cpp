@@ -178,13 +178,14 @@ TableEngine::OrderSql TableEngine::orderSql(const Tag* tag) const
     auto sql = [&](const QString& text) { return text.toStdString(); };
     if (!tag) {
         const QString head = QStringLiteral("SELECT _recno, '' FROM %1 WHERE _deleted = 0").arg(table);
-        o.first = sql(head + QStringLiteral(" ORDER BY _recno ASC LIMIT 1"));
-        o.last = sql(head + QStringLiteral(" ORDER BY _recno DESC LIMIT 1"));
-        o.nextKey = sql(head + QStringLiteral(" AND _recno > ?1 ORDER BY _recno ASC LIMIT 1"));
-        o.prevKey = sql(head + QStringLiteral(" AND _recno < ?1 ORDER BY _recno DESC LIMIT 1"));
-        o.atRecno = sql(head + QStringLiteral(" AND _recno = ?1"));
+        const QString row = QStringLiteral("SELECT %1, '' FROM %2 WHERE _deleted = 0").arg(columns, table);
+        o.first = sql(row + QStringLiteral(" ORDER BY _recno ASC LIMIT 1"));
+        o.last = sql(row + QStringLiteral(" ORDER BY _recno DESC LIMIT 1"));
+        o.nextKey = sql(head + QStringLiteral(" AND _recno > ?1 ORDER BY _recno ASC"));
+        o.prevKey = sql(head + QStringLiteral(" AND _recno < ?1 ORDER BY _recno DESC"));
+        o.atRecno = sql(row + QStringLiteral(" AND _recno = ?1"));
         o.keyOf = sql(QStringLiteral("SELECT '' FROM %1 WHERE _recno = ?1").arg(table));
-        o.current = sql(QStringLiteral("SELECT %1, '' FROM %2 WHERE _recno = ?1 AND _deleted = 0").arg(columns, table));
+        o.current = sql(row + QStringLiteral(" AND _recno = ?1"));
         o.rows = sql(QStringLiteral("SELECT %1 FROM %2 WHERE _deleted = 0 ORDER BY _recno ASC LIMIT ?1").arg(columns, table));
         return o;
     }
@@ -198,19 +199,20 @@ TableEngine::OrderSql TableEngine::orderSql(const Tag* tag) const
     const QString inOrder = QStringLiteral(" ORDER BY %1 %2, _recno ASC").arg(key, forward);
     const QString inReverse = QStringLiteral(" ORDER BY %1 %2, _recno DESC").arg(key, backward);
     const QString head = QStringLiteral("SELECT _recno, %1 FROM %2 WHERE _deleted = 0").arg(key, table);
+    const QString row = QStringLiteral("SELECT %1, %2 FROM %3 WHERE _deleted = 0").arg(columns, key, table);
     const QString range = table_keys::keyPrefixCondition(key);
     o.tag = tag->def.name;
     o.keyed = true;
-    o.first = sql(head + inOrder + QStringLiteral(" LIMIT 1"));
-    o.last = sql(head + inReverse + QStringLiteral(" LIMIT 1"));
-    o.nextSame = sql(head + QStringLiteral(" AND %1 = ?1 AND _recno > ?2 ORDER BY _recno ASC LIMIT 1").arg(key));
-    o.prevSame = sql(head + QStringLiteral(" AND %1 = ?1 AND _recno < ?2 ORDER BY _recno DESC LIMIT 1").arg(key));
-    o.nextKey = sql(head + QStringLiteral(" AND %1 %2 ?1").arg(key, after) + inOrder + QStringLiteral(" LIMIT 1"));
-    o.prevKey = sql(head + QStringLiteral(" AND %1 %2 ?1").arg(key, before) + inReverse + QStringLiteral(" LIMIT 1"));
-    o.seek = sql(head + QStringLiteral(" AND ") + range + inOrder + QStringLiteral(" LIMIT 1"));
-    o.atRecno = sql(head + QStringLiteral(" AND _recno = ?1"));
+    o.first = sql(row + inOrder + QStringLiteral(" LIMIT 1"));
+    o.last = sql(row + inReverse + QStringLiteral(" LIMIT 1"));
+    o.nextSame = sql(head + QStringLiteral(" AND %1 = ?1 AND _recno > ?2 ORDER BY _recno ASC").arg(key));
+    o.prevSame = sql(head + QStringLiteral(" AND %1 = ?1 AND _recno < ?2 ORDER BY _recno DESC").arg(key));
+    o.nextKey = sql(head + QStringLiteral(" AND %1 %2 ?1").arg(key, after) + inOrder);
+    o.prevKey = sql(head + QStringLiteral(" AND %1 %2 ?1").arg(key, before) + inReverse);
+    o.seek = sql(row + QStringLiteral(" AND ") + range + inOrder + QStringLiteral(" LIMIT 1"));
+    o.atRecno = sql(row + QStringLiteral(" AND _recno = ?1"));
     o.keyOf = sql(QStringLiteral("SELECT %1 FROM %2 WHERE _recno = ?1").arg(key, table));
-    o.current = sql(QStringLiteral("SELECT %1, %2 FROM %3 WHERE _recno = ?1 AND _deleted = 0").arg(columns, key, table));
+    o.current = sql(row + QStringLiteral(" AND _recno = ?1"));
     const QString rowsHead = QStringLiteral("SELECT %1 FROM %2 WHERE _deleted = 0").arg(columns, table);
     o.rows = sql(rowsHead + inOrder + QStringLiteral(" LIMIT ?1"));
     o.rowsPrefix = sql(rowsHead + QStringLiteral(" AND ") + range + inOrder + QStringLiteral(" LIMIT ?2"));
@@ -271,17 +273,70 @@ QStringList TableEngine::queryPlan(const QString& tag)
 
 bool TableEngine::take(Query& query)
 {
+    letGo();
+    if (!query.next())
+        return false;
+    const int n = int(fields_->size());
+    recno_ = query.integer(0);
+    key_ = query.value(n + 1);
+    keyKnown_ = true;
+    eof_ = false;
+    held_.reset();
+    // The read stands on the record until it is read or the cursor moves;
+    // where it cannot stand the record is read at once. Inside a
+    // transaction the record read may yet be undone.
+    if (db_->transactionDepth() > 0)
+        return true;
+    if (sqlite3_get_autocommit(db_->handle()) != 0 && query.keep()) {
+        standing_ = true;
+        return true;
+    }
+    held_ = readRecord(query);
+    heldVersion_ = pagerVersion();
+    return true;
+}
+
+bool TableEngine::takeStep(Query& query)
+{
     if (!query.next())
         return false;
     recno_ = query.integer(0);
     key_ = query.value(1);
     keyKnown_ = true;
     eof_ = false;
+    held_.reset();
     return true;
+}
+
+void TableEngine::letGo()
+{
+    if (!walking_ && !standing_)
+        return;
+    walking_ = false;
+    standing_ = false;
+    db_->releaseKept();
+}
+
+qint64 TableEngine::pagerVersion() const
+{
+    // What the file held when this connection last began to read it.
+    unsigned int version = 0;
+    sqlite3_file_control(db_->handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+qint64 TableEngine::dataVersion()
+{
+    // A read looks at the file again, and sees whether anyone wrote it.
+    Query q(*db_, "SELECT 1 FROM _table");
+    q.next();
+    return pagerVersion();
 }
 
 void TableEngine::setEnd()
 {
+    letGo();
+    held_.reset();
     eof_ = true;
     recno_ = 0;
     key_ = QVariant();
@@ -307,27 +362,53 @@ bool TableEngine::ensureKey()
     return true;
 }
 
+// Opens a walk from the position (key, recno) among the records of the
+// same key (sameKey) or of the keys after it, and takes its first record.
+// The walk is kept standing there for the next step, outside transactions.
+bool TableEngine::openWalk(bool forward, bool sameKey)
+{
+    const OrderSql& o = currentOrder();
+    Query q(*db_, sameKey ? (forward ? o.nextSame : o.prevSame) : (forward ? o.nextKey : o.prevKey));
+    if (!o.keyed)
+        q.bind(recno_);
+    else if (sameKey)
+        q.bind(key_).bind(recno_);
+    else
+        q.bind(key_);
+    if (!takeStep(q))
+        return false;
+    if (sqlite3_get_autocommit(db_->handle()) != 0 && q.keep()) {
+        walking_ = true;
+        walkForward_ = forward;
+        walkSameKey_ = sameKey;
+    }
+    return true;
+}
+
 // Moves to the record after (or before) the position (key, recno); the
-// position need not be a live record any more.
+// position need not be a live record any more. A walk kept standing on the
+// position goes on; nobody can have committed meanwhile, since it holds its
+// read lock, and this process resets it before writing.
 bool TableEngine::step(bool forward)
 {
     const OrderSql& o = currentOrder();
-    if (!o.keyed) {
-        Query q(*db_, forward ? o.nextKey : o.prevKey);
-        q.bind(recno_);
-        return take(q);
+    if (walking_ && walkForward_ == forward && db_->kept()) {
+        walking_ = false;
+        Query walk(*db_, Query::Resume{});
+        if (takeStep(walk)) {
+            walking_ = sqlite3_get_autocommit(db_->handle()) != 0 && walk.keep();
+            return true;
+        }
+        if (!o.keyed || !walkSameKey_)
+            return false;
+        return openWalk(forward, false);
     }
+    letGo();
+    if (!o.keyed)
+        return openWalk(forward, false);
     if (!ensureKey())
         return false;
-    {
-        Query q(*db_, forward ? o.nextSame : o.prevSame);
-        q.bind(key_).bind(recno_);
-        if (take(q))
-            return true;
-    }
-    Query q(*db_, forward ? o.nextKey : o.prevKey);
-    q.bind(key_);
-    return take(q);
+    return openWalk(forward, true) || openWalk(forward, false);
 }
 
 bool TableEngine::fetchEnd(bool first)
@@ -340,6 +421,7 @@ void TableEngine::setOrder(const QString& tag)
 {
     const int index = orderIndex(tag);
     if (index != order_) {
+        letGo();
         order_ = index;
         keyKnown_ = false;
     }
@@ -384,7 +466,11 @@ void TableEngine::goBottom()
 
 void TableEngine::skip(int count)
 {
-    table_sql::ReadTogether together(*db_);
+    // Steps of one call see one state of the file; a single step needs no
+    // transaction of its own (and one would keep its walk from standing).
+    std::optional<table_sql::ReadTogether> together;
+    if (count > 1 || count < -1)
+        together.emplace(*db_);
     for (; count > 0 && !eof_; --count) {
         bof_ = false;
         if (!step(true))
@@ -440,16 +526,44 @@ Record TableEngine::readRecord(const Query& query) const
     return Record(fields_, std::move(values), query.integer(0), name_);
 }
 
+const Record* TableEngine::heldRecord()
+{
+    if (eof_ || !held_)
+        return nullptr;
+    // Held exclusively, or with a read standing since, nobody else can
+    // have written the file.
+    if (mode_ == OpenMode::Exclusive || (standing_ && db_->kept()) || dataVersion() == heldVersion_)
+        return &*held_;
+    held_.reset();
+    return nullptr;
+}
+
 Record TableEngine::record()
 {
+    if (const Record* held = heldRecord())
+        return *held;
+    if (!eof_ && standing_ && db_->kept()) {
+        Query q(*db_, Query::Resume{});
+        held_ = readRecord(q);
+        heldVersion_ = pagerVersion();
+        standing_ = q.keep();
+        return *held_;
+    }
+    standing_ = false;
     while (!eof_) {
         {
             Query q(*db_, currentOrder().current);
             q.bind(recno_);
             if (q.next()) {
-                key_ = q.value(fields_->size() + 1);
+                const int n = int(fields_->size());
+                key_ = q.value(n + 1);
                 keyKnown_ = true;
-                return readRecord(q);
+                Record read = readRecord(q);
+                if (db_->transactionDepth() == 0) {
+                    held_ = read;
+                    heldVersion_ = pagerVersion();
+                }
+                return read;
             }
         }
         // Deleted by another process since the cursor came here: move on.
@@ -464,6 +578,10 @@ QVariant TableEngine::value(const QString& field)
     const int index = fieldIndex(field);
     if (index < 0)
         throw TableError(name_, field, QStringLiteral("unknown field"));
+    if (const Record* held = heldRecord())
+        return held->values().at(index);
+    if (!eof_ && standing_ && db_->kept())
+        return record().values().at(index);
     if (!eof_) {
         const std::string sql = QStringLiteral("SELECT %1 FROM %2 WHERE _recno = ?1 AND _deleted = 0")
                                     .arg(quoted(fields_->at(index).name), quoted(name_))
@@ -563,6 +681,7 @@ void TableEngine::insertRow(const QVector<QVariant>& stored)
     q.run();
     recno_ = sqlite3_last_insert_rowid(db_->handle());
     keyKnown_ = false;
+    held_.reset();
     eof_ = false;
     bof_ = false;
 }
@@ -597,6 +716,7 @@ void TableEngine::replace(const Record& values)
                                 .arg(quoted(name_), assignments)
                                 .arg(stored.size() + 1)
                                 .toStdString();
+    held_.reset();
     writeOne([&] {
         Query q(*db_, sql);
         for (const QVariant& value : stored)
@@ -638,6 +758,7 @@ void TableEngine::appendMany(const QVector<Record>& records)
 void TableEngine::deleteRecord()
 {
     requireCurrent();
+    held_.reset();
     // A record already deleted by another user stays deleted: nothing to do.
     writeOne([&] { Query(*db_, deleteSql_).bind(recno_).run(); });
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     void append(const Record& values);
     void appendMany(const QVector<Record>& records);
     qint64 appendFrom(TableEngine& source, const RecordSelection& selection);
+    qint64 refillFrom(TableEngine& source, const RecordSelection& selection);
+    qint64 appendSelected(TableEngine& source, const QString& tag, const RecordFilter& filter,
+                          const KeepGoing& keepGoing);
     void deleteRecord();
     void inTransaction(const std::function<void()>& work);
 
@@ -79,11 +83,13 @@ private:
     struct OrderSql {
         QString tag;
         bool keyed = false;
-        std::string first, last;         // -> _recno, key
-        std::string nextSame, prevSame;  // (key, recno) -> _recno, key
-        std::string nextKey, prevKey;    // key (record order: recno) -> _recno, key
-        std::string seek;                // prefix -> _recno, key
-        std::string atRecno;             // recno -> _recno, key
+        // The reads of one record give the whole record; the walks go on
+        // from a position, record after record, while they are kept.
+        std::string first, last;         // -> _recno, fields..., key
+        std::string nextSame, prevSame;  // walks: (key, recno) -> _recno, key
+        std::string nextKey, prevKey;    // walks: key (record order: recno) -> _recno, key
+        std::string seek;                // prefix -> _recno, fields..., key
+        std::string atRecno;             // recno -> _recno, fields..., key
         std::string keyOf;               // recno -> key, deleted or not
         std::string current;             // recno -> _recno, fields..., key
         std::string rows, rowsPrefix;    // [prefix,] limit -> _recno, fields...
@@ -99,7 +105,18 @@ private:
     int orderIndex(const QString& tag) const;
     const OrderSql& currentOrder() const { return orders_[order_]; }
 
+    // Takes the record a query of one record gives (left standing on it,
+    // or held), or the position a walk comes to.
     bool take(table_sql::Query& query);
+    bool takeStep(table_sql::Query& query);
+    void forgetHeld() { held_.reset(); }
+    // Resets the read kept standing for this cursor, if any.
+    void letGo();
+    bool openWalk(bool forward, bool sameKey);
+    qint64 pagerVersion() const;
+    qint64 dataVersion();
+    // The held record while it is still good, else null.
+    const Record* heldRecord();
     bool ensureKey();
     bool step(bool forward);
     bool fetchEnd(bool first);
@@ -112,6 +129,19 @@ private:
     QVector<QVariant> storedValues(const Record& values, const QVector<int>& map) const;
     void insertRow(const QVector<QVariant>& stored);
     std::string copySql(const TableEngine& source, const RecordSelection& selection, QVariantList* parameters) const;
+    void checkCopy(const TableEngine& source) const;
+    void dropKeptSource();
+    // Runs a copy statement reading the attached source (copy_source) in
+    // one transaction, with keep_going() answering from keepGoing (always
+    // yes when it is empty) when given; the last copy becomes current.
+    qint64 copyIn(TableEngine& source, const std::string& sql, const QVariantList& parameters,
+                  const KeepGoing* keepGoing);
+    // The copied fields: this table's columns and the source's columns
+    // that fill them, each list ending in ", ".
+    std::pair<QString, QString> copyColumns(const TableEngine& source) const;
+    QString filterSql(const RecordFilter& filter, QVariantList* parameters) const;
+    QString orderBySql(const QString& tag) const;
+    void keepAttached(const TableEngine& source);
 
     void requireWritable() const;
     void requireExclusive() const;
@@ -134,6 +164,7 @@ private:
     std::string countAllSql_, countLiveSql_, deleteSql_;
     std::vector<OrderSql> orders_;  // [0] is record order
     int order_ = 0;
+    QString keptSource_;  // the file refillFrom keeps attached, if any
 
     // Cursor: (key, recno) of the current record, or end of file.
     qint64 recno_ = 0;
@@ -141,6 +172,21 @@ private:
     bool keyKnown_ = false;
     bool eof_ = true;
     bool bof_ = true;
+
+    // The current record as last read, with the file's data version then
+    // (pagerVersion): good while the cursor stays, this table writes
+    // nothing, and no other connection has committed (the version read
+    // again is the same).
+    std::optional<Record> held_;
+    qint64 heldVersion_ = 0;
+    // The read kept on the connection (Connection::kept) stands on the
+    // current record: a read of that one record (standing_), or a walk
+    // going forward or back among records of the same key or of the keys
+    // after it (walking_).
+    bool standing_ = false;
+    bool walking_ = false;
+    bool walkForward_ = true;
+    bool walkSameKey_ = false;
 };
 
 }  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 #include "table_engine.h"
 #include "table_keys.h"
 #include "table_schema.h"
@@ -105,10 +107,43 @@ private:
     bool attached_ = false;
 };
 
+// The question a copy asks once per record it examines, as the SQL
+// function keep_going() of the copying connection: 1 to go on, 0 from the
+// first false answer on (the query then takes no more records).
+class KeepGoingFunction {
+public:
+    KeepGoingFunction(Connection& db, const KeepGoing& keepGoing) : db_(db), keepGoing_(keepGoing)
+    {
+        const int rc = sqlite3_create_function_v2(db_.handle(), "keep_going", 0, SQLITE_UTF8, this, &call, nullptr,
+                                                  nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            db_.fail(rc, QStringLiteral("keep_going"));
+    }
+    ~KeepGoingFunction()
+    {
+        sqlite3_create_function_v2(db_.handle(), "keep_going", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
+    }
+    KeepGoingFunction(const KeepGoingFunction&) = delete;
+    KeepGoingFunction& operator=(const KeepGoingFunction&) = delete;
+
+private:
+    static void call(sqlite3_context* context, int, sqlite3_value**)
+    {
+        auto* self = static_cast<KeepGoingFunction*>(sqlite3_user_data(context));
+        if (!self->stopped_ && self->keepGoing_ && !self->keepGoing_())
+            self->stopped_ = true;
+        sqlite3_result_int(context, self->stopped_ ? 0 : 1);
+    }
+
+    Connection& db_;
+    const KeepGoing& keepGoing_;
+    bool stopped_ = false;
+};
+
 }  // namespace
 
-std::string TableEngine::copySql(const TableEngine& source, const RecordSelection& selection,
-                                 QVariantList* parameters) const
+std::pair<QString, QString> TableEngine::copyColumns(const TableEngine& source) const
 {
     QString into;
     QString from;
@@ -122,7 +157,13 @@ std::string TableEngine::copySql(const TableEngine& source, const RecordSelectio
         into += quoted(field.name) + QStringLiteral(", ");
         from += quoted(theirs.name) + QStringLiteral(", ");
     }
+    return {into, from};
+}
 
+std::string TableEngine::copySql(const TableEngine& source, const RecordSelection& selection,
+                                 QVariantList* parameters) const
+{
+    const auto [into, from] = copyColumns(source);
     QString where = QStringLiteral(" WHERE _deleted = 0");
     QString order = QStringLiteral(" ORDER BY _recno ASC");
     if (!selection.tag.isEmpty()) {
@@ -167,16 +208,139 @@ std::string TableEngine::copySql(const TableEngine& source, const RecordSelectio
         .toStdString();
 }
 
-qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selection)
+void TableEngine::checkCopy(const TableEngine& source) const
 {
     requireWritable();
     if (db_->transactionDepth() > 0 || source.db_->transactionDepth() > 0)
         throw TableError(name_, QString(), QStringLiteral("a copy from another table cannot run inside a transaction"));
     if (sameFile(path_, source.path_))
         throw TableError(name_, QString(), QStringLiteral("cannot copy a table into itself"));
+}
+
+void TableEngine::keepAttached(const TableEngine& source)
+{
+    if (keptSource_ == source.path_)
+        return;
+    dropKeptSource();
+    Query(*db_, "ATTACH DATABASE ?1 AS copy_source").bind(source.path_).run();
+    // The source is only read and must not stay locked between refills.
+    db_->exec(QStringLiteral("PRAGMA copy_source.locking_mode = NORMAL"));
+    keptSource_ = source.path_;
+}
+
+qint64 TableEngine::refillFrom(TableEngine& source, const RecordSelection& selection)
+{
+    requireExclusive();
+    checkCopy(source);
     QVariantList parameters;
     const std::string sql = copySql(source, selection, &parameters);
+    FileLockLent lent(*source.db_, source.mode_ == OpenMode::Exclusive);
+    keepAttached(source);
+    qint64 copied = 0;
+    {
+        // Deferred, so that only this table is locked for writing; the
+        // source is read under a shared lock that ends with the transaction.
+        Transaction transaction(*db_, Transaction::Begin::Deferred);
+        Query(*db_, "DELETE FROM main." + quoted(name_).toStdString()).run();
+        Query q(*db_, sql);
+        for (const QVariant& parameter : parameters)
+            q.bind(parameter);
+        q.run();
+        copied = sqlite3_changes64(db_->handle());
+        transaction.commit();
+    }
+    goTop();
+    return copied;
+}
 
+void TableEngine::dropKeptSource()
+{
+    // A source kept attached by a refill gives way to a copy's own.
+    if (!keptSource_.isEmpty()) {
+        db_->exec(QStringLiteral("DETACH DATABASE copy_source"));
+        keptSource_.clear();
+    }
+}
+
+QString TableEngine::orderBySql(const QString& tag) const
+{
+    const int order = orderIndex(tag);
+    if (order == 0)
+        return QStringLiteral(" ORDER BY _recno ASC");
+    const Tag& t = tags_.at(order - 1);
+    return QStringLiteral(" ORDER BY (%1) %2, _recno ASC")
+        .arg(t.sql, t.def.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+}
+
+QString TableEngine::filterSql(const RecordFilter& filter, QVariantList* parameters) const
+{
+    auto mark = [&](const FieldDef& field, const QVariant& value) {
+        parameters->append(table_values::toStored(name_, field, value));
+        return QStringLiteral("?%1").arg(parameters->size());
+    };
+    QStringList groups;
+    for (const QVector<FieldTest>& group : filter) {
+        QStringList tests;
+        for (const FieldTest& test : group) {
+            const int index = fieldIndex(test.field);
+            if (index < 0)
+                throw TableError(name_, test.field, QStringLiteral("unknown field"));
+            const FieldDef& field = fields_->at(index);
+            const QString column = quoted(field.name);
+            const QVariant blankValue = table_values::toStored(name_, field, table_values::blank(field));
+            const QString blank = mark(field, blankValue);
+            if (test.kind == FieldTest::Kind::Blank) {
+                tests.append(QStringLiteral("%1 = %2").arg(column, blank));
+                continue;
+            }
+            tests.append(QStringLiteral("%1 <> %2").arg(column, blank));
+            // An end given as nothing or as the blank value is open.
+            auto isEnd = [&](const QVariant& end) {
+                return end.isValid() && table_values::toStored(name_, field, end) != blankValue;
+            };
+            if (isEnd(test.from))
+                tests.append(QStringLiteral("%1 >= %2").arg(column, mark(field, test.from)));
+            if (isEnd(test.to))
+                tests.append(QStringLiteral("%1 <= %2").arg(column, mark(field, test.to)));
+        }
+        groups.append(u'(' + (tests.isEmpty() ? QStringLiteral("1") : tests.join(QStringLiteral(" AND "))) + u')');
+    }
+    return groups.isEmpty() ? QStringLiteral("0") : groups.join(QStringLiteral(" OR "));
+}
+
+qint64 TableEngine::appendSelected(TableEngine& source, const QString& tag, const RecordFilter& filter,
+                                   const KeepGoing& keepGoing)
+{
+    checkCopy(source);
+    dropKeptSource();
+    const auto [into, from] = copyColumns(source);
+    QVariantList parameters;
+    const QString where = source.filterSql(filter, &parameters);
+    // One statement: SQLite goes through the source in the tag's order and
+    // writes each record taken. keep_going() is the first test of each
+    // record it comes to, so it is asked once per record examined.
+    const std::string sql =
+        (QStringLiteral("INSERT INTO main.%1 (%2_deleted) SELECT %3 0 FROM %4.%5 WHERE keep_going() AND _deleted = 0 "
+                        "AND (%6)")
+             .arg(quoted(name_), into, from, sourceSchema, quoted(source.name_), where) +
+         source.orderBySql(tag))
+            .toStdString();
+
+    return copyIn(source, sql, parameters, &keepGoing);
+}
+
+qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selection)
+{
+    checkCopy(source);
+    dropKeptSource();
+    QVariantList parameters;
+    const std::string sql = copySql(source, selection, &parameters);
+    return copyIn(source, sql, parameters, nullptr);
+}
+
+qint64 TableEngine::copyIn(TableEngine& source, const std::string& sql, const QVariantList& parameters,
+                           const KeepGoing* keepGoing)
+{
     FileLockLent lent(*source.db_, source.mode_ == OpenMode::Exclusive);
     AttachedSource attached(*db_);
     qint64 copied = 0;
@@ -193,6 +357,9 @@ qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selec
                 db_->exec(QStringLiteral("DROP INDEX %1").arg(table_schema::indexName(tag.def.name)));
         }
         {
+            std::optional<KeepGoingFunction> asked;
+            if (keepGoing)
+                asked.emplace(*db_, *keepGoing);
             Query q(*db_, sql);
             for (const QVariant& parameter : parameters)
                 q.bind(parameter);
@@ -207,6 +374,7 @@ qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selec
     }
     if (copied > 0) {
         recno_ = sqlite3_last_insert_rowid(db_->handle());
+        held_.reset();
         keyKnown_ = false;
         eof_ = false;
         bof_ = false;

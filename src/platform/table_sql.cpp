@@ -1,5 +1,10 @@
 #include "table_sql.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <unordered_set>
+
 #include "table.h"
 #include "table_values.h"
 
@@ -8,6 +13,15 @@ namespace velmora::table_sql {
 namespace {
 
 constexpr int busyTimeoutMs = 5000;
+
+// The connections of this process with a kept statement, and whether their
+// release on return to the event loop is already on its way.
+std::unordered_set<Connection*>& keepers()
+{
+    static std::unordered_set<Connection*> connections;
+    return connections;
+}
+bool releasePosted = false;
 
 QString reasonFor(int code, sqlite3* db)
 {
@@ -44,6 +58,40 @@ Connection::~Connection()
     sqlite3_close(db_);
 }
 
+bool Connection::keep(sqlite3_stmt* statement)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return false;
+    if (kept_ && kept_ != statement)
+        releaseKept();
+    kept_ = statement;
+    keepers().insert(this);
+    if (!releasePosted) {
+        releasePosted = true;
+        QMetaObject::invokeMethod(application, &Connection::releaseAllKept, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void Connection::releaseKept()
+{
+    if (!kept_)
+        return;
+    sqlite3_reset(kept_);
+    sqlite3_clear_bindings(kept_);
+    kept_ = nullptr;
+    keepers().erase(this);
+}
+
+void Connection::releaseAllKept()
+{
+    releasePosted = false;
+    // Released one by one: each one leaves the set.
+    while (!keepers().empty())
+        (*keepers().begin())->releaseKept();
+}
+
 void Connection::fail(int code, const QString& doing, std::source_location where) const
 {
     QString reason = reasonFor(code, db_);
@@ -54,6 +102,7 @@ void Connection::fail(int code, const QString& doing, std::source_location where
 
 void Connection::exec(const QString& sql)
 {
+    releaseKept();
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, sql);
@@ -82,6 +131,7 @@ sqlite3_stmt* Connection::statement(const std::string& sql)
 
 void Connection::clearStatements()
 {
+    releaseKept();
     for (auto& [sql, prepared] : statements_)
         sqlite3_finalize(prepared);
     statements_.clear();
@@ -90,12 +140,29 @@ void Connection::clearStatements()
 Query::Query(Connection& connection, const std::string& sql)
     : connection_(connection), statement_(connection.statement(sql))
 {
+    if (connection_.kept_ == statement_)
+        connection_.releaseKept();
+}
+
+Query::Query(Connection& connection, Resume) : connection_(connection), statement_(connection.kept_)
+{
+    // Until kept again, this use ends it.
+    connection_.kept_ = nullptr;
+    keepers().erase(&connection_);
 }
 
 Query::~Query()
 {
+    if (kept_)
+        return;
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
+}
+
+bool Query::keep()
+{
+    kept_ = connection_.keep(statement_);
+    return kept_;
 }
 
 Query& Query::bind(const QVariant& value)
@@ -215,10 +282,18 @@ QVariant Query::fieldValue(const FieldDef& field, int column) const
     return table_values::fromStored(field, value(column));
 }
 
-Transaction::Transaction(Connection& connection)
+Transaction::Transaction(Connection& connection, Begin begin)
     : connection_(connection), outermost_(connection.depth_ == 0)
 {
-    connection_.exec(outermost_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT unit_of_work"));
+    // A statement kept standing would hold a read lock that a commit of
+    // this process, on this file or another, may have to wait for.
+    if (outermost_)
+        Connection::releaseAllKept();
+    // The outermost statements are kept prepared: every write runs them.
+    if (!outermost_)
+        connection_.exec(QStringLiteral("SAVEPOINT unit_of_work"));
+    else
+        Query(connection_, begin == Begin::Immediate ? "BEGIN IMMEDIATE" : "BEGIN").run();
     ++connection_.depth_;
 }
 
@@ -237,7 +312,10 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    connection_.exec(outermost_ ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE unit_of_work"));
+    if (outermost_)
+        Query(connection_, "COMMIT").run();
+    else
+        connection_.exec(QStringLiteral("RELEASE unit_of_work"));
     open_ = false;
     --connection_.depth_;
 }

@@ -29,6 +29,16 @@ public:
 
     // Runs statements without parameters or results (DDL, pragmas).
     void exec(const QString& sql);
+
+    // A statement left standing on a row from one call of the engine to the
+    // next, so that a walk goes on where it is. It holds a read lock on the
+    // file (in the rollback journal other workstations' commits wait for
+    // it), so it is reset before any write of this process and when control
+    // returns to the event loop, and never kept without one.
+    sqlite3_stmt* kept() const { return kept_; }
+    void releaseKept();
+    // Resets every statement kept in this process.
+    static void releaseAllKept();
     // The prepared statement for sql, prepared once and kept.
     sqlite3_stmt* statement(const std::string& sql);
     // Drops every kept statement (before the structure changes).
@@ -42,7 +52,13 @@ public:
 
 private:
     friend class Transaction;
+    friend class Query;
+    // Keeps the statement, which stands on a row; false when it cannot be
+    // released on return to the event loop (no application, another thread).
+    bool keep(sqlite3_stmt* statement);
+
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* kept_ = nullptr;
     QString table_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     int depth_ = 0;
@@ -52,6 +68,9 @@ private:
 class Query {
 public:
     Query(Connection& connection, const std::string& sql);
+    // Takes up the connection's kept statement where it stands.
+    struct Resume {};
+    Query(Connection& connection, Resume);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -63,6 +82,10 @@ public:
     bool next();
     // Steps to the end, for statements that return no rows.
     void run();
+    // Leaves the statement standing on its row as the connection's kept
+    // statement (see Connection::kept) instead of resetting it; false, and
+    // reset as usual, when it cannot be kept.
+    bool keep();
 
     qint64 integer(int column) const { return sqlite3_column_int64(statement_, column); }
     double real(int column) const { return sqlite3_column_double(statement_, column); }
@@ -79,6 +102,7 @@ private:
     Connection& connection_;
     sqlite3_stmt* statement_;
     int nextParameter_ = 1;
+    bool kept_ = false;
 };
 
 // A unit of work that rolls back unless committed. The outermost one is
@@ -86,7 +110,11 @@ private:
 // deadlock); nested ones are savepoints.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);
+    // Deferred takes the write lock at the first write instead: for a table
+    // held exclusively, whose transaction also reads attached files that it
+    // must not lock for writing.
+    enum class Begin { Immediate, Deferred };
+    explicit Transaction(Connection& connection, Begin begin = Begin::Immediate);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

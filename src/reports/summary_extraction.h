@@ -17,12 +17,14 @@ inline const QString kSummaryTable = QStringLiteral("TMPASSET");
 std::unique_ptr<Table> makeSummaryTable();
 
 // Asked once per vehicle, before the vehicle is examined: true stops the
-// extraction there (the user pressed Esc).
+// extraction there (the user pressed Esc), keeping the vehicles taken
+// before.
 using StopRequested = std::function<bool()>;
 
 // Goes through velasset in code order (VELASS1) until the end or until
 // stopRequested says so, and copies every vehicle the selection takes, all
-// fields, into tmpasset. Returns how many were copied.
+// fields, into tmpasset. The selection runs inside the table engine as one
+// query. Returns how many were copied.
 qint64 extractSummary(const Table& velasset, Table& tmpasset, const SummarySelection& selection,
                       const StopRequested& stopRequested);
 

@@ -9,43 +9,21 @@ bool dueInRange(const QDate& date, const SummarySelection& selection)
     return date.isValid() && BETWEENDATES(date, selection.renewDate, selection.renewDateTo);
 }
 
-namespace {
-
-int position(const QVector<FieldDef>& fields, const QString& name)
+RecordFilter summaryFilter(const SummarySelection& selection)
 {
-    for (int i = 0; i < fields.size(); ++i) {
-        if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    throw TableError(QStringLiteral("VELASSET"), name, QStringLiteral("unknown field"));
-}
-
-}  // namespace
-
-SummaryRule::SummaryRule(const SummarySelection& selection, const QVector<FieldDef>& fields)
-    : selection_(selection), disposed_(position(fields, QStringLiteral("DISPOSED")))
-{
+    // An empty end of the range is an open one, as in dueInRange; a date
+    // in range is never the empty date.
+    const FieldTest inService{QStringLiteral("DISPOSED"), FieldTest::Kind::Blank};
     const std::pair<bool, QString> kinds[] = {{selection.checkMot, QStringLiteral("NEXTMOT")},
                                               {selection.checkTax, QStringLiteral("NEXTTAX")},
                                               {selection.checkIns, QStringLiteral("NEXTINS")},
                                               {selection.checkSrv, QStringLiteral("NEXTSRV")}};
+    RecordFilter filter;
     for (const auto& [ticked, field] : kinds) {
         if (ticked)
-            dates_.append(position(fields, field));
+            filter.append({inService, {field, FieldTest::Kind::Within, selection.renewDate, selection.renewDateTo}});
     }
-}
-
-bool SummaryRule::selects(const Record& vehicle) const
-{
-    // Field positions are the table's; records of it hold every field.
-    const QVector<QVariant>& values = vehicle.values();
-    if (values.at(disposed_).toDate().isValid())
-        return false;
-    for (int index : dates_) {
-        if (dueInRange(values.at(index).toDate(), selection_))
-            return true;
-    }
-    return false;
+    return filter;
 }
 
 QDate periodEnd(SummaryPeriod period, const QDate& today)

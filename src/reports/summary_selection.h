@@ -21,20 +21,10 @@ struct SummarySelection {
 // included, an empty end being open.
 bool dueInRange(const QDate& date, const SummarySelection& selection);
 
-// Decides for the records of a table with VELASSET's fields (given in
-// their order) whether the report lists them: a disposed vehicle never; any
-// other when one of its ticked next dates is in the range. Throws
-// TableError when a field it reads is missing.
-class SummaryRule {
-public:
-    SummaryRule(const SummarySelection& selection, const QVector<FieldDef>& fields);
-    bool selects(const Record& vehicle) const;
-
-private:
-    SummarySelection selection_;
-    int disposed_ = -1;
-    QVector<int> dates_;  // positions of the ticked next dates
-};
+// The vehicles of VELASSET the report lists, as a filter the table engine
+// applies: a disposed vehicle never; any other when one of its ticked next
+// dates is in the range (dueInRange). Nothing when no date is ticked.
+RecordFilter summaryFilter(const SummarySelection& selection);
 
 // The period buttons of the selection screen: each gives the "To" date for
 // today (weeks run Monday to Sunday).

@@ -218,6 +218,75 @@ TEST_F(TableCopy, theSourceIsLeftFreeForOtherProcessesToWrite)
     EXPECT_EQ(target->appendFrom(*shared, {.tag = keyTag, .keyPrefix = "D"}), 1);
 }
 
+TEST_F(TableCopy, aRefillReplacesEveryRecordByTheSelectionAndStandsOnTheFirst)
+{
+    target->setOrder(keyTag);
+    appendEach(*target, keyField, {"ZZ", "YY"});
+    const struct {
+        RecordSelection selection;
+        qint64 copied;
+        QStringList keys;  // in the tag's order
+    } refills[] = {
+        {{.tag = keyTag, .keyPrefix = "A"}, 3, {"A1", "A1", "A2"}},
+        {{.tag = keyTag, .keyPrefix = "A", .field = kindField, .values = {"Y"}}, 2, {"A1", "A2"}},
+        {{.tag = keyTag, .keyPrefix = "Q"}, 0, {}},
+        {{.tag = keyTag, .field = kindField, .values = {"Y"}, .except = true}, 3, {"A1", "B1", "C1"}},
+    };
+    for (const auto& refill : refills) {
+        EXPECT_EQ(target->refillFrom(*source, refill.selection), refill.copied);
+        EXPECT_EQ(texts(target->rows(keyTag), keyField), refill.keys);
+        EXPECT_EQ(target->liveCount(), refill.copied);
+        EXPECT_EQ(target->eof(), refill.copied == 0);
+        if (refill.copied > 0) {
+            EXPECT_EQ(target->record().text(keyField).trimmed(), refill.keys.front());
+        }
+    }
+    // The tags stay in place and in use.
+    EXPECT_EQ(target->tags().size(), 2);
+    EXPECT_TRUE(target->queryPlan(keyTag).at(0).contains(QStringLiteral("tag_K")));
+    // Another kind of copy from another source still works afterwards.
+    auto other = make(itemsDef(QStringLiteral("OTHER")));
+    appendEach(*other, keyField, {"O1"});
+    EXPECT_EQ(target->appendFrom(*other), 1);
+    EXPECT_EQ(texts(target->rows(keyTag), keyField), (QStringList{"A1", "B1", "C1", "O1"}));
+    EXPECT_EQ(target->refillFrom(*other), 1);
+    EXPECT_EQ(texts(target->rows(keyTag), keyField), (QStringList{"O1"}));
+}
+
+TEST_F(TableCopy, aRefillSeesWhatOtherProcessesWroteAndLeavesThemFreeToWrite)
+{
+    source.reset();
+    auto shared = Table::open(pathOf(QStringLiteral("SOURCE")), OpenMode::Shared);
+    EXPECT_EQ(target->refillFrom(*shared, {.tag = keyTag, .keyPrefix = "D"}), 0);
+    TablePeer peer;
+    ASSERT_TRUE(peer.started());
+    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(pathOf(QStringLiteral("SOURCE")))), QStringLiteral("ready"));
+    for (const char* key : {"D1", "D2"}) {
+        // The source stays attached to the target between refills, unlocked.
+        EXPECT_TRUE(peer.send(QStringLiteral("append KEY %1").arg(QString::fromLatin1(key))).startsWith(u"ok"));
+        EXPECT_EQ(target->refillFrom(*shared, {.tag = keyTag, .keyPrefix = "D"}),
+                  QString::fromLatin1(key) == u"D1" ? 1 : 2);
+    }
+    EXPECT_EQ(peer.send(QStringLiteral("delete 7")), QStringLiteral("ok"));
+    EXPECT_EQ(texts(target->rows(keyTag), keyField), (QStringList{"D1", "D2"}));
+    EXPECT_EQ(target->refillFrom(*shared, {.tag = keyTag, .keyPrefix = "D"}), 1);
+    EXPECT_EQ(texts(target->rows(keyTag), keyField), (QStringList{"D2"}));
+}
+
+TEST_F(TableCopy, aRefillNeedsATableInExclusiveUseAndNoOpenTransaction)
+{
+    appendEach(*target, keyField, {"ZZ"});
+    target.reset();
+    auto shared = Table::open(pathOf(QStringLiteral("TARGET")), OpenMode::Shared);
+    EXPECT_THROW(shared->refillFrom(*source), TableError);
+    EXPECT_EQ(shared->liveCount(), 1);
+    shared.reset();
+    target = Table::open(pathOf(QStringLiteral("TARGET")), OpenMode::Exclusive);
+    target->inTransaction([&] { EXPECT_THROW(target->refillFrom(*source), TableError); });
+    EXPECT_THROW(target->refillFrom(*target), TableError);
+    EXPECT_EQ(target->liveCount(), 1);
+}
+
 class DisposableTable : public TableTest {
 protected:
     void SetUp() override

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "summary_fixture.h"
+#include "program_variables.h"
+#include "summary_extraction.h"
 #include "summary_selection.h"
 
 namespace velmora {
@@ -63,23 +65,43 @@ TEST_F(SummaryRuleTest, AVehicleIsSelectedWhenATickedNextDateOfItIsInTheRange)
         {"only From: earlier", {.regno = "A", .nextTax = QDate(2025, 4, 30)}, range(may1, {}), false},
         {"empty date with a range", {.regno = "A"}, mayOnly, false},
     };
+    // Each case's vehicle is registered under its case number; each case's
+    // selection is run over all of them and must take its own vehicle or not.
     QVector<test::Vehicle> vehicles;
-    for (const auto& c : cases)
-        vehicles.append(c.vehicle);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        vehicles.append(cases[i].vehicle);
+        vehicles.back().regno = QString::number(i);
+    }
     addVehicles(vehicles);
     auto velasset = open(QStringLiteral("VELASSET"));
-    const QVector<Record> rows = velasset->rows(QStringLiteral("VELASS1"));
-    ASSERT_EQ(rows.size(), qsizetype(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(SummaryRule(cases[i].selection, velasset->fields()).selects(rows[qsizetype(i)]), cases[i].selected);
+        {
+            auto tmpasset = makeSummaryTable();
+            extractSummary(*velasset, *tmpasset, cases[i].selection, {});
+        }
+        EXPECT_EQ(summaryRegistrations().contains(QString::number(i)), cases[i].selected);
     }
+}
+
+TEST_F(SummaryRuleTest, NoTickedKindSelectsNothing)
+{
+    addVehicles({{.regno = "A", .nextMot = may1, .nextTax = may1, .nextSrv = may1, .nextIns = may1}});
+    SummarySelection none = range({}, {});
+    none.checkMot = none.checkTax = none.checkSrv = none.checkIns = false;
+    auto velasset = open(QStringLiteral("VELASSET"));
+    auto tmpasset = makeSummaryTable();
+    EXPECT_EQ(extractSummary(*velasset, *tmpasset, none, {}), 0);
 }
 
 TEST_F(SummaryRuleTest, ARuleOverATableWithoutTheNextDatesIsRefused)
 {
-    const QVector<FieldDef> fields{{QStringLiteral("DISPOSED"), FieldType::Date}};
-    EXPECT_THROW(SummaryRule(SummarySelection(), fields), TableError);
+    const TableDef def{QStringLiteral("VELASSET"),
+                       {{QStringLiteral("CODE"), FieldType::Character, 10}, {QStringLiteral("DISPOSED"), FieldType::Date}},
+                       {{QStringLiteral("VELASS1"), QStringLiteral("CODE")}}};
+    auto bare = Table::create(pv().tempdir + QStringLiteral("BARE.DBF"), def);
+    auto tmpasset = makeSummaryTable();
+    EXPECT_THROW(extractSummary(*bare, *tmpasset, SummarySelection(), {}), TableError);
 }
 
 TEST(SummaryPeriodTest, ThePeriodButtonsGiveTheEndOfTheirPeriodFromToday)

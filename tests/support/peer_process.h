@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QProcess>
 #include <QString>
 
@@ -36,9 +38,12 @@ public:
         return readLine();
     }
 
-    // Sends a command without waiting for an answer.
+    // Sends a command without waiting for an answer. Another program acts
+    // between two turns of this one's event loop: what this one leaves for
+    // its event loop to do first (releasing the reads it kept) is done first.
     void write(const QString& command)
     {
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
         process_.write((command + u'\n').toUtf8());
         process_.waitForBytesWritten(30000);
     }
