@@ -647,9 +647,14 @@ void TableEngine::writeOne(Work&& work)
         work();
         return;
     }
-    Transaction transaction(*db_);
+    Transaction transaction(*db_, writeBegin());
     work();
     transaction.commit();
+}
+
+Transaction::Begin TableEngine::writeBegin() const
+{
+    return keptSource_.isEmpty() ? Transaction::Begin::Immediate : Transaction::Begin::Deferred;
 }
 
 QVector<int> TableEngine::fieldMap(const Record& values) const
@@ -775,7 +780,7 @@ void TableEngine::zap()
 void TableEngine::inTransaction(const std::function<void()>& work)
 {
     requireWritable();
-    Transaction transaction(*db_);
+    Transaction transaction(*db_, writeBegin());
     work();
     transaction.commit();
 }

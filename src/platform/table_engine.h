@@ -131,6 +131,10 @@ private:
     std::string copySql(const TableEngine& source, const RecordSelection& selection, QVariantList* parameters) const;
     void checkCopy(const TableEngine& source) const;
     void dropKeptSource();
+    // How this table's writes begin: immediate, except while a source file
+    // is kept attached, which an immediate begin would lock for writing too
+    // (and another connection may be writing it in an enclosing transaction).
+    table_sql::Transaction::Begin writeBegin() const;
     // Runs a copy statement reading the attached source (copy_source) in
     // one transaction, with keep_going() answering from keepGoing (always
     // yes when it is empty) when given; the last copy becomes current.

@@ -22,6 +22,10 @@ std::unordered_set<Connection*>& keepers()
     return connections;
 }
 bool releasePosted = false;
+// Outermost write transactions open in this process. While one is open no
+// statement is kept: a read lock left standing on another connection to the
+// same file would make its commit wait until the busy limit and fail.
+int openWrites = 0;
 
 QString reasonFor(int code, sqlite3* db)
 {
@@ -61,7 +65,7 @@ Connection::~Connection()
 bool Connection::keep(sqlite3_stmt* statement)
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread())
+    if (!application || QThread::currentThread() != application->thread() || openWrites > 0)
         return false;
     if (kept_ && kept_ != statement)
         releaseKept();
@@ -295,6 +299,8 @@ Transaction::Transaction(Connection& connection, Begin begin)
     else
         Query(connection_, begin == Begin::Immediate ? "BEGIN IMMEDIATE" : "BEGIN").run();
     ++connection_.depth_;
+    if (outermost_)
+        ++openWrites;
 }
 
 Transaction::~Transaction()
@@ -302,6 +308,8 @@ Transaction::~Transaction()
     if (!open_)
         return;
     --connection_.depth_;
+    if (outermost_)
+        --openWrites;
     // Rolling back cannot be reported from here; SQLite undoes the work on
     // its own if even this fails (the journal stays hot until next open).
     if (outermost_)
@@ -318,6 +326,8 @@ void Transaction::commit()
         connection_.exec(QStringLiteral("RELEASE unit_of_work"));
     open_ = false;
     --connection_.depth_;
+    if (outermost_)
+        --openWrites;
 }
 
 ReadTogether::ReadTogether(Connection& connection)
