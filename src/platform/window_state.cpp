@@ -81,7 +81,13 @@ namespace {
 // and after any change of its size or of its frame since the last fit.
 class DesktopKeeper : public QObject {
 public:
-    explicit DesktopKeeper(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+    static constexpr const char* name = "desktopKeeper";
+
+    explicit DesktopKeeper(QWidget& window) : QObject(&window), window_(window)
+    {
+        setObjectName(QLatin1String(name));
+        window.installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -130,7 +136,7 @@ private:
 
 void keepOnDesktop(QWidget& window)
 {
-    if (!window.findChild<DesktopKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window.findChild<QObject*>(QLatin1String(DesktopKeeper::name), Qt::FindDirectChildrenOnly))
         new DesktopKeeper(window);
 }
 

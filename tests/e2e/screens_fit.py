@@ -240,6 +240,40 @@ def the_vehicle_register(s, register):
     s.keys("Escape")
     s.gone("Add Vehicle")
     s.window("Main Vehicle Register")
+
+    # The tabs' entry screens, the calendar from a date box, the driver picker.
+    for tab, caption in enumerate(["Add MOT", "Add TAX", "Add Driver", "Add Service", "Add Incident",
+                                   "Add Insurance"]):
+        # Back from the find box to the shown tab's buttons (Delete, Edit,
+        # Add): the first tab's Add, or on from the Delete of the tab before
+        # to the next tab and its Add.
+        if tab == 0:
+            s.keys("alt+f", *["shift+Tab"] * 9, "space")
+        else:
+            s.keys("alt+f", *["shift+Tab"] * 7, "ctrl+Tab", "Tab", "space")
+        s.window(caption)
+        if caption == "Add Driver":
+            s.keys("Tab", "space")  # "..." beside the name
+            s.window("Drivers")
+            s.keys("Escape")
+            s.gone("Drivers")
+            s.window(caption)
+        else:
+            s.keys("F7")  # the first box is the event's date
+            s.window("Calendar")
+            s.keys("Escape")
+            s.gone("Calendar")
+            s.window(caption)
+        s.keys("Escape")
+        s.gone(caption)
+        s.window("Main Vehicle Register")
+
+    s.keys("alt+f", "Tab", "Tab", "Tab", "Tab", "space")  # the print button
+    s.window("Vehicle Detail Report")
+    kept.append(s.shot("vehicle-detail-preview"))
+    s.keys("Escape")
+    s.gone("Vehicle Detail Report")
+    s.window("Main Vehicle Register")
     return kept
 
 
