@@ -3,7 +3,7 @@
 
 Runs the program on a 1366x768 display and opens, by keys alone, the
 screens of the program in their states: the picker (its list, its edit
-mode and its folder chooser), New Database, Find, the register's making
+mode and its question), New Database, the register's making
 and upgrade, the Database Selection Menu, the back-up reminder, the main
 menu, the Main Vehicle Register over a fleet, both stages of Add Vehicle,
 the tabs' entry screens, the calendar, the driver picker, the report
@@ -274,7 +274,120 @@ def the_vehicle_register(s, register):
     s.keys("Escape")
     s.gone("Vehicle Detail Report")
     s.window("Main Vehicle Register")
+
+    s.keys("alt+f", *["shift+Tab"] * 4, "space")  # "Set Photo": the picture chooser
+    s.window("Select Logo file")
+    s.keys("Escape")
+    s.gone("Select Logo file")
+    s.window("Main Vehicle Register")
+
+    s.keys("alt+f", "Tab", "Tab", "Tab", "space")  # the vehicle's Delete
+    s.window("Delete Vehicle")
+    s.keys("alt+n")
+    s.gone("Delete Vehicle")
+    s.window("Main Vehicle Register")
+    s.keys("Escape")
+    s.gone("Main Vehicle Register")
+    s.window("Main Menu")
     return kept
+
+
+def close(s, caption, back_to, keys=("Escape",)):
+    s.keys(*keys)
+    s.gone(caption)
+    return s.window(back_to)
+
+
+def recheck(s, caption):
+    """Checks a window again after it changed on the screen."""
+    s.checker.check(caption, s.appear(caption))
+
+
+def the_reports(s):
+    s.keys("Tab", "space")  # from "Main Vehicle Register" on to "Reports"
+    s.window("Reports")
+    s.keys("space")  # "Vehicle Summary Report"
+    s.window("Vehicle Summary Report")
+    s.keys("F7")  # the calendar of the "From" box
+    s.window("Calendar")
+    close(s, "Calendar", "Vehicle Summary Report")
+    close(s, "Vehicle Summary Report", "Reports")
+    close(s, "Reports", "Main Menu")
+
+
+def the_other_utilities(s):
+    s.keys("Tab", "space")  # from "Reports" on to "Other Utilities"
+    s.window("Other Utilities")
+    s.keys("alt+p")
+    s.window("Select Default")  # no printer is installed: the program says so
+    close(s, "Select Default", "Other Utilities", keys=("Return",))
+    s.keys("alt+c")
+    s.window("Change Database Number")
+    close(s, "Change Database Number", "Other Utilities")
+    s.keys("alt+x")
+    s.window("Make Tables")
+    close(s, "Make Tables", "Other Utilities")
+    s.keys("Tab", "Tab", "Tab", "Tab", "space")  # from the page tabs on to "Change Project Details"
+    s.window("Edit Database Details")
+    s.keys("ctrl+Tab")  # its second page
+    recheck(s, "Edit Database Details")
+    close(s, "Edit Database Details", "Back Up Not Done")  # the register's settings are read again
+    close(s, "Back Up Not Done", "Other Utilities", keys=("alt+o",))
+    s.keys("alt+d")
+    s.window("Drivers")
+    s.keys("alt+a")
+    s.window("Add Driver")
+    close(s, "Add Driver", "Drivers")
+    close(s, "Drivers", "Other Utilities")
+
+    s.keys("alt+i")  # "Import / Export Back-Up & Restore"
+    recheck(s, "Other Utilities")
+    s.keys("alt+r")
+    s.window("Restore Data")
+    close(s, "Restore Data", "Other Utilities")
+    s.keys("alt+b")
+    s.window("Back-Up Data")
+    s.keys("shift+Tab", "space")  # "..." beside the folder: the folder chooser
+    s.window("Path To Export")
+    close(s, "Path To Export", "Back-Up Data")
+    close(s, "Back-Up Data", "Other Utilities")
+    s.keys("alt+z")
+    s.window("Location of DEZAR Program")
+    close(s, "Location of DEZAR Program", "Other Utilities")
+
+    s.keys("ctrl+Tab")  # "System Updates"
+    recheck(s, "Other Utilities")
+    s.keys("alt+u")
+    s.window("Location to Check for System Updates")
+    close(s, "Location to Check for System Updates", "Other Utilities")
+    s.keys("Tab", "space")  # "Check On-line for Updates"
+    s.window("Online Update Check")
+    s.keys("alt+c")
+    s.window("Download Update")
+    s.keys("alt+y")
+    s.gone("Download Update")
+    # While the archive comes, the screen shows its progress area.
+    recheck(s, "Online Update Check")
+    s.window("Problem")  # the archive's digest is not the one published
+    s.shot("online-update-refused")
+    close(s, "Problem", "Online Update Check", keys=("Return",))
+    close(s, "Online Update Check", "Other Utilities")
+    close(s, "Other Utilities", "Main Menu")
+
+
+def the_picker_again(s):
+    s.keys("shift+Tab", "shift+Tab", "shift+Tab", "space")  # "Switch to an Alternative Database"
+    s.window("Pick Database")
+    s.keys("alt+e")  # its edit mode
+    recheck(s, "Pick Database")
+    s.keys("alt+a")  # "Abandon Changes"
+    recheck(s, "Pick Database")
+    s.keys("alt+d")  # "Delete": asked first
+    s.window("Delete DataLocation")
+    close(s, "Delete DataLocation", "Pick Database", keys=("alt+n",))
+    s.keys("Escape")
+    s.window("Leave Now")
+    s.keys("alt+y")
 
 
 def body(s):
@@ -289,6 +402,12 @@ def body(s):
     try:
         register, _ = open_new_register(s, ABBREVIATION, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)
         kept = the_vehicle_register(s, register)
+        the_reports(s)
+        the_other_utilities(s)
+        the_picker_again(s)
+    except Failure:
+        print("Windows checked before the failure: " + ", ".join(s.checker.checked))
+        raise
     finally:
         server.shutdown()
     print("Windows checked: " + ", ".join(sorted(set(s.checker.checked))))
