@@ -298,6 +298,13 @@ def close(s, caption, back_to, keys=("Escape",)):
     return s.window(back_to)
 
 
+def visit(s, key, caption, back_to):
+    """Opens a window with a key, checks it (window()) and leaves it with Esc."""
+    s.keys(key)
+    s.window(caption)
+    close(s, caption, back_to)
+
+
 def recheck(s, caption):
     """Checks a window again after it changed on the screen."""
     s.checker.check(caption, s.appear(caption))
@@ -319,14 +326,10 @@ def the_other_utilities(s):
     s.keys("Tab", "space")  # from "Reports" on to "Other Utilities"
     s.window("Other Utilities")
     s.keys("alt+p")
-    s.window("Select Default")  # no printer is installed: the program says so
+    s.window("Select Default")  # asks whether the default printer is to be used: Return says Yes
     close(s, "Select Default", "Other Utilities", keys=("Return",))
-    s.keys("alt+c")
-    s.window("Change Database Number")
-    close(s, "Change Database Number", "Other Utilities")
-    s.keys("alt+x")
-    s.window("Make Tables")
-    close(s, "Make Tables", "Other Utilities")
+    visit(s, "alt+c", "Change Database Number", "Other Utilities")
+    visit(s, "alt+x", "Make Tables", "Other Utilities")
     s.keys("Tab", "Tab", "Tab", "Tab", "space")  # from the page tabs on to "Change Project Details"
     s.window("Edit Database Details")
     s.keys("ctrl+Tab")  # its second page
@@ -335,31 +338,23 @@ def the_other_utilities(s):
     close(s, "Back Up Not Done", "Other Utilities", keys=("alt+o",))
     s.keys("alt+d")
     s.window("Drivers")
-    s.keys("alt+a")
-    s.window("Add Driver")
-    close(s, "Add Driver", "Drivers")
+    visit(s, "alt+a", "Add Driver", "Drivers")
     close(s, "Drivers", "Other Utilities")
 
     s.keys("alt+i")  # "Import / Export Back-Up & Restore"
     recheck(s, "Other Utilities")
-    s.keys("alt+r")
-    s.window("Restore Data")
-    close(s, "Restore Data", "Other Utilities")
+    visit(s, "alt+r", "Restore Data", "Other Utilities")
     s.keys("alt+b")
     s.window("Back-Up Data")
     s.keys("shift+Tab", "space")  # "..." beside the folder: the folder chooser
     s.window("Path To Export")
     close(s, "Path To Export", "Back-Up Data")
     close(s, "Back-Up Data", "Other Utilities")
-    s.keys("alt+z")
-    s.window("Location of DEZAR Program")
-    close(s, "Location of DEZAR Program", "Other Utilities")
+    visit(s, "alt+z", "Location of DEZAR Program", "Other Utilities")
 
     s.keys("ctrl+Tab")  # "System Updates"
     recheck(s, "Other Utilities")
-    s.keys("alt+u")
-    s.window("Location to Check for System Updates")
-    close(s, "Location to Check for System Updates", "Other Utilities")
+    visit(s, "alt+u", "Location to Check for System Updates", "Other Utilities")
     s.keys("Tab", "space")  # "Check On-line for Updates"
     s.window("Online Update Check")
     s.keys("alt+c")
