@@ -4,7 +4,7 @@
 set -eu
 
 build_pkgs="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins libsqlite3-dev libzip-dev libcups2-dev wbritish"
-test_pkgs="xvfb xauth xdotool openbox imagemagick poppler-utils zip unzip sqlite3 python3 cups cups-client printer-driver-cups-pdf openssl"
+test_pkgs="xvfb xauth xdotool x11-utils openbox imagemagick poppler-utils zip unzip sqlite3 python3 cups cups-client printer-driver-cups-pdf openssl"
 
 case "${1:-build}" in
   build) wanted="$build_pkgs" ;;

@@ -6,6 +6,7 @@
 #include "error_report.h"
 #include "paths.h"
 #include "startup.h"
+#include "window_geometry_log.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         return 1;
     }
     velmora::Application app(argc, argv);
+    velmora::startWindowGeometryLog();
     try {
         velmora::runProgram(app.arguments().mid(1), velmora::programFolder());
     } catch (...) {

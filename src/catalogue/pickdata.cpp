@@ -24,6 +24,7 @@
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_columns.h"
 #include "widgets_text_box.h"
 #include "widgets_heading.h"
 
@@ -196,6 +197,7 @@ void PICKDATA::activate()
 {
     refreshing_ = true;
     model_->refresh(catalogue());
+    fitColumnsToContents(*list_);
     const int row = catalogue().eof() ? -1 : model_->rowOf(catalogue().recno());
     if (row >= 0)
         list_->setCurrentIndex(model_->index(row, 0));

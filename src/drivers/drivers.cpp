@@ -19,6 +19,7 @@
 #include "table.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_columns.h"
 #include "widgets_edit_box.h"
 #include "widgets_layout.h"
 
@@ -101,6 +102,7 @@ qint64 DRIVERS::currentRecno() const { return model_->recnoAt(list_->currentInde
 void DRIVERS::reload(qint64 recno)
 {
     model_->refresh(*veldrive_);
+    fitColumnsToContents(*list_);
     const int row = std::max(model_->rowOf(recno), 0);
     if (model_->rowCount() > 0)
         list_->setCurrentIndex(model_->index(row, 0));
@@ -117,6 +119,9 @@ void DRIVERS::showCurrentDriver()
     const bool shown = driver.recno() != 0;
     convictions_->setPlainText(shown ? driver.text(convictsField) : QString());
     comments_->setPlainText(shown ? driver.text(commentsField) : QString());
+    // With no driver there is nowhere to keep typed text: the boxes take none.
+    for (EditBox* box : {convictions_, comments_})
+        box->setReadOnly(!shown);
 }
 
 void DRIVERS::storeBox(EditBox* box, const QString& field)

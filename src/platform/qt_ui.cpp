@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,6 +15,7 @@
 #include "report_preview.h"
 #include "script_runner.h"
 #include "spell_checker.h"
+#include "window_state.h"
 
 namespace velmora {
 
@@ -75,11 +77,29 @@ Answer answerFor(QMessageBox::StandardButton pressed, Buttons buttons)
     }
 }
 
+// A message box's width follows its text and buttons only, so a long title
+// was cut by the window frame: the box is made wide enough for the title as
+// the title bar shows it, with room for the frame's buttons.
+void widenForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class QtUi : public Ui {
 public:
     Answer message(const QString& text, const QString& title, Buttons buttons, Icon icon) override
     {
         QMessageBox box(standardIcon(icon), title, text, standardButtons(buttons), frontWindow());
+        widenForTitle(box);
+        keepOnDesktop(box);
         box.exec();
         return answerFor(box.standardButton(box.clickedButton()), buttons);
     }
@@ -102,7 +122,13 @@ public:
 
     QString pickFolder(const QString& caption, const QString& startFolder) override
     {
-        const QString chosen = QFileDialog::getExistingDirectory(frontWindow(), caption, startFolder);
+        QFileDialog dialog(frontWindow(), caption, startFolder);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        keepOnDesktop(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        const QString chosen = dialog.selectedFiles().front();
         return chosen.isEmpty() ? QString() : withTrailingSeparator(QDir::fromNativeSeparators(chosen));
     }
 
@@ -113,6 +139,7 @@ public:
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (!acceptLabel.isEmpty())
             dialog.setLabelText(QFileDialog::Accept, acceptLabel);
+        keepOnDesktop(dialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return dialog.selectedFiles().front();
@@ -124,6 +151,7 @@ public:
         if (!currentPrinter.isEmpty() && currentPrinter != QLatin1String("DEFAULT"))
             printer.setPrinterName(currentPrinter);
         QPrintDialog dialog(&printer, frontWindow());
+        keepOnDesktop(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return printer.printerName();

@@ -9,27 +9,36 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolBar>
 
 #include "printers.h"
 #include "report_printing.h"
 #include "report_writer.h"
 #include "ui.h"
+#include "window_state.h"
 
 namespace velmora {
 
 namespace {
 
-// The preview's own Print action, found by its caption; null when this Qt
-// names it otherwise.
-QAction* standardPrintAction(QToolBar& toolBar)
+// The action of the widget, or of a widget inside it, with that caption;
+// null when this Qt names it otherwise.
+QAction* findAction(QWidget& widget, const QString& caption)
 {
-    const QString caption = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    for (QAction* action : toolBar.actions()) {
+    const QList<QAction*> actions = widget.findChildren<QAction*>() + widget.actions();
+    for (QAction* action : actions) {
         if (action->text().remove(QLatin1Char('&')) == caption)
             return action;
     }
     return nullptr;
+}
+
+// The preview's own Print action, found by its caption; null when this Qt
+// names it otherwise.
+QAction* standardPrintAction(QToolBar& toolBar)
+{
+    return findAction(toolBar, QCoreApplication::translate("QPrintPreviewDialog", "Print"));
 }
 
 QString suggestedPdfName(const QString& title)
@@ -60,6 +69,25 @@ void saveAsPdf(const Report& report, QWidget* parent)
     if (!writeReportPdf(report, path, reportPageLayout()))
         ui().message(QStringLiteral("The PDF file %1 could not be written.").arg(QDir::toNativeSeparators(path)),
                      QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
+}
+
+// The preview keeps the size the user leaves; the first time it opens wide
+// enough to show a page's width at its printed size, as tall as the
+// desktop allows, and zoomed to the page's width, so the text reads.
+const QString previewStateKey = QStringLiteral("reportPreview");
+
+void placePreview(QPrintPreviewDialog& dialog, const QPrinter& printer)
+{
+    keepOnDesktop(dialog);
+    if (auto* fitWidth = findAction(dialog, QCoreApplication::translate("QPrintPreviewDialog", "Fit width")))
+        fitWidth->trigger();
+    if (WindowState::restoreGeometry(dialog, previewStateKey))
+        return;
+    const QSizeF page = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    const qreal pixelsPerPoint = dialog.logicalDpiX() / 72.0;
+    // Room for the tool bar, the preview's margins and a scroll bar.
+    const QSize around(dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 80, 140);
+    openCentred(dialog, (page * pixelsPerPoint).toSize() + around);
 }
 
 }  // namespace
@@ -109,7 +137,9 @@ void showReportPreview(const Report& report, QWidget* parent)
             toolBar->addAction(savePdf);
         }
     }
+    placePreview(dialog, printer);
     dialog.exec();
+    WindowState::saveGeometry(dialog, previewStateKey);
 }
 
 }  // namespace velmora

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 
 #include "widgets_focus.h"
+#include "window_state.h"
 
 namespace velmora {
 
@@ -22,25 +22,7 @@ Screen::Screen(const QString& name, const QString& caption, QWidget* parent, Win
     grey.setColor(QPalette::Window, screenGrey);
     setPalette(grey);
     setAutoFillBackground(true);
-}
-
-void Screen::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    const QScreen* desktop = screen();
-    if (!desktop)
-        return;
-    const QRect room = desktop->availableGeometry();
-    QRect frame = frameGeometry();
-    const QSize chrome = frame.size() - size();
-    if (frame.width() > room.width() || frame.height() > room.height()) {
-        resize(qMin(width(), room.width() - chrome.width()), qMin(height(), room.height() - chrome.height()));
-        frame = frameGeometry();
-    }
-    // Keep the whole window, title bar included, on the desktop.
-    frame.moveLeft(qBound(room.left(), frame.left(), qMax(room.left(), room.right() - frame.width() + 1)));
-    frame.moveTop(qBound(room.top(), frame.top(), qMax(room.top(), room.bottom() - frame.height() + 1)));
-    move(frame.topLeft());
+    keepOnDesktop(*this);
 }
 
 void Screen::setVisible(bool visible)

@@ -6,10 +6,11 @@ namespace velmora {
 
 // The base of every screen: a modal dialog on the screen grey whose
 // objectName is the screen's name, without window controls unless asked,
-// kept within the desktop's free area when shown. Enter presses the
-// focused button, else the screen's default button (one made with
-// setDefault) when it is shown and enabled; anywhere else it presses
-// nothing, whatever Qt's automatic defaults would choose.
+// kept within the desktop's free area whenever it is shown or changes
+// size (keepOnDesktop). Enter presses the focused button, else the
+// screen's default button (one made with setDefault) when it is shown and
+// enabled; anywhere else it presses nothing, whatever Qt's automatic
+// defaults would choose.
 class Screen : public QDialog {
     Q_OBJECT
 public:
@@ -23,7 +24,6 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -19,9 +21,11 @@
 #include "roll_up.h"
 #include "spell_check_hook.h"
 #include "widgets_buttons.h"
+#include "widgets_columns.h"
 #include "widgets_edit_box.h"
 #include "widgets_pictures.h"
 #include "widgets_text_box.h"
+#include "window_state.h"
 #include "working_tables.h"
 #include "register_tables.h"
 
@@ -58,6 +62,7 @@ ASSETS::ASSETS(QWidget* parent, AssetsEntryScreens screens)
     openTables();
     buildLayout();
     reloadList(0);
+    placeWindow();
     grid_->setFocus();
     showCurrentVehicle();
 }
@@ -106,6 +111,8 @@ void ASSETS::buildLayout()
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
+    // Every tab's caption shows whole: the tab bar is never cut to arrows.
+    tabs_->tabBar()->setUsesScrollButtons(false);
     for (const AssetsTab& def : assetsTabs()) {
         pages_.append(TabPage{&def});
         tabs_->addTab(buildTabPage(pages_.back()), def.caption);
@@ -223,6 +230,40 @@ void ASSETS::rollUp()
         return;
     HidProcessDates(*velasset_, *velevent_);
     model_->updateRow(velasset_->record());
+}
+
+void ASSETS::placeWindow()
+{
+    columnsKept_ = WindowState::restoreColumns(*grid_->horizontalHeader(), objectName());
+    if (!columnsKept_)
+        fitColumnsToContents(*grid_);
+    if (WindowState::restoreGeometry(*this, objectName()))
+        return;
+    // Natural size: every column at its width and about twenty rows.
+    int columns = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < model_->columnCount(); ++i)
+        columns += grid_->columnWidth(i);
+    const int rows = grid_->horizontalHeader()->sizeHint().height() + 20 * grid_->verticalHeader()->defaultSectionSize() +
+                     grid_->horizontalScrollBar()->sizeHint().height() + 2 * grid_->frameWidth();
+    const QSize natural = sizeHint() + QSize(qMax(0, columns - grid_->sizeHint().width()),
+                                             qMax(0, rows - grid_->sizeHint().height()));
+    openFillingWhenTooSmall(*this, natural);
+}
+
+void ASSETS::showEvent(QShowEvent* event)
+{
+    Screen::showEvent(event);
+    // Columns judged afresh share the list's width, so that none is out of sight.
+    if (!columnsKept_)
+        shareColumnsWithin(*grid_, grid_->viewport()->width());
+    columnsKept_ = true;
+}
+
+void ASSETS::hideEvent(QHideEvent* event)
+{
+    WindowState::saveGeometry(*this, objectName());
+    WindowState::saveColumns(*grid_->horizontalHeader(), objectName());
+    Screen::hideEvent(event);
 }
 
 bool ASSETS::eventFilter(QObject* watched, QEvent* event)

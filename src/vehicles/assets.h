@@ -85,6 +85,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The size, position and column widths left are kept for next time.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct TabPage {
@@ -98,6 +101,9 @@ private:
 
     void openTables();
     void buildLayout();
+    // Column widths and window geometry as last left on this workstation,
+    // else as the contents need, filling the desktop when that is smaller.
+    void placeWindow();
     QWidget* buildTabPage(TabPage& page);
     QWidget* buildDetails();
 
@@ -146,6 +152,7 @@ private:
     QVector<TabPage> pages_;
 
     // The vehicle whose comments the box shows, and the text as shown.
+    bool columnsKept_ = false;  // the column widths are the user's, or settled
     qint64 commentsRecno_ = 0;
     QString commentsShown_;
 };

@@ -17,6 +17,7 @@
 #include "program_variables.h"
 #include "spell_check_hook.h"
 #include "ui.h"
+#include "widgets_columns.h"
 #include "widgets_edit_box.h"
 #include "widgets_number_box.h"
 #include "working_tables.h"
@@ -72,6 +73,7 @@ Table& ASSETS::workingTableOf(const TabPage& page) const { return working_->tabl
 void ASSETS::showTab(TabPage& page, qint64 currentRecno)
 {
     page.model->refresh(workingTableOf(page));
+    fitColumnsToContents(*page.list);
     const int row = qMax(0, page.model->rowOf(currentRecno));
     if (row < page.model->rowCount())
         page.list->setCurrentIndex(page.model->index(row, 0));

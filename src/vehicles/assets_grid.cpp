@@ -16,6 +16,8 @@ AssetsGrid::AssetsGrid(QWidget* parent) : QTableView(parent)
     setTabKeyNavigation(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
+    // Rows span the list, their colour with them, however narrow the columns.
+    horizontalHeader()->setStretchLastSection(true);
 }
 
 void AssetsGrid::moveQuietlyTo(int row)

@@ -64,6 +64,32 @@ TEST_F(DriversScreenTest, ListsDriversInNameOrderAndShowsTheFirstDriversBoxes)
     EXPECT_EQ(s.deleteButton()->text(), QStringLiteral("&Delete Driver"));
 }
 
+TEST_F(DriversScreenTest, AnEmptyRegisterTakesNoTypingInTheBoxesUntilThereIsADriver)
+{
+    DRIVERS& s = open();
+    for (EditBox* box : {s.convictionsBox(), s.commentsBox()}) {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("lost"));
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->toPlainText(), QString());
+    }
+    s.list()->setFocus();
+    addDriver({"ADAMS"});
+    veldrive->setOrder(QStringLiteral("VELDRIV1"));
+    screen.reset();
+    DRIVERS& again = open();
+    EXPECT_FALSE(again.convictionsBox()->isReadOnly());
+    EXPECT_FALSE(again.commentsBox()->isReadOnly());
+}
+
+TEST_F(DriversScreenTest, TheLicenceColumnShowsAWholeLicenceNumber)
+{
+    addDriver({"ADAMS", "MORGA657054SM9IJ", "", ""});
+    DRIVERS& s = open();
+    const int licence = s.list()->fontMetrics().horizontalAdvance(QStringLiteral("MORGA657054SM9IJ"));
+    EXPECT_GT(s.list()->columnWidth(1), licence);
+}
+
 TEST_F(DriversScreenTest, MemoColumnsShowAtMost250CharactersOfTheFirstLine)
 {
     addDriver({"ADAMS", "", "", ""});

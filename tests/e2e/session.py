@@ -58,6 +58,10 @@ class Session:
         self.processes = []
         self.velmora = None
         self.shot_count = 0
+        # Called with (caption, window) for every window the session gives
+        # the keyboard to (window()); a session that checks each screen sets it.
+        self.on_window = None
+        self.display_size = "1280x1024"
 
     # --- processes -------------------------------------------------------
 
@@ -70,7 +74,7 @@ class Session:
 
     def start_display(self):
         read_end, write_end = os.pipe()
-        xvfb = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        xvfb = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.display_size + "x24", "-nolisten", "tcp"],
                           pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end, "rb") as display:
@@ -144,6 +148,8 @@ class Session:
         self.xdo("windowactivate", "--sync", window, timeout=WINDOW_SECONDS)
         self.wait_for(lambda: self.xdo("getwindowfocus", check=False).stdout.strip() == window,
                       'the keyboard focus in "' + caption + '"')
+        if self.on_window is not None:
+            self.on_window(caption, window)
         return window
 
     def gone(self, caption):

@@ -193,6 +193,25 @@ void PrintTo(const MessageCase& c, std::ostream* os)
 
 class QtMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
+TEST(QtMessage, TheBoxIsWideEnoughForItsTitle)
+{
+    for (const QString& title : {QStringLiteral("Delete Driver"), QStringLiteral("Can't back-up Without DEZAR")}) {
+        QObject owner;
+        int width = 0;
+        int needed = 0;
+        whenShown<QMessageBox>(&owner, [&](QMessageBox* box) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(title);
+            width = box->width();
+            box->accept();
+        });
+        qtUi().message(QStringLiteral("Ok"), title, Buttons::Ok, Icon::Exclamation);
+        // The title and the frame's buttons beside it.
+        EXPECT_GT(width, needed + 3 * QFontMetrics(QApplication::font()).height()) << title.toStdString();
+    }
+}
+
 TEST_P(QtMessageTest, ShowsTheStandardBoxAndReturnsTheButtonPressed)
 {
     const MessageCase& c = GetParam();

@@ -1,0 +1,63 @@
+#include "widgets_columns.h"
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+#include <climits>
+
+namespace velmora {
+
+void fitColumnsToContents(QTableView& list, int maxCharacters)
+{
+    const QAbstractItemModel* model = list.model();
+    if (!model)
+        return;
+    QHeaderView& header = *list.horizontalHeader();
+    const int widest = maxCharacters * list.fontMetrics().averageCharWidth();
+    const int rows = qMin(model->rowCount(), columnSampleRows);
+    // A little room beyond the text, so that a cell's frame and grid line
+    // never make it elide.
+    const int room = 2 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 4;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (header.isSectionHidden(column))
+            continue;
+        int width = header.sectionSizeHint(column);
+        for (int row = 0; row < rows; ++row)
+            width = qMax(width, list.sizeHintForIndex(model->index(row, column)).width() + room);
+        header.resizeSection(column, qBound(header.minimumSectionSize(), width, qMax(widest, header.sectionSizeHint(column))));
+    }
+}
+
+void shareColumnsWithin(QTableView& list, int width)
+{
+    QHeaderView& header = *list.horizontalHeader();
+    QVector<int> sizes;
+    for (int i = 0; i < header.count(); ++i)
+        sizes.append(header.isSectionHidden(i) ? 0 : header.sectionSize(i));
+    const auto total = [&sizes](int cap) {
+        int sum = 0;
+        for (int size : sizes)
+            sum += qMin(size, cap);
+        return sum;
+    };
+    if (sizes.isEmpty() || total(INT_MAX) <= width)
+        return;
+    // The largest common cap that fits, found by halving.
+    int low = 0;
+    int high = *std::max_element(sizes.cbegin(), sizes.cend());
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (total(middle) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (sizes.at(i) > low)
+            header.resizeSection(i, qMax(low, header.sectionSizeHint(i)));
+    }
+}
+
+}  // namespace velmora

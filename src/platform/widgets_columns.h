@@ -1,0 +1,22 @@
+#pragma once
+
+class QTableView;
+
+namespace velmora {
+
+// How many rows, from the top, a list's column widths are judged from: a
+// list of a whole fleet is never measured row by row.
+inline constexpr int columnSampleRows = 200;
+
+// Gives each column of the list the width its caption and its contents
+// need, judged from the first columnSampleRows rows, and at most
+// maxCharacters average characters wide (longer texts are cut with "...",
+// and a stretched last column still takes what is left).
+void fitColumnsToContents(QTableView& list, int maxCharacters = 40);
+
+// When the columns together are wider than width, narrows the widest of
+// them to one common width, just so far that all fit (never below what
+// a column's caption needs), so every column stays in sight.
+void shareColumnsWithin(QTableView& list, int width);
+
+}  // namespace velmora
