@@ -77,8 +77,9 @@ TEST_F(WindowStateTest, TheSettingsFileIsInTheDocumentLocationNamedAfterTheHost)
     EXPECT_TRUE(path.startsWith(pv().doclocation + QStringLiteral("WindowState/"))) << path.toStdString();
     EXPECT_TRUE(path.endsWith(QStringLiteral(".ini")));
     const QString host = QSysInfo::machineHostName();
-    if (!host.isEmpty())
+    if (!host.isEmpty()) {
         EXPECT_TRUE(path.contains(host.left(8))) << path.toStdString();
+    }
     EXPECT_NE(path, pv().inifile);
 }
 
