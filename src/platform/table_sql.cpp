@@ -218,6 +218,11 @@ QVariant Query::fieldValue(const FieldDef& field, int column) const
 Transaction::Transaction(Connection& connection)
     : connection_(connection), outermost_(connection.depth_ == 0)
 {
+    if (outermost_ && !connection_.sharedFolder_.isEmpty()) {
+        pass_.emplace(connection_.sharedFolder_);
+        if (!pass_->passed())
+            throw TableError(connection_.table_, QString(), reasonFor(SQLITE_BUSY, nullptr));
+    }
     connection_.exec(outermost_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT unit_of_work"));
     ++connection_.depth_;
 }
@@ -240,6 +245,7 @@ void Transaction::commit()
     connection_.exec(outermost_ ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE unit_of_work"));
     open_ = false;
     --connection_.depth_;
+    pass_.reset();
 }
 
 ReadTogether::ReadTogether(Connection& connection)

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+#include "register_lock.h"
 #include "table.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -38,10 +40,15 @@ public:
 
     int transactionDepth() const { return depth_; }
 
+    // A table shared with other copies: each outermost write transaction
+    // passes the write gate of its folder (see WritePass).
+    void setSharedIn(const QString& folder) { sharedFolder_ = folder; }
+
 private:
     friend class Transaction;
     sqlite3* db_ = nullptr;
     QString table_;
+    QString sharedFolder_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     int depth_ = 0;
 };
@@ -95,6 +102,7 @@ private:
     Connection& connection_;
     bool outermost_;
     bool open_ = true;
+    std::optional<WritePass> pass_;  // let go after the transaction ends
 };
 
 // Several reads seen as one state of the file, under one lock: a read
