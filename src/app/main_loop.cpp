@@ -10,6 +10,8 @@
 #include "lock_file.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_lock.h"
+#include "restore_recovery.h"
 #include "ui.h"
 
 namespace velmora {
@@ -52,6 +54,23 @@ void makeRegisterFolderCurrent()
     FILEERR([] { QDir::setCurrent(pv().datalocation); });
 }
 
+[[noreturn]] void stopAsLocked()
+{
+    ui().message(QStringLiteral("System Is Locked - Try Later"), inRegister(QStringLiteral("LOCKED.DCT exists")),
+                 Buttons::OkCancel, Icon::None);
+    endProgram(0);
+}
+
+// A restore interrupted here is finished or undone before anything else
+// looks at the folder; one still running stops the program as a lock does.
+void settleRestore()
+{
+    if (pv().datalocation == QLatin1String("MULTIPLE"))
+        return;
+    if (settleInterruptedRestore(pv().datalocation) == InterruptedRestore::Running)
+        stopAsLocked();
+}
+
 // A lock file left by a copy that ended is removed without a word; one that
 // a running copy holds stops the program.
 void testLock()
@@ -61,17 +80,24 @@ void testLock()
         return;
     bool removed = false;
     FILEERR([&] { removed = removeUnheldLockFile(lockFile); });
-    if (removed)
-        return;
-    ui().message(QStringLiteral("System Is Locked - Try Later"), inRegister(QStringLiteral("LOCKED.DCT exists")),
-                 Buttons::OkCancel, Icon::None);
-    endProgram(0);
+    if (!removed)
+        stopAsLocked();
 }
 
 void createRegisterWhenAsked()
 {
     if (registerHasDatabase())
         return;
+    // Tables without their container, or a restore's safety copy: a new
+    // register made here would bury them.
+    if (holdsRegisterRemains(pv().datalocation)) {
+        ui().message(QStringLiteral("This folder holds the files of a Velmora Database, but not its Database file "
+                                    "Velmora.DBC.") +
+                         pv().crlf + QStringLiteral("A new Database is not made over them."),
+                     QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
+        pv().datalocation = QStringLiteral("MULTIPLE");
+        return;
+    }
     pv().warning = true;
     required(installed().dataMake)();
     if (pv().warning)
@@ -83,6 +109,11 @@ void createRegisterWhenAsked()
 void openRegister()
 {
     ProgramVariables& v = pv();
+    // Held while the register is open, so that no restore takes it away
+    // from under this copy.
+    const auto inUse = RegisterInUse::take(v.datalocation, false);
+    if (!inUse)
+        stopAsLocked();
     v.base_path = MYPATHABOVE(v.datalocation);
     UPDATE_INIFILE();
     if (installed().checkDatabase)
@@ -108,6 +139,7 @@ void mainLoopPass()
 {
     pickRegister();
     makeRegisterFolderCurrent();
+    settleRestore();
     testLock();
     createRegisterWhenAsked();
     if (registerHasDatabase())

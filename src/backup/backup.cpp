@@ -5,13 +5,17 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <cstdio>
+
 #include "backup_folders.h"
 #include "backup_scripts.h"
 #include "backup_staging.h"
 #include "date_text.h"
 #include "error_report.h"
+#include "file_helpers.h"
 #include "get_datalocation.h"
 #include "program_variables.h"
+#include "restore_archive.h"
 #include "system_codes.h"
 #include "table.h"
 #include "table_files.h"
@@ -22,11 +26,21 @@ namespace velmora {
 
 namespace {
 
+// Any kind of file but a folder: a killed copy may leave odd ones.
 void removeWhenPresent(const QString& path)
 {
-    const QString actual = findFileIgnoringCase(path);
-    if (QFileInfo(actual).isFile())
-        QFile::remove(actual);
+    const QFileInfo there(path);
+    if (there.exists() && !there.isDir())
+        QFile::remove(path);
+}
+
+// Puts part in the place of archive when it passes the restore's own
+// archive check; the old archive stays until then.
+bool replaceWhenGood(const QString& part, const QString& archive)
+{
+    if (!QFileInfo(part).isFile() || !registerArchiveFiles(part))
+        return false;
+    return ::rename(QFile::encodeName(part).constData(), QFile::encodeName(archive).constData()) == 0;
 }
 
 // Today's date as the register's last back-up, in its date order.
@@ -44,37 +58,64 @@ BACKUP::BACKUP(QWidget* parent)
     connect(actionButton(), &QPushButton::clicked, this, &BACKUP::backUpData);
 }
 
+bool BACKUP::refuseOddNames()
+{
+    const QStringList odd = namesNotBackedUp(pv().datalocation);
+    if (odd.isEmpty())
+        return false;
+    const QString crlf = pv().crlf;
+    showError(QStringLiteral("These files of the Database folder can not be backed up, as their names hold \\ or :") +
+              crlf + u'[' + odd.join(QStringLiteral("]") + crlf + u'[') + u']' + crlf +
+              QStringLiteral("Rename or remove them, then Back-Up again."));
+    return true;
+}
+
 void BACKUP::backUpData()
 {
     const QString target = chosenFolder();
     const QString name = archiveName(number());
-    if (refuseFolder(target, shownDataFolder()))
+    if (refuseFolder(target, shownDataFolder()) || refuseOddNames())
         return;
     // The program's screens close their own tables; none is open here.
+    // The new archive is made in the temporary folder and written under a
+    // temporary name beside each old one; only an archive that passes the
+    // restore's check replaces it, so a failed or killed back-up leaves
+    // the last good one. A killed back-up's temporary files go first.
     const QString registerFolder = pv().datalocation;
-    const QString archive = registerFolder + name;
+    const QString made = pv().tempdir + name;
     const QString copy = folderPrefix(target) + name;
+    const QString copyPart = folderPrefix(target) + partName(name);
+    const QString kept = registerFolder + name;
+    const QString keptPart = registerFolder + partName(name);
     FILEERR([&] {
-        removeWhenPresent(archive);
-        removeWhenPresent(copy);
+        for (const QString& left : {made, copyPart, keptPart})
+            removeWhenPresent(left);
     });
 
-    // The archive is made from a copy of the register that is consistent
-    // while other workstations write; the script runs only when the copy
-    // is whole.
+    // The archive is made from a copy of the register that is one moment
+    // of it while other workstations write; the script runs only when the
+    // copy is whole.
     const QString staging = backupStagingFolder();
     bool ready = false;
     FILEERR([&] {
         ready = copyRegisterFolder(registerFolder, staging, name) &&
-                writeScript(backitScriptPath(), backitLines(archive, staging, copy));
+                writeScript(backitScriptPath(), backitLines(made, staging, copyPart));
     });
     if (ready)
         ui().runScript(backitScriptPath());
-    FILEERR([&] { QDir(staging).removeRecursively(); });
+    bool done = false;
+    FILEERR([&] {
+        QDir(staging).removeRecursively();
+        done = replaceWhenGood(copyPart, copy);
+        if (done && QFile::copy(made, keptPart))
+            replaceWhenGood(keptPart, kept);
+        for (const QString& left : {made, copyPart, keptPart})
+            removeWhenPresent(left);
+    });
 
     pv().export_path = target;
     FILEERR([] { writeIniFile(); });
-    if (QFileInfo(copy).isFile()) {
+    if (done) {
         showMessage(QStringLiteral("Back-Up Completed"));
         FILEERR(storeBackupDate);
     } else {

@@ -4,8 +4,9 @@
 
 namespace velmora {
 
-// Back-Up Data: zips the register into N(Velmora).ZIP in its folder and
-// copies the archive to the chosen folder; on success the date of the
+// Back-Up Data: zips the register into N(Velmora).ZIP and puts the archive
+// in the chosen folder and in the register's folder, each only once it has
+// passed the restore's archive check; on success the date of the
 // register's last back-up is stored.
 class BACKUP : public BackupScreen {
     Q_OBJECT
@@ -14,6 +15,10 @@ public:
 
     // "Back-Up Data".
     void backUpData();
+
+private:
+    // Refuses, by name, files the archive could not carry under their names.
+    bool refuseOddNames();
 };
 
 // Opens the screen over parent and waits until it closes.

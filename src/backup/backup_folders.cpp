@@ -26,7 +26,7 @@ bool insideRegister(const QString& folder, const QString& registerFolder)
 {
     if (folder.toUpper().startsWith(registerFolder.toUpper()))
         return true;
-    const QString real = realFolder(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QString real = realFolder(folder);
     const QString realRegister = realFolder(registerFolder);
     return !real.isEmpty() && !realRegister.isEmpty() && real.startsWith(realRegister);
 }
@@ -39,12 +39,28 @@ QString folderPrefix(const QString& folder) { return folder.isEmpty() ? folder :
 
 bool refuseFolder(const QString& folder, const QString& registerFolder)
 {
+    // An empty box, a folder written the Windows way or a relative one would
+    // name the current folder, which is the register's own.
+    const QString crlf = pv().crlf;
+    const QString choose = QStringLiteral("Please choose a folder with the \"...\" button.");
+    if (folder.isEmpty()) {
+        showError(QStringLiteral("No folder has been chosen.") + crlf + choose);
+        return true;
+    }
+    const QString notAFolder = u'[' + folder + QStringLiteral("] is not a folder on this computer.") + crlf + choose;
+    if (linuxFolderOrEmpty(folder).isEmpty()) {
+        showError(notAFolder);
+        return true;
+    }
     if (insideRegister(folder, registerFolder)) {
         showError(QStringLiteral("Current and Back-Up Paths are the same!"));
         return true;
     }
-    const QString searched = folder.isEmpty() ? pv().datalocation : folderPrefix(folder);
-    if (MYFILE(searched + schema::kDatabaseFile)) {
+    if (!QFileInfo(folder).isDir()) {
+        showError(notAFolder);
+        return true;
+    }
+    if (MYFILE(folderPrefix(folder) + schema::kDatabaseFile)) {
         showError(QStringLiteral("Velmora Database Exists in Back-Up Path"));
         return true;
     }

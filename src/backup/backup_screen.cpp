@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "paths.h"
 #include "program_variables.h"
 #include "text_helpers.h"
 #include "ui.h"
@@ -23,7 +24,8 @@ BackupScreen::BackupScreen(const QString& name, const QString& caption, const QS
     auto* heading = makeHeading(caption, QStringLiteral("heading"), HeadingSize::Heading, this);
     message_ = makeMessageLine(this);
 
-    folder_ = makeDisplayBox(QStringLiteral("folder"), pv().export_path, this);
+    // A folder written the Windows way names no folder here: the box starts empty.
+    folder_ = makeDisplayBox(QStringLiteral("folder"), linuxFolderOrEmpty(pv().export_path), this);
     folder_->setMinimumWidth(360);
     project_ = makeDisplayBox(QStringLiteral("project"), pv().project, this);
     project_->setMaxChars(10);

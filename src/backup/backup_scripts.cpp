@@ -8,17 +8,12 @@
 
 namespace velmora {
 
-namespace {
+QString pauseCommand() { return QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply"); }
 
-// "Pause": waits for Enter; with no input it goes straight on.
-const QString pause = QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply");
-
-QString copy(const QString& from, const QString& to)
+QString copyCommand(const QString& from, const QString& to)
 {
     return QStringLiteral("cp -- ") + shellQuoted(from) + u' ' + shellQuoted(to);
 }
-
-}  // namespace
 
 // "@ECHO OFF": a shell does not show its commands anyway; the line names
 // the shell instead.
@@ -51,6 +46,8 @@ QString zipProgramCommand()
 
 QString archiveName(const QString& number) { return trimRight(number) + QStringLiteral("(Velmora).ZIP"); }
 
+QString partName(const QString& archive) { return u'.' + archive + QStringLiteral(".part"); }
+
 QStringList backitLines(const QString& archive, const QString& folder, const QString& copyTo)
 {
     return {
@@ -58,22 +55,10 @@ QStringList backitLines(const QString& archive, const QString& folder, const QSt
         echoCommand(QStringLiteral("** Zipping Up Data **")),
         zipProgramCommand() + QStringLiteral(" -a ") + shellQuoted(archive) + u' ' + shellQuoted(folder),
         echoCommand(QStringLiteral("*** Insert Removable Disc In Selected Drive ***")),
-        pause,
-        copy(archive, copyTo),
+        pauseCommand(),
+        copyCommand(archive, copyTo),
         echoCommand(QStringLiteral("*** Done ***")),
-        pause,
-    };
-}
-
-QStringList restitLines(const QString& copyFrom, const QString& archive, const QString& folder)
-{
-    return {
-        scriptFirstLine(),
-        echoCommand(QStringLiteral("** Copying Data **")),
-        copy(copyFrom, archive),
-        extractCommand(archive, folder),
-        echoCommand(QStringLiteral("*** Done ***")),
-        pause,
+        pauseCommand(),
     };
 }
 

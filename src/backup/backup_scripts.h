@@ -25,16 +25,21 @@ QString zipProgramCommand();
 QString scriptFirstLine();
 QString echoCommand(const QString& text);
 QString extractCommand(const QString& archive, const QString& folder);
+QString copyCommand(const QString& from, const QString& to);
+// "Pause": waits for Enter; with no input it goes straight on.
+QString pauseCommand();
 
 // The file name of the archive of register number: number with trailing
 // blanks removed, then "(Velmora).ZIP".
 QString archiveName(const QString& number);
 
+// The name under which an archive is written before it has passed its
+// check and replaces the one of that name: hidden, ".<archive>.part".
+QString partName(const QString& archive);
+
 // The back-up's lines: zip folder into archive, wait, copy archive to
 // copyTo, wait.
 QStringList backitLines(const QString& archive, const QString& folder, const QString& copyTo);
-// The restore's lines: copy copyFrom to archive, extract archive into folder, wait.
-QStringList restitLines(const QString& copyFrom, const QString& archive, const QString& folder);
 
 // Writes the lines, each ended by a line feed, replacing the file. False
 // when it cannot be written.

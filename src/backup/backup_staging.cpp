@@ -1,10 +1,14 @@
 #include "backup_staging.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
+#include "backup_scripts.h"
 #include "file_helpers.h"
 #include "program_variables.h"
+#include "register_lock.h"
+#include "restore_record.h"
 #include "table.h"
 
 namespace velmora {
@@ -18,6 +22,16 @@ bool isTableFile(const QString& name)
 }
 
 bool isJournal(const QString& name) { return name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive); }
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Files of the register folder's top that are no part of the register.
+bool leftOut(const QString& name, const QString& archive)
+{
+    return sameName(name, archive) || sameName(name, partName(archive)) ||
+           sameName(name, QStringLiteral("LOCKED.DCT")) || sameName(name, QStringLiteral("Velmora.LCK")) ||
+           isRestoreWorkFile(name);
+}
 
 bool copyTable(const QString& source, const QString& destination)
 {
@@ -39,7 +53,7 @@ bool copyTable(const QString& source, const QString& destination)
     }
 }
 
-bool copyFolder(const QString& from, const QString& to, const QString& leaveOut)
+bool copyFolder(const QString& from, const QString& to, const QString& archive)
 {
     if (!QDir().mkpath(to))
         return false;
@@ -49,11 +63,11 @@ bool copyFolder(const QString& from, const QString& to, const QString& leaveOut)
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         const QString destination = to + name;
-        if (entry.isSymLink())
+        if (entry.isSymLink() || (!archive.isEmpty() && leftOut(name, archive)))
             continue;
         if (entry.isDir())
             ok = copyFolder(entry.filePath() + u'/', destination + u'/', QString()) && ok;
-        else if (!entry.isFile() || isJournal(name) || name.compare(leaveOut, Qt::CaseInsensitive) == 0)
+        else if (!entry.isFile() || isJournal(name))
             continue;
         else if (isTableFile(name))
             ok = copyTable(entry.filePath(), destination) && ok;
@@ -67,10 +81,29 @@ bool copyFolder(const QString& from, const QString& to, const QString& leaveOut)
 
 QString backupStagingFolder() { return pv().tempdir + QStringLiteral("BACKUP/"); }
 
-bool copyRegisterFolder(const QString& registerFolder, const QString& staging, const QString& leaveOut)
+QStringList namesNotBackedUp(const QString& registerFolder)
+{
+    QStringList names;
+    const QDir top(registerFolder);
+    QDirIterator it(registerFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relative = top.relativeFilePath(it.filePath());
+        if (!it.fileInfo().isSymLink() && !isRestoreWorkFile(relative.section(u'/', 0, 0)) &&
+            (it.fileName().contains(u'\\') || it.fileName().contains(u':')))
+            names.append(relative);
+    }
+    names.sort();
+    return names;
+}
+
+bool copyRegisterFolder(const QString& registerFolder, const QString& staging, const QString& archive)
 {
     QDir(staging).removeRecursively();
-    return copyFolder(registerFolder, staging, leaveOut);
+    // Writers on every workstation wait while the gate is closed; the
+    // copies are not forced to disk, so this takes moments.
+    const auto gate = ClosedGate::close(registerFolder);
+    return gate && copyFolder(registerFolder, staging, archive);
 }
 
 }  // namespace velmora

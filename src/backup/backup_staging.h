@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -8,13 +9,20 @@ namespace velmora {
 // BACKUP in the temporary folder.
 QString backupStagingFolder();
 
-// Fills staging, emptied first, with a copy of the register folder that
-// is consistent while other workstations write: every table and database
-// container (.DBF, .DBC) through the table engine as one committed state of
-// it, every other file as it is, sub-folders alike. SQLite journals and the
-// file named leaveOut are not copied. A file with a table's name that is
-// not a table of the engine is copied as it is. False when anything could
-// not be copied.
-bool copyRegisterFolder(const QString& registerFolder, const QString& staging, const QString& leaveOut);
+// The files of the register folder (sub-folders alike) that a back-up
+// cannot carry under their own names: names holding '\' or ':', which the
+// zip program and a Windows workstation read as folders or a drive. Paths
+// relative to the register folder; empty when there are none.
+QStringList namesNotBackedUp(const QString& registerFolder);
+
+// Fills staging, emptied first, with a copy of the register folder that is
+// one moment of the whole register while other workstations write: the
+// register's write gate is closed while every table and database container
+// (.DBF, .DBC) is copied through the table engine, every other file as it
+// is, sub-folders alike. Left out: SQLite journals, the lock files, a
+// restore's working files, and the archive named archive with its
+// temporary copy. A file with a table's name that is not a table of the
+// engine is copied as it is. False when anything could not be copied.
+bool copyRegisterFolder(const QString& registerFolder, const QString& staging, const QString& archive);
 
 }  // namespace velmora

@@ -9,8 +9,7 @@
 #include "get_datalocation.h"
 #include "program_end.h"
 #include "program_variables.h"
-#include "restore_archive.h"
-#include "restore_safety.h"
+#include "restore_run.h"
 #include "table_files.h"
 #include "ui.h"
 
@@ -51,44 +50,36 @@ void RESTORE::restoreData()
 bool RESTORE::replaceRegister(const QString& sourceArchive, const QString& name)
 {
     const QString crlf = pv().crlf;
-    const QString registerFolder = pv().datalocation;
-    std::optional<QVector<ArchiveFile>> files;
-    FILEERR([&] { files = registerArchiveFiles(sourceArchive); });
-    if (!files) {
+    QString safetyFolder;
+    switch (restoreRegister(sourceArchive, name, &safetyFolder)) {
+    case RestoreOutcome::InUse:
+        ui().message(QStringLiteral("Cannot Update - the Project is in use by another User"), QStringLiteral("Problem"),
+                     Buttons::Ok, Icon::Exclamation);
+        return false;
+    case RestoreOutcome::Unusable:
         showError(QStringLiteral("The Back-Up File can not be used ") + crlf + u'[' + sourceArchive + u']' + crlf +
                   QStringLiteral("It is damaged, or it does not hold a Velmora Database.") + crlf +
                   QStringLiteral("Nothing has been changed."));
         return false;
-    }
-    SafetyCopy safety(registerFolder, name);
-    if (!safety.keep()) {
+    case RestoreOutcome::NotSetAside:
         showError(QStringLiteral("The Database files could not be set aside for the restore.") + crlf +
                   QStringLiteral("Nothing has been changed."));
         return false;
-    }
-
-    const QString archive = registerFolder + name;
-    bool extracted = false;
-    FILEERR([&] {
-        if (writeScript(restitScriptPath(), restitLines(sourceArchive, archive, registerFolder))) {
-            ui().runScript(restitScriptPath());
-            extracted = holdsArchiveFiles(registerFolder, *files);
-        }
-    });
-    if (extracted) {
-        safety.discard();
+    case RestoreOutcome::Restored:
         showMessage(QStringLiteral("Restore Completed"));
         return true;
-    }
-    showMessage(QStringLiteral("Restore Unsuccessful"));
-    if (safety.putBack()) {
+    case RestoreOutcome::PutBack:
+        showMessage(QStringLiteral("Restore Unsuccessful"));
         showError(QStringLiteral("The Back-Up File could not be restored.") + crlf +
                   QStringLiteral("The Database has been put back as it was before the restore."));
-    } else {
+        return true;
+    case RestoreOutcome::Stranded:
+        showMessage(QStringLiteral("Restore Unsuccessful"));
         showError(QStringLiteral("The Back-Up File could not be restored, and the Database could not be put back.") +
-                  crlf + QStringLiteral("Its files are kept in ") + crlf + u'[' + safety.safetyFolder() + u']');
+                  crlf + QStringLiteral("Its files are kept in ") + crlf + u'[' + safetyFolder + u']');
+        return true;
     }
-    return true;
+    return false;
 }
 
 void showRestore(QWidget* parent)

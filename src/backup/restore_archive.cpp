@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <memory>
 
@@ -52,7 +53,8 @@ std::optional<QVector<ArchiveFile>> registerArchiveFiles(const QString& path)
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t info;
-        if (zip_stat_index(zip.get(), index, 0, &info) != 0 || !(info.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(zip.get(), index, 0, &info) != 0 || !(info.valid & ZIP_STAT_NAME) || !(info.valid & ZIP_STAT_CRC) ||
+            !(info.valid & ZIP_STAT_SIZE))
             return std::nullopt;
         QString name = QString::fromUtf8(info.name);
         name.replace(u'\\', u'/');
@@ -61,18 +63,37 @@ std::optional<QVector<ArchiveFile>> registerArchiveFiles(const QString& path)
         if (!readThrough(zip.get(), index))
             return std::nullopt;
         missing.remove(name.toUpper());
-        files.append({name, static_cast<qint64>(info.size)});
+        files.append({name, static_cast<qint64>(info.size), static_cast<quint32>(info.crc)});
     }
     if (!missing.isEmpty())
         return std::nullopt;
     return files;
 }
 
+namespace {
+
+std::optional<quint32> crcOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    char buffer[65536];
+    qint64 got = 0;
+    while ((got = file.read(buffer, sizeof buffer)) > 0)
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer), static_cast<uInt>(got));
+    if (got < 0)
+        return std::nullopt;
+    return static_cast<quint32>(crc);
+}
+
+}  // namespace
+
 bool holdsArchiveFiles(const QString& folder, const QVector<ArchiveFile>& files)
 {
     for (const ArchiveFile& file : files) {
         const QFileInfo there(folder + file.name);
-        if (!there.isFile() || there.size() != file.size)
+        if (!there.isFile() || there.size() != file.size || crcOf(there.filePath()) != file.crc)
             return false;
     }
     return true;

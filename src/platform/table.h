@@ -282,7 +282,8 @@ public:
 
     // Writes a copy of the whole table file, as one committed state of it,
     // to destination (replacing it), through SQLite's backup API; other
-    // processes may go on writing meanwhile.
+    // processes may go on writing meanwhile. The copy is not forced to disk:
+    // it is for reading at once (a back-up's staging copy), not for keeping.
     void copyTo(const QString& destination) const;
 
     // For a table that is a throwaway copy, made again whenever it is needed:

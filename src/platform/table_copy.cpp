@@ -27,6 +27,10 @@ void TableEngine::copyTo(const QString& destination)
     QFile::remove(destination);
     QFile::remove(destination + QStringLiteral("-journal"));
     Connection target(destination, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name_);
+    // The copy is whole only when this returns; until then it need not be
+    // forced to disk, which keeps the source's readers' hold short.
+    target.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    target.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
 
     // One read transaction on the source: its shared lock is taken here,
     // waiting for writers as every read does, and held until the copy is

@@ -74,6 +74,8 @@ std::unique_ptr<TableEngine> TableEngine::open(const QString& path, OpenMode mod
     auto lock = takeLock(actual, label, mode, false);
     const int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     auto db = std::make_unique<Connection>(actual, flags, label);
+    if (mode == OpenMode::Shared)
+        db->setSharedIn(QFileInfo(actual).absolutePath());
     std::unique_ptr<TableEngine> engine(new TableEngine(std::move(lock), std::move(db), actual, mode));
     engine->loadStructure();
     engine->configure();

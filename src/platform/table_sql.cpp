@@ -293,6 +293,11 @@ Transaction::Transaction(Connection& connection, Begin begin)
     // this process, on this file or another, may have to wait for.
     if (outermost_)
         Connection::releaseAllKept();
+    if (outermost_ && !connection_.sharedFolder_.isEmpty()) {
+        pass_.emplace(connection_.sharedFolder_);
+        if (!pass_->passed())
+            throw TableError(connection_.table_, QString(), reasonFor(SQLITE_BUSY, nullptr));
+    }
     // The outermost statements are kept prepared: every write runs them.
     if (!outermost_)
         connection_.exec(QStringLiteral("SAVEPOINT unit_of_work"));
@@ -328,6 +333,7 @@ void Transaction::commit()
     --connection_.depth_;
     if (outermost_)
         --openWrites;
+    pass_.reset();
 }
 
 ReadTogether::ReadTogether(Connection& connection)

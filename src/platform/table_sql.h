@@ -7,8 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+#include "register_lock.h"
 #include "table.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -50,6 +52,10 @@ public:
 
     int transactionDepth() const { return depth_; }
 
+    // A table shared with other copies: each outermost write transaction
+    // passes the write gate of its folder (see WritePass).
+    void setSharedIn(const QString& folder) { sharedFolder_ = folder; }
+
 private:
     friend class Transaction;
     friend class Query;
@@ -60,6 +66,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* kept_ = nullptr;
     QString table_;
+    QString sharedFolder_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     int depth_ = 0;
 };
@@ -125,6 +132,7 @@ private:
     Connection& connection_;
     bool outermost_;
     bool open_ = true;
+    std::optional<WritePass> pass_;  // let go after the transaction ends
 };
 
 // Several reads seen as one state of the file, under one lock: a read

@@ -11,6 +11,7 @@
 #include "main_loop.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "restore_record.h"
 #include "scripted_ui.h"
 #include "second_copy.h"
 #include "temp_root.h"
@@ -175,6 +176,66 @@ TEST_F(MainLoopTest, FolderThatCannotBeCreatedIsIgnored)
     EXPECT_NO_THROW(mainLoopPass());
     EXPECT_EQ(calls.filter(QStringLiteral("menu")).size(), 1);
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MainLoopTest, NoNewRegisterIsOfferedOverTheRemainsOfOne)
+{
+    touch(fleet1 + QStringLiteral("VELASSET.DBF"));
+    ASSERT_TRUE(QDir(fleet2).mkdir(QStringLiteral(".velmora-restore-k3Xq9a")));
+    picks = {fleet1, fleet2};
+    runUntilTheEnd();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("pick"), QStringLiteral("pick")}));
+    ASSERT_EQ(ui.messages.size(), 2);
+    for (const test::ShownMessage& shown : ui.messages) {
+        EXPECT_EQ(shown.text, QStringLiteral("This folder holds the files of a Velmora Database, but not its Database "
+                                             "file Velmora.DBC.\r\nA new Database is not made over them."));
+        EXPECT_EQ(shown.title, QStringLiteral("Problem"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(fleet1 + QStringLiteral("Velmora.DBC")));
+}
+
+// A restore whose program and script have ended, having set the register
+// aside: the start puts it back before it opens the register.
+class InterruptedRestoreTest : public MainLoopTest {
+protected:
+    void leaveInterruptedRestore()
+    {
+        const QString safety = fleet1 + QStringLiteral(".velmora-restore-k3Xq9a/");
+        ASSERT_TRUE(QDir().mkpath(safety));
+        touch(safety + QStringLiteral("Velmora.DBC"));
+        QFile record(fleet1 + QStringLiteral(".velmora-restore"));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write("token=1\nsafety=.velmora-restore-k3Xq9a\narchive=AB12(Velmora).ZIP\nstep=begun\nstep=aside\n");
+    }
+};
+
+TEST_F(InterruptedRestoreTest, ARestoreLeftByAnEndedProgramIsUndoneBeforeTheRegisterOpens)
+{
+    leaveInterruptedRestore();
+    picks = {fleet1};
+    runUntilTheEnd();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"), QStringLiteral("menu ") + fleet1,
+                                  QStringLiteral("pick")}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("A restore of this Database was interrupted before its files had "
+                                                     "been restored.\r\nThe Database has been put back as it was "
+                                                     "before the restore."));
+    EXPECT_TRUE(QFileInfo::exists(fleet1 + QStringLiteral("Velmora.DBC")));
+    EXPECT_FALSE(QFileInfo::exists(fleet1 + QStringLiteral(".velmora-restore")));
+}
+
+TEST_F(InterruptedRestoreTest, ARestoreStillRunningStopsTheProgramAsALockDoes)
+{
+    leaveInterruptedRestore();
+    // The script's hold on its record.
+    const auto script = RestoreRecordLock::take(fleet1);
+    ASSERT_TRUE(script);
+    picks = {fleet1};
+    runUntilTheEnd();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("pick")});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("System Is Locked - Try Later"));
+    EXPECT_TRUE(QFileInfo::exists(fleet1 + QStringLiteral(".velmora-restore-k3Xq9a/Velmora.DBC")));
 }
 
 TEST_F(MainLoopTest, EmptyFolderIsMadeARegisterWhenTheUserAgrees)

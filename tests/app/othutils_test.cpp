@@ -391,6 +391,13 @@ TEST_F(OthutilsBackupTest, LocationOfZipProgramShowsTheProgramFoldersDezarAndSav
 TEST_F(OthutilsBackupTest, ABackUpFromOtherUtilitiesKeepsItsFolderAndTheZipProgramInTheIniFile)
 {
     writeZipProgram();
+    // A whole register: only an archive that restores one counts as a back-up.
+    struct : MakeTablesProgress {
+        void message(const QString&) override {}
+        void tableText(const QString&, const QString&) override {}
+        void othersText(const QString&) override {}
+    } quiet;
+    ASSERT_EQ(makeTables(pv().datalocation, QString(), quiet), MakeTablesResult::Done);
     const QString target = folder(QStringLiteral("media"));
     OTHUTILS screen;
     test::ModalSteps steps;

@@ -162,6 +162,26 @@ protected:
         return unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0;
     }
 
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // What a back-up works with before its archive replaces the last one:
+    // none of it may stay once a back-up has ended.
+    QStringList temporaryFiles() const
+    {
+        QStringList left;
+        for (const QString& path : {target + QStringLiteral(".AB12(Velmora).ZIP.part"),
+                                    reg + QStringLiteral(".AB12(Velmora).ZIP.part"),
+                                    pv().tempdir + QStringLiteral("AB12(Velmora).ZIP"), pv().tempdir + QStringLiteral("BACKUP")}) {
+            if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+                left << path;
+        }
+        return left;
+    }
+
     QString archiveInTarget() const { return target + QStringLiteral("AB12(Velmora).ZIP"); }
     QString archiveInRegister() const { return reg + QStringLiteral("AB12(Velmora).ZIP"); }
 

@@ -1,11 +1,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "backup.h"
 #include "backup_fixture.h"
 #include "backup_scripts.h"
 #include "date_text.h"
+#include "error_report.h"
+#include "register_tables.h"
+#include "restore_archive.h"
 #include "paths.h"
 #include "peer_process.h"
 #include "system_codes.h"
@@ -71,7 +75,7 @@ TEST_F(BackupScreenTest, ThePickerReplacesTheTargetAndACancelledPickerEmptiesIt)
     EXPECT_TRUE(screen.folderBox()->text().isEmpty());
 
     screen.actionButton()->click();
-    expectError(QStringLiteral("Velmora Database Exists in Back-Up Path"));
+    expectError(QStringLiteral("No folder has been chosen.\r\nPlease choose a folder with the \"...\" button."));
     EXPECT_TRUE(ui.scriptsRun.isEmpty());
 }
 
@@ -89,7 +93,6 @@ TEST_F(BackupScreenTest, TargetsInsideTheRegisterOrHoldingARegisterAreRefused)
         {QStringLiteral("  ") + reg + QStringLiteral("  "), QStringLiteral("Current and Back-Up Paths are the same!")},
         {root() + QStringLiteral("VELDATA/OTHER/../AB12/"), QStringLiteral("Current and Back-Up Paths are the same!")},
         {other, QStringLiteral("Velmora Database Exists in Back-Up Path")},
-        {QString(), QStringLiteral("Velmora Database Exists in Back-Up Path")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
@@ -156,7 +159,7 @@ TEST_F(BackupScreenTest, TheScriptHasTheEightLinesWithEveryPathQuoted)
     backUpTo(screen, target);
     QDir::setCurrent(workingFolder);
 
-    const QString archive = odd + QStringLiteral("AB12(Velmora).ZIP");
+    const QString archive = pv().tempdir + QStringLiteral("AB12(Velmora).ZIP");
     const QString staging = pv().tempdir + QStringLiteral("BACKUP/");
     EXPECT_EQ(linesOf(rootFolder() + QStringLiteral("BACKIT.BAT")),
               (QStringList{
@@ -166,13 +169,15 @@ TEST_F(BackupScreenTest, TheScriptHasTheEightLinesWithEveryPathQuoted)
                       u' ' + shellQuoted(staging),
                   QStringLiteral("echo '*** Insert Removable Disc In Selected Drive ***'"),
                   QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply"),
-                  QStringLiteral("cp -- ") + shellQuoted(archive) + u' ' + shellQuoted(archiveInTarget()),
+                  QStringLiteral("cp -- ") + shellQuoted(archive) + u' ' +
+                      shellQuoted(target + QStringLiteral(".AB12(Velmora).ZIP.part")),
                   QStringLiteral("echo '*** Done ***'"),
                   QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply"),
               }));
     EXPECT_EQ(shellQuoted(QStringLiteral("Fleet 'A'")), QStringLiteral("'Fleet '\\''A'\\'''"));
     EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Back-Up Completed"));
     EXPECT_TRUE(archiveIsWhole(archiveInTarget()));
+    EXPECT_TRUE(archiveIsWhole(odd + QStringLiteral("AB12(Velmora).ZIP")));
     // touch would have made HACKED in the script's working folder.
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("HACKED"))) << "a folder name ran a command";
 }
@@ -186,38 +191,49 @@ TEST_F(BackupScreenTest, BackingUpAgainReplacesTheEarlierArchive)
     EXPECT_TRUE(archiveIsWhole(archiveInTarget()));
 }
 
-TEST_F(BackupScreenTest, AFailedZipProgramLeavesNoArchiveAndNoDate)
+TEST_F(BackupScreenTest, AFailedBackUpKeepsTheLastGoodArchivesAndStoresNoDate)
 {
+    BACKUP first;
+    first.backUpData();
+    ASSERT_EQ(first.messageLine()->text(), QStringLiteral("Back-Up Completed"));
+    const QByteArray good = bytesOf(archiveInTarget());
+    ASSERT_EQ(bytesOf(archiveInRegister()), good);
+    FILEERR([] { SETDESCBYREF(*openRegisterTable(QStringLiteral("VELPM")), QStringLiteral("0"), QStringLiteral("BK"), QString()); });
     const struct {
         QString name;
         QByteArray body;
     } programs[] = {
         {QStringLiteral("FAILS.BAT"), "echo 'cannot zip' >&2\nexit 1\n"},
         {QStringLiteral("NOTHING.EXE"), "#!/bin/sh\nexit 0\n"},
+        // An archive that is no archive: the copy fails the archive check.
+        {QStringLiteral("GARBAGE.BAT"), "printf 'not a zip archive' > \"$2\"\n"},
+        // A zip archive of something else than a register.
+        {QStringLiteral("FOREIGN.BAT"), "cd /tmp && zip -q \"$2\" /etc/hostname\n"},
     };
     for (const auto& program : programs) {
         SCOPED_TRACE(program.name.toStdString());
-        writeFile(archiveInTarget(), "an earlier archive");
         useZipProgram(program.name, program.body);
         BACKUP screen;
         screen.actionButton()->click();
         EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Back-Up Unsuccessful"));
-        EXPECT_FALSE(QFileInfo::exists(archiveInTarget()));
+        EXPECT_EQ(bytesOf(archiveInTarget()), good);
+        EXPECT_EQ(bytesOf(archiveInRegister()), good);
+        EXPECT_EQ(temporaryFiles(), QStringList());
         EXPECT_TRUE(storedBackupDate().isEmpty());
         EXPECT_EQ(pv().export_path, target);
     }
 }
 
-TEST_F(BackupScreenTest, TheArchiveIsConsistentWhileAnotherWorkstationWrites)
+TEST_F(BackupScreenTest, TheArchiveIsOneMomentOfTheRegisterWhileAnotherWorkstationWrites)
 {
     // A big table, so the copy takes a while next to the writer.
     addVehicles(2000);
     test::PeerProcess peer(QStringLiteral(BACKUP_WRITER_PEER));
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("write ") + Table::pathFor(reg, QStringLiteral("VELASSET"))),
-              QStringLiteral("writing"));
+    ASSERT_EQ(peer.send(QStringLiteral("write ") + reg), QStringLiteral("writing"));
     BACKUP screen;
     screen.actionButton()->click();
+    // Every one of the writer's writes succeeded, during the back-up too.
     const QString stopped = peer.send(QStringLiteral("stop"));
     ASSERT_TRUE(stopped.startsWith(QStringLiteral("stopped "))) << stopped.toStdString();
     EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Back-Up Completed"));
@@ -231,14 +247,169 @@ TEST_F(BackupScreenTest, TheArchiveIsConsistentWhileAnotherWorkstationWrites)
     const auto copy = Table::open(Table::pathFor(extracted, QStringLiteral("VELASSET")), OpenMode::ReadOnly);
     const QVector<Record> rows = copy->rows();
     const qint64 peerRows = rows.size() - 2000;
-    // Whole batches only: each of the writer's transactions is in the copy
-    // completely or not at all, and the first one was in before the back-up.
+    const qint64 driverRows =
+        Table::open(Table::pathFor(extracted, QStringLiteral("VELDRIVE")), OpenMode::ReadOnly)->liveCount();
+    // Whole batches only, and one moment of both tables: the writer adds
+    // ten vehicles and then ten drivers, so at any moment the vehicles are
+    // level with the drivers or one batch ahead.
     EXPECT_GE(peerRows, 10);
     EXPECT_EQ(peerRows % 10, 0) << peerRows;
+    EXPECT_TRUE(peerRows == driverRows || peerRows == driverRows + 10) << peerRows << " vehicles, " << driverRows
+                                                                     << " drivers";
     EXPECT_EQ(rows.at(1999).text(QStringLiteral("REGNO")).trimmed(), QStringLiteral("V1999"));
     const qint64 batches = stopped.section(u' ', 1).toLongLong();
     EXPECT_LE(peerRows, batches * 10);
     EXPECT_EQ(open(QStringLiteral("VELASSET"))->liveCount(), 2000 + batches * 10);
+    EXPECT_EQ(open(QStringLiteral("VELDRIVE"))->liveCount(), batches * 10);
+}
+
+TEST_F(BackupScreenTest, AWindowsStyleOrRelativeExportPathStartsTheBoxEmpty)
+{
+    const struct {
+        QString stored;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("A:\\"), QString()},
+        {QStringLiteral("E:\\BACKUP\\"), QString()},
+        {QStringLiteral("backups/"), QString()},
+        {QStringLiteral("/media/usb\\fleet/"), QString()},
+        {QStringLiteral("/media/usb/"), QStringLiteral("/media/usb/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        pv().export_path = c.stored;
+        BACKUP screen;
+        EXPECT_EQ(screen.folderBox()->text(), c.shown);
+    }
+}
+
+TEST_F(BackupScreenTest, ATargetThatIsNoFolderHereIsRefusedBeforeAnythingIsWritten)
+{
+    // As the program runs: the register's folder is the current folder.
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(reg);
+    const QString choose = QStringLiteral("\r\nPlease choose a folder with the \"...\" button.");
+    const struct {
+        QString folder;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("No folder has been chosen.") + choose},
+        {QStringLiteral("A:\\"), QStringLiteral("[A:\\] is not a folder on this computer.") + choose},
+        {QStringLiteral("backups"), QStringLiteral("[backups] is not a folder on this computer.") + choose},
+        {root() + QStringLiteral("missing/"),
+         u'[' + root() + QStringLiteral("missing/] is not a folder on this computer.") + choose},
+    };
+    writeFile(archiveInTarget(), "the last archive");
+    QDir(reg).mkdir(QStringLiteral("backups"));
+    const auto before = treeOf(reg);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        ui.messages.clear();
+        BACKUP screen;
+        backUpTo(screen, c.folder);
+        expectError(c.message);
+        EXPECT_TRUE(ui.scriptsRun.isEmpty());
+        EXPECT_EQ(treeOf(reg), before);
+        EXPECT_TRUE(storedBackupDate().isEmpty());
+        EXPECT_EQ(pv().export_path, target);
+        EXPECT_EQ(bytesOf(archiveInTarget()), QByteArray("the last archive"));
+    }
+    QDir::setCurrent(workingFolder);
+}
+
+TEST_F(BackupScreenTest, FilesWhoseNamesHoldABackslashOrAColonAreRefusedByName)
+{
+    BACKUP first;
+    first.backUpData();
+    ASSERT_EQ(first.messageLine()->text(), QStringLiteral("Back-Up Completed"));
+    ui.scriptsRun.clear();
+    const QByteArray good = bytesOf(archiveInTarget());
+    writeFile(reg + QStringLiteral("A:\\AB12(Velmora).ZIP"), "a stray archive");
+    QDir(reg).mkdir(QStringLiteral("photos"));
+    writeFile(reg + QStringLiteral("photos/van 10:30.jpg"), "a photo");
+    const auto before = treeOf(reg);
+
+    BACKUP screen;
+    screen.backUpData();
+    expectError(QStringLiteral("These files of the Database folder can not be backed up, as their names hold \\ or "
+                               ":\r\n[A:\\AB12(Velmora).ZIP]\r\n[photos/van 10:30.jpg]\r\n"
+                               "Rename or remove them, then Back-Up again."));
+    EXPECT_TRUE(ui.scriptsRun.isEmpty());
+    EXPECT_EQ(treeOf(reg), before);
+    EXPECT_EQ(bytesOf(archiveInTarget()), good);
+
+    // Renamed, they are backed up under their new names.
+    QFile::remove(reg + QStringLiteral("A:\\AB12(Velmora).ZIP"));
+    QFile::rename(reg + QStringLiteral("photos/van 10:30.jpg"), reg + QStringLiteral("photos/van 10.30.jpg"));
+    ui.messages.clear();
+    BACKUP again;
+    again.backUpData();
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(again.messageLine()->text(), QStringLiteral("Back-Up Completed"));
+    const auto files = registerArchiveFiles(archiveInTarget());
+    ASSERT_TRUE(files.has_value());
+    EXPECT_TRUE(std::any_of(files->begin(), files->end(),
+                            [](const ArchiveFile& f) { return f.name == QLatin1String("photos/van 10.30.jpg"); }));
+}
+
+// A back-up run by a program of its own, killed while the zip program or
+// the copy to the target runs: the last good archives stay, and the next
+// back-up clears what the killed one left.
+TEST_F(BackupScreenTest, ABackUpKilledMidwayKeepsTheLastGoodArchive)
+{
+    addVehicles(20);
+    BACKUP first;
+    first.backUpData();
+    ASSERT_EQ(first.messageLine()->text(), QStringLiteral("Back-Up Completed"));
+    const QByteArray good = bytesOf(archiveInTarget());
+    const QString dated = storedBackupDate();
+    addVehicles(5, QStringLiteral("LATER"));
+
+    const QString marks = folder(QStringLiteral("marks"));
+    const QString dezar = pv().zippath + QStringLiteral("DEZAR.EXE");
+    // Stand-ins that write part of their output, say so and wait to be killed.
+    useZipProgram(QStringLiteral("STALLS.BAT"),
+                  ("printf 'PK partial' > \"$2\"; : > '" + marks + "zipping'; sleep 600\n").toUtf8());
+    const QString stallingZip = pv().zippath + pv().zipexe;
+    const QString bin = folder(QStringLiteral("bin"));
+    writeFile(bin + QStringLiteral("cp"), ("#!/bin/sh\nshift\nhead -c 100 \"$1\" > \"$2\"; : > '" + marks +
+                                           "copying'; sleep 600\n").toUtf8());
+    QFile::setPermissions(bin + QStringLiteral("cp"), programPermissions());
+    QProcessEnvironment stalledCopy = QProcessEnvironment::systemEnvironment();
+    stalledCopy.insert(QStringLiteral("PATH"), bin.chopped(1) + u':' + stalledCopy.value(QStringLiteral("PATH")));
+
+    const struct {
+        const char* name;
+        QString zip;
+        QProcessEnvironment environment;
+        QString mark;
+    } cases[] = {
+        {"while the zip program runs", stallingZip, QProcessEnvironment::systemEnvironment(), marks + "zipping"},
+        {"while the copy to the target runs", dezar, stalledCopy, marks + "copying"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PeerProcess program(QStringLiteral(BACKUP_RUN_PEER),
+                                  {QStringLiteral("backup"), reg, QStringLiteral("AB12"), target, c.zip}, true,
+                                  c.environment);
+        ASSERT_TRUE(program.started());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(c.mark); }, 120000));
+        program.killGroup();
+        QFile::remove(c.mark);
+        EXPECT_EQ(bytesOf(archiveInTarget()), good);
+        EXPECT_EQ(bytesOf(archiveInRegister()), good);
+        EXPECT_EQ(storedBackupDate(), dated);
+    }
+    EXPECT_FALSE(temporaryFiles().isEmpty());
+
+    pv().zipexe = QStringLiteral("DEZAR.EXE");
+    BACKUP next;
+    next.backUpData();
+    EXPECT_EQ(next.messageLine()->text(), QStringLiteral("Back-Up Completed"));
+    EXPECT_EQ(temporaryFiles(), QStringList());
+    EXPECT_NE(bytesOf(archiveInTarget()), good);
+    EXPECT_EQ(bytesOf(archiveInRegister()), bytesOf(archiveInTarget()));
+    EXPECT_TRUE(archiveIsWhole(archiveInTarget()));
 }
 
 TEST_F(BackupScreenTest, TheZipProgramRowOfTheResourceTableIsTheBuiltProgram)

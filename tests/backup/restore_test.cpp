@@ -1,13 +1,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include "backup.h"
 #include "backup_fixture.h"
 #include "backup_scripts.h"
 #include "paths.h"
 #include "program_end.h"
+#include "peer_process.h"
+#include "register_lock.h"
 #include "restore.h"
+#include "restore_recovery.h"
+#include "restore_run.h"
+#include "restore_safety.h"
 #include "widgets_text_box.h"
 
 namespace velmora {
@@ -99,7 +106,9 @@ TEST_F(RestoreTest, SourcesThatCannotBeUsedAreRefusedBeforeAnythingChanges)
         {reg, QStringLiteral("Current and Back-Up Paths are the same!")},
         {folder(QStringLiteral("VELDATA/AB12/sub")), QStringLiteral("Current and Back-Up Paths are the same!")},
         {other, QStringLiteral("Velmora Database Exists in Back-Up Path")},
-        {QString(), QStringLiteral("Velmora Database Exists in Back-Up Path")},
+        {QString(), QStringLiteral("No folder has been chosen.\r\nPlease choose a folder with the \"...\" button.")},
+        {QStringLiteral("A:\\"),
+         QStringLiteral("[A:\\] is not a folder on this computer.\r\nPlease choose a folder with the \"...\" button.")},
         {elsewhere, QStringLiteral("Velmora Can't find the Back-Up File ") + crlf + u'[' + elsewhere +
                         QStringLiteral("AB12(Velmora).ZIP]")},
     };
@@ -167,22 +176,181 @@ TEST_F(RestoreTest, ABackedUpRegisterOfAThousandVehiclesComesBackRecordForRecord
     EXPECT_EQ(iniExportPaths.size(), 2);
 }
 
-TEST_F(RestoreTest, TheScriptHasTheSixLinesWithEveryPathQuoted)
+TEST_F(RestoreTest, TheScriptLocksItsRecordAndHasTheLinesWithEveryPathQuoted)
 {
     backUp();
     RESTORE screen;
     EXPECT_TRUE(restoreFrom(screen, target));
     const QString archive = archiveInRegister();
-    EXPECT_EQ(linesOf(rootFolder() + QStringLiteral("RESTIT.BAT")),
-              (QStringList{
-                  QStringLiteral("#!/bin/sh"),
-                  QStringLiteral("echo '** Copying Data **'"),
-                  QStringLiteral("cp -- ") + shellQuoted(archiveInTarget()) + u' ' + shellQuoted(archive),
-                  shellQuoted(pv().zippath + QStringLiteral("DEZAR.EXE")) + QStringLiteral(" -e -p ") +
-                      shellQuoted(archive) + u' ' + shellQuoted(reg),
-                  QStringLiteral("echo '*** Done ***'"),
-                  QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply"),
-              }));
+    const QString record = shellQuoted(reg + QStringLiteral(".velmora-restore"));
+    QStringList lines = linesOf(rootFolder() + QStringLiteral("RESTIT.BAT"));
+    ASSERT_EQ(lines.size(), 9);
+    // The run's own token, which a start that settled the run removes.
+    const QRegularExpression token(QStringLiteral("^grep -qx 'token=[0-9a-f-]{36}' ") +
+                                   QRegularExpression::escape(record) + QStringLiteral(" \\|\\| exit 1$"));
+    EXPECT_TRUE(token.match(lines.at(3)).hasMatch()) << lines.at(3).toStdString();
+    lines.removeAt(3);
+    EXPECT_EQ(lines, (QStringList{
+                         QStringLiteral("#!/bin/sh"),
+                         QStringLiteral("exec 9<") + record + QStringLiteral(" || exit 1"),
+                         QStringLiteral("flock -x 9 || exit 1"),
+                         QStringLiteral("echo '** Copying Data **'"),
+                         QStringLiteral("cp -- ") + shellQuoted(archiveInTarget()) + u' ' + shellQuoted(archive) +
+                             QStringLiteral(" && echo 'step=copied' >>") + record,
+                         shellQuoted(pv().zippath + QStringLiteral("DEZAR.EXE")) + QStringLiteral(" -e -p ") +
+                             shellQuoted(archive) + u' ' + shellQuoted(reg) +
+                             QStringLiteral(" && echo 'step=extracted' >>") + record,
+                         QStringLiteral("echo '*** Done ***'"),
+                         QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply"),
+                     }));
+    EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral(".velmora-restore")));
+    EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral("LOCKED.DCT")));
+}
+
+TEST_F(RestoreTest, ARestoreIsRefusedWhileAnotherWorkstationHasTheRegisterOpen)
+{
+    backUp();
+    addVehicles(3);
+    const auto before = treeOf(reg);
+    {
+        test::PeerProcess other(QStringLiteral(BACKUP_WRITER_PEER));
+        ASSERT_TRUE(other.started());
+        ASSERT_EQ(other.send(QStringLiteral("open ") + reg), QStringLiteral("open"));
+        RESTORE screen;
+        EXPECT_FALSE(restoreFrom(screen, target));
+        ASSERT_EQ(ui.messages.size(), 2);
+        expectMessage(ui.lastMessage(), QStringLiteral("Cannot Update - the Project is in use by another User"),
+                      QStringLiteral("Problem"));
+        EXPECT_TRUE(ui.scriptsRun.isEmpty());
+        EXPECT_EQ(treeOf(reg), before);
+    }
+    // This copy's own hold on the register, as the main loop keeps it, is no
+    // other workstation's.
+    const auto own = RegisterInUse::take(reg, false);
+    ASSERT_TRUE(own);
+    ui.messages.clear();
+    RESTORE screen;
+    EXPECT_TRUE(restoreFrom(screen, target));
+    expectConfirmedAndEnded(QStringLiteral("Restore Completed"), screen);
+}
+
+// The restore run by a program of its own, killed at each of its steps (the
+// program with its script, or the program alone); the next start settles
+// what it left.
+TEST_F(RestoreTest, ARestoreKilledAtAnyStepIsSettledByTheNextStart)
+{
+    addVehicles(50);
+    backUp();
+    const auto backedUp = registerRows(reg);
+    addVehicles(7, QStringLiteral("AFTER"));
+    writeFile(reg + QStringLiteral("OLD.BAK"), "a back-up copy");
+    const auto rowsBefore = registerRows(reg);
+    auto treeBefore = treeOf(reg);
+
+    const QString marks = folder(QStringLiteral("marks"));
+    const QString dezar = pv().zippath + QStringLiteral("DEZAR.EXE");
+    useZipProgram(QStringLiteral("WAITS.BAT"),
+                  ("if [ \"$1\" = -e ]; then : > '" + marks + "extracting'; while [ ! -e '" + marks +
+                   "go' ]; do sleep 0.05; done; fi\nexec '" + dezar + "' \"$@\"\n")
+                      .toUtf8());
+    const QString zip = pv().zippath + pv().zipexe;
+    const QString putBack = QStringLiteral("A restore of this Database was interrupted before its files had been "
+                                           "restored.\r\nThe Database has been put back as it was before the restore.");
+    const QString finished = QStringLiteral("A restore of this Database was interrupted after its files had been "
+                                            "restored.\r\nThe restore has now been completed.");
+    enum class Kill { ProgramAndScript, ProgramAlone };
+    const struct {
+        QString step;  // a step of the program, or "extracting" for the zip program's run
+        Kill kill;
+        InterruptedRestore outcome;
+    } cases[] = {
+        {QStringLiteral("recorded"), Kill::ProgramAndScript, InterruptedRestore::PutBack},
+        {QStringLiteral("moving"), Kill::ProgramAndScript, InterruptedRestore::PutBack},
+        {QStringLiteral("aside"), Kill::ProgramAndScript, InterruptedRestore::PutBack},
+        {QStringLiteral("script"), Kill::ProgramAndScript, InterruptedRestore::PutBack},
+        {QStringLiteral("extracting"), Kill::ProgramAndScript, InterruptedRestore::PutBack},
+        {QStringLiteral("ended"), Kill::ProgramAndScript, InterruptedRestore::Finished},
+        {QStringLiteral("extracting"), Kill::ProgramAlone, InterruptedRestore::Finished},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step.toStdString() + (c.kill == Kill::ProgramAlone ? " (program alone)" : ""));
+        QFile::remove(marks + QStringLiteral("extracting"));
+        QFile::remove(marks + QStringLiteral("go"));
+        // The zip program waits only where the case kills during extraction.
+        if (c.step != QLatin1String("extracting"))
+            writeFile(marks + QStringLiteral("go"), "");
+        test::PeerProcess program(QStringLiteral(BACKUP_RUN_PEER),
+                                  {QStringLiteral("restore"), reg, QStringLiteral("AB12"), target, zip}, true);
+        ASSERT_TRUE(program.started());
+        // Lets the program go on at each step before stopAt; it waits there.
+        const QString stopAt = c.step == QLatin1String("extracting") ? QStringLiteral("script") : c.step;
+        // The script's own output shares the program's, and its prompt ends
+        // in no line break.
+        for (QString line; !(line = program.readLine()).endsWith(QStringLiteral("step ") + stopAt);) {
+            ASSERT_FALSE(line.contains(QStringLiteral("done")) || line == QStringLiteral("<no answer>"))
+                << line.toStdString();
+            if (line.contains(QStringLiteral("step ")))
+                program.write(QStringLiteral("go"));
+        }
+        if (c.step == QLatin1String("extracting")) {
+            program.write(QStringLiteral("go"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marks + QStringLiteral("extracting")); }, 120000));
+        }
+        ui.messages.clear();
+        if (c.kill == Kill::ProgramAlone) {
+            program.kill();
+            // The script goes on: the start sees a restore still running and
+            // leaves everything as it is.
+            const auto during = treeOf(reg);
+            EXPECT_EQ(settleInterruptedRestore(reg), InterruptedRestore::Running);
+            EXPECT_TRUE(ui.messages.isEmpty());
+            EXPECT_EQ(treeOf(reg), during);
+            writeFile(marks + QStringLiteral("go"), "");
+            waitForRestoreScript(reg);
+        } else {
+            program.killGroup();
+        }
+        EXPECT_EQ(settleInterruptedRestore(reg), c.outcome);
+        ASSERT_EQ(ui.messages.size(), 1);
+        expectMessage(ui.lastMessage(), c.outcome == InterruptedRestore::PutBack ? putBack : finished,
+                      QStringLiteral("Restore Data"));
+        const auto& expectedRows = c.outcome == InterruptedRestore::PutBack ? rowsBefore : backedUp;
+        EXPECT_EQ(registerRows(reg).value(QStringLiteral("VELASSET")), expectedRows.value(QStringLiteral("VELASSET")));
+        if (c.outcome == InterruptedRestore::PutBack)
+            EXPECT_EQ(registerRows(reg), expectedRows);
+        expectNoSafetyFolder();
+        EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral(".velmora-restore")));
+        EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral("LOCKED.DCT")));
+        if (c.outcome == InterruptedRestore::PutBack) {
+            auto after = treeOf(reg);
+            after.remove(QStringLiteral("AB12(Velmora).ZIP"));
+            auto expected = treeBefore;
+            expected.remove(QStringLiteral("AB12(Velmora).ZIP"));
+            EXPECT_EQ(after, expected);
+        }
+        // The next case starts from the register as it was.
+        if (c.outcome == InterruptedRestore::Finished) {
+            for (const QString& name : restoreErasedFiles(reg, QStringLiteral("AB12(Velmora).ZIP")))
+                QFile::remove(reg + name);
+            for (auto it = treeBefore.begin(); it != treeBefore.end(); ++it) {
+                if (!it.key().endsWith(u'/'))
+                    writeFile(reg + it.key(), it.value());
+            }
+        }
+        ASSERT_EQ(registerRows(reg), rowsBefore);
+        treeBefore = treeOf(reg);
+    }
+}
+
+TEST_F(RestoreTest, ANewRegisterIsNeverOfferedOverARegistersRemains)
+{
+    const QString empty = folder(QStringLiteral("VELDATA/NEW"));
+    EXPECT_FALSE(holdsRegisterRemains(empty));
+    const QString tablesOnly = folder(QStringLiteral("VELDATA/TABLES"));
+    writeFile(tablesOnly + QStringLiteral("velasset.dbf"), "a table");
+    EXPECT_TRUE(holdsRegisterRemains(tablesOnly));
+    folder(QStringLiteral("VELDATA/SAFETY/.velmora-restore-abc123"));
+    EXPECT_TRUE(holdsRegisterRemains(root() + QStringLiteral("VELDATA/SAFETY/")));
 }
 
 TEST_F(RestoreTest, ADamagedArchiveOrOneWithoutTheRegisterLeavesTheRegisterAsItWas)

@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace velmora::test {
 
@@ -11,10 +16,18 @@ namespace velmora::test {
 // and each answer is one line of its output.
 class PeerProcess {
 public:
-    explicit PeerProcess(const QString& program)
+    // With arguments; ownGroup makes it the leader of a process group of its
+    // own, so that killGroup() ends it with everything it started.
+    explicit PeerProcess(const QString& program, const QStringList& arguments = {}, bool ownGroup = false,
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         process_.setProgram(program);
+        process_.setArguments(arguments);
+        process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ownGroup_ = ownGroup;
+        if (ownGroup)
+            process_.setChildProcessModifier([] { ::setpgid(0, 0); });
         process_.start();
         started_ = process_.waitForStarted(30000);
     }
@@ -65,9 +78,18 @@ public:
         process_.waitForFinished(30000);
     }
 
+    // SIGKILL to the peer's process group: the peer and what it started.
+    void killGroup()
+    {
+        if (ownGroup_ && process_.processId() > 0)
+            ::kill(-static_cast<pid_t>(process_.processId()), SIGKILL);
+        process_.waitForFinished(30000);
+    }
+
 private:
     QProcess process_;
     bool started_ = false;
+    bool ownGroup_ = false;
 };
 
 }  // namespace velmora::test
