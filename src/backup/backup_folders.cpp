@@ -5,6 +5,7 @@
 #include "file_helpers.h"
 #include "paths.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "schema.h"
 #include "ui.h"
 

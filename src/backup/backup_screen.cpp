@@ -8,6 +8,7 @@
 
 #include "paths.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"

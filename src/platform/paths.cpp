@@ -13,11 +13,6 @@ QString withTrailingSeparator(const QString& folder)
     return folder + u'/';
 }
 
-QString linuxFolderOrEmpty(const QString& text)
-{
-    return text.startsWith(u'/') && !text.contains(u'\\') ? text : QString();
-}
-
 QString rootFolder()
 {
     const QString fromEnv = qEnvironmentVariable("VELMORA_ROOT");

@@ -13,12 +13,6 @@ QString defaultTempDir();      // <root>/TEMP/Velmora/
 QString instanceFilePath();    // <root>/Velmora.HDL
 QString programFolder();       // folder of the running executable
 
-// A folder value as a folder of this machine: text when it is an absolute
-// Linux path (starts with '/', holds no '\'), else empty. A value written
-// the Windows way ("A:\", "E:\BACKUP\") or a relative one names no folder
-// here and must never be read relative to the current folder.
-QString linuxFolderOrEmpty(const QString& text);
-
 // Appends '/' unless the text already ends in '/' or '\'.
 QString withTrailingSeparator(const QString& folder);
 

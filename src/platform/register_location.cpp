@@ -37,6 +37,11 @@ RegisterLocation parseRegisterLocation(const QString& path)
     return {RegisterLocation::Kind::Folder, typed, withTrailingSeparator(QDir::cleanPath(typed)), QString()};
 }
 
+QString linuxFolderOrEmpty(const QString& text)
+{
+    return parseRegisterLocation(text).isFolder() ? text : QString();
+}
+
 QString locationRefusal(const RegisterLocation& location)
 {
     const QString crlf = pv().crlf;

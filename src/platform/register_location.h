@@ -23,6 +23,11 @@ struct RegisterLocation {
 
 RegisterLocation parseRegisterLocation(const QString& path);
 
+// A folder setting (the back-up folder, say) by the same rule: text when it
+// names a folder here, else empty, so that a value written the Windows way
+// ("A:\", "E:\BACKUP\") is never read relative to the current folder.
+QString linuxFolderOrEmpty(const QString& text);
+
 // The message refusing an invalid location: the path, why it names no
 // folder, and that a full path starting with '/' is needed.
 QString locationRefusal(const RegisterLocation& location);

@@ -316,8 +316,9 @@ TEST_F(RestoreTest, ARestoreKilledAtAnyStepIsSettledByTheNextStart)
                       QStringLiteral("Restore Data"));
         const auto& expectedRows = c.outcome == InterruptedRestore::PutBack ? rowsBefore : backedUp;
         EXPECT_EQ(registerRows(reg).value(QStringLiteral("VELASSET")), expectedRows.value(QStringLiteral("VELASSET")));
-        if (c.outcome == InterruptedRestore::PutBack)
+        if (c.outcome == InterruptedRestore::PutBack) {
             EXPECT_EQ(registerRows(reg), expectedRows);
+        }
         expectNoSafetyFolder();
         EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral(".velmora-restore")));
         EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral("LOCKED.DCT")));

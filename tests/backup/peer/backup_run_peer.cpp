@@ -37,6 +37,7 @@ public:
         say(QStringLiteral("message ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
         return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
+    ConflictChoice editConflict(const QString&, const QString&) override { return ConflictChoice::BackToEditing; }
     QString pickFolder(const QString&, const QString&) override { return {}; }
     QString chooseFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> selectPrinter(const QString&) override { return std::nullopt; }
