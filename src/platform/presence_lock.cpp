@@ -21,20 +21,22 @@ constexpr off_t presenceByte = 0x7FFF0000;
 
 using FileId = std::pair<dev_t, ino_t>;
 
-bool setLock(int fd, short type)
+bool setLock(int fd, short type) { return setByteLock(fd, type, presenceByte); }
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+bool setByteLock(int fd, short type, off_t byte)
 {
     struct flock lock;
     std::memset(&lock, 0, sizeof lock);
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = presenceByte;
+    lock.l_start = byte;
     lock.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
-
-QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-}  // namespace
 
 struct PresenceLock::Holding {
     FileId id;

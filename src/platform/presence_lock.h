@@ -2,9 +2,16 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <memory>
 
 namespace velmora {
+
+// Sets (F_RDLCK, F_WRLCK) or lets go (F_UNLCK) an open-file-description
+// lock on one byte of fd's file without waiting; false when another holder
+// stands in the way.
+bool setByteLock(int fd, short type, off_t byte);
 
 // A presence lock says that this process has a file open, shared or
 // exclusively, to every process on the machine (and on a network folder

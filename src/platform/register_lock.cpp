@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "paths.h"
+#include "presence_lock.h"
 
 namespace velmora {
 
@@ -30,16 +30,7 @@ constexpr auto writerPatience = std::chrono::seconds(120);
 constexpr auto backupPatience = std::chrono::seconds(60);
 constexpr auto retryPause = std::chrono::milliseconds(2);
 
-bool setLock(int fd, short type, off_t byte)
-{
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
+bool setLock(int fd, short type, off_t byte) { return setByteLock(fd, type, byte); }
 
 // Runs attempt (under the folder's mutex) until it succeeds or patience
 // runs out.
