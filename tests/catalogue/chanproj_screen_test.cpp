@@ -3,12 +3,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "chanproj.h"
 #include "chanproj_fixture.h"
 #include "program_end.h"
 #include "scripted_ui.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
 
@@ -143,6 +144,12 @@ TEST_F(ChanprojScreenTest, TheCloseButtonAndEscLeaveWithoutChanges)
     }
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("AB12")});
+}
+
+TEST_F(ChanprojScreenTest, NoAccessKeyIsCarriedTwice)
+{
+    CHANPROJ screen;
+    EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());
 }
 
 }  // namespace

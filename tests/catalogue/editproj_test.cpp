@@ -4,13 +4,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "editproj.h"
 #include "editproj_day_toggle.h"
 #include "editproj_days.h"
 #include "editproj_logo.h"
 #include "register_details_fixture.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
 #include "widgets_number_box.h"
@@ -337,6 +338,18 @@ TEST(LogoPictureBox, ShowsThePictureScaledToFitKeepingItsProportions)
     empty.setPicture(QByteArray());
     EXPECT_FALSE(empty.hasPicture());
     EXPECT_TRUE(empty.shownSize().isEmpty());
+}
+
+// No access key is carried twice by controls shown and enabled together,
+// on either page.
+TEST_F(EditprojTest, NoAccessKeyIsCarriedTwiceOnEitherPage)
+{
+    EDITPROJ screen;
+    for (int page = 0; page < screen.pages()->count(); ++page) {
+        SCOPED_TRACE(screen.pages()->tabText(page).toStdString());
+        screen.pages()->setCurrentIndex(page);
+        EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());
+    }
 }
 
 }  // namespace

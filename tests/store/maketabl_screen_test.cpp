@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <functional>
 
@@ -17,6 +17,7 @@
 #include "program_end.h"
 #include "program_variables.h"
 #include "scripted_ui.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 
 namespace velmora {
@@ -214,6 +215,20 @@ TEST_F(MaketablScreenTest, ForeignTableFileGivesTheStandardReportNamingIt)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("VELDRIVE.DBF"))) << ui.lastMessage().text.toStdString();
     EXPECT_EQ(open(QStringLiteral("VELASSET"))->recordCount(), 5);
+}
+
+// No access key is carried twice by controls shown and enabled together,
+// in a maintenance run and in an automatic one (its buttons hidden).
+TEST_F(MaketablScreenTest, NoAccessKeyIsCarriedTwiceInEitherRun)
+{
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "automatic" : "maintenance");
+        class MAKETABL screen(automatic);
+        screen.show();
+        EXPECT_EQ(screen.doItButton()->isVisible(), !automatic);
+        EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());
+        screen.hide();
+    }
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "peer_process.h"
 #include "program_end.h"
 #include "scripted_ui.h"
 #include "structur.h"
 #include "structure_fixture.h"
+#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {
@@ -269,6 +270,18 @@ TEST_F(StructureCheck, ADamagedVersionTableGetsTheStandardReport)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Details:VELPM"))) << ui.lastMessage().text.toStdString();
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Procedure:UPDATE_STRU"))) << ui.lastMessage().text.toStdString();
+}
+
+// No access key is carried twice by controls shown and enabled together,
+// with the upgrade offered (an older register) or Done (a newer one).
+TEST_F(StructurScreen, NoAccessKeyIsCarriedTwiceWhicheverButtonIsOffered)
+{
+    for (const QString& stored : {QStringLiteral("1.00"), QStringLiteral("1.02")}) {
+        SCOPED_TRACE(stored.toStdString());
+        STRUCTUR screen(stored);
+        EXPECT_NE(screen.updateButton()->isVisibleTo(&screen), screen.doneButton()->isVisibleTo(&screen));
+        EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());
+    }
 }
 
 }  // namespace

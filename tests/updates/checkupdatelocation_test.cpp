@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "checkupdatelocation.h"
 #include "get_datalocation.h"
@@ -14,6 +14,7 @@
 #include "modal_steps.h"
 #include "qt_print.h"
 #include "update_fixture.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
 
@@ -177,6 +178,12 @@ TEST_F(CheckUpdateLocationTest, ClearingAndSavingSwitchesTheCheckOffFromTheNextS
     EXPECT_TRUE(pv().updatelocation.isEmpty());
     EXPECT_TRUE(starts.isEmpty());
     EXPECT_FALSE(handOff().has_value());
+}
+
+TEST_F(CheckUpdateLocationTest, NoAccessKeyIsCarriedTwice)
+{
+    CHECKUPDATELOCATION screen;
+    EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <gmock/gmock.h>
 
 #include "modal_steps.h"
 #include "online_update_fixture.h"
 #include "online_update_rules.h"
 #include "online_update_install.h"
 #include "online_update_progress.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "ziploc.h"
 
@@ -463,6 +467,35 @@ TEST_F(OnlineUpdateTest, TheProgressAreaFollowsASlowDownload)
     for (const QString& r : remainders)
         EXPECT_TRUE(QTime::fromString(r, QStringLiteral("hh:mm:ss")).isValid()) << r.toStdString();
     EXPECT_EQ(contentOf(tempProgram()), program);
+}
+
+// No access key is carried twice by controls shown and enabled together: at
+// first, while a download runs (progress area shown, check button off) and
+// after it (progress area still shown, check button back).
+TEST_F(OnlineUpdateTest, NoAccessKeyIsCarriedTwiceInAnyState)
+{
+    startServer();
+    publishDocument(documentText(QStringLiteral("1.03"), QStringLiteral("B"), digestOf("anything")));
+    ui.answers = {Answer::Yes};
+    ONLINEUPDATE screen;
+    QMap<QString, QStringList> shared;
+    const auto walk = [&](const QString& state) {
+        EXPECT_EQ(screen.progressArea()->isVisibleTo(&screen), state != QStringLiteral("at first")) << state.toStdString();
+        shared[state] = sharedAccessKeys(&screen);
+    };
+    walk(QStringLiteral("at first"));
+    QObject::connect(screen.messageLine(), &QLineEdit::textChanged, &screen, [&](const QString& text) {
+        if (text == QStringLiteral("Downloading, please wait...")) {
+            EXPECT_FALSE(screen.checkButton()->isEnabled());
+            walk(QStringLiteral("downloading"));
+        }
+    });
+    EXPECT_FALSE(pressCheck(screen));
+    EXPECT_TRUE(screen.checkButton()->isEnabled());
+    walk(QStringLiteral("after the download"));
+    ASSERT_EQ(shared.size(), 3);
+    for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+        EXPECT_THAT(it.value(), ::testing::IsEmpty()) << it.key().toStdString();
 }
 
 }  // namespace
