@@ -376,18 +376,13 @@ def the_other_utilities(s):
 
     s.keys("alt+i")  # "Import / Export Back-Up & Restore"
     recheck(s, "Other Utilities")
-    s.keys("alt+r")
-    s.window("Restore Data")
-    s.keys("shift+Tab", "space")  # "..." beside the folder: the folder chooser
-    s.window("Path To Export")
-    close(s, "Path To Export", "Restore Data")
-    close(s, "Restore Data", "Other Utilities")
-    s.keys("alt+b")
-    s.window("Back-Up Data")
-    s.keys("shift+Tab", "space")  # "..." beside the folder: the folder chooser
-    s.window("Path To Export")
-    close(s, "Path To Export", "Back-Up Data")
-    close(s, "Back-Up Data", "Other Utilities")
+    for key, caption in (("alt+r", "Restore Data"), ("alt+b", "Back-Up Data")):
+        s.keys(key)
+        s.window(caption)
+        s.keys("shift+Tab", "space")  # "..." beside the folder: the folder chooser
+        s.window("Path To Export")
+        close(s, "Path To Export", caption)
+        close(s, caption, "Other Utilities")
     visit(s, "alt+z", "Location of DEZAR Program", "Other Utilities")
 
     s.keys("ctrl+Tab")  # "System Updates"
