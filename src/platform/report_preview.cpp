@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -63,6 +64,7 @@ void saveAsPdf(const Report& report, QWidget* parent)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(suggestedPdfName(report.title));
+    keepOnDesktop(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().front();
@@ -122,6 +124,9 @@ void showReportPreview(const Report& report, QWidget* parent)
     auto* savePdf = new QAction(QIcon::fromTheme(QStringLiteral("document-save-as")), QStringLiteral("Save as PDF..."),
                                 &dialog);
     savePdf->setObjectName(QLatin1String(previewSavePdfAction));
+    // Toolbar buttons take no focus: the key is the keyboard's way to it.
+    savePdf->setShortcut(QKeySequence::Save);
+    dialog.addAction(savePdf);
     QObject::connect(savePdf, &QAction::triggered, &dialog, [&] { saveAsPdf(report, &dialog); });
 
     if (auto* toolBar = dialog.findChild<QToolBar*>()) {

@@ -6,6 +6,7 @@
 #include "spell_checker_dialog.h"
 #include "spell_checker_dictionary.h"
 #include "spell_checker_session.h"
+#include "window_state.h"
 #include "word_tables.h"
 
 namespace velmora {
@@ -20,6 +21,7 @@ bool runSpellChecker(QString& text, const QString& caption, QWidget* parent)
     // A text without unknown words is complete at once; no dialog is shown.
     if (!session.atEnd()) {
         SpellCheckDialog dialog(session, caption, parent ? parent : QApplication::activeWindow());
+        keepOnDesktop(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }

@@ -6,11 +6,13 @@ screens of the program in their states: the picker (its list, its edit
 mode and its question), New Database, the register's making
 and upgrade, the Database Selection Menu, the back-up reminder, the main
 menu, the Main Vehicle Register over a fleet, both stages of Add Vehicle,
-the tabs' entry screens, the calendar, the driver picker, the report
-previews and their file chooser, the photo chooser, Reports and the
-summary report, each page of Other Utilities and the screens it opens,
-the on-line update check while it downloads (from a slow local server)
-and after, and the messages met on the way.
+Edit Vehicle, the spell checker, the tabs' entry screens for adding and
+for editing, the calendar, the driver picker, the report previews and
+their "Save as PDF" file chooser, the photo chooser, Reports and the
+summary report, each page of Other Utilities and the screens it opens
+(the folder choosers of Back-Up and Restore among them), the on-line
+update check while it downloads (from a slow local server) and after,
+Find Project, and the messages met on the way.
 
 How a window is checked: the program is started with VELMORA_GEOMETRY_LOG
 naming a file, into which it writes, shortly after any window is shown,
@@ -177,6 +179,19 @@ def prepare_fleet(register, count=40):
     execute(os.path.join(register, "VELASSET.DBF"),
             "INSERT INTO VELASSET (CODE, REGNO, VIN, MANUFACT, MODEL, CARTYPE, SUPPLIER, POWERTYPE, FIRSTREG, "
             "NEXTMOT, NEXTTAX, NEXTSRV, NEXTINS, MILEAGE, NXTMILEAGE) VALUES " + ", ".join(vehicles) + ";")
+    # An event of each kind and a driver on every vehicle, for the edit screens.
+    events = ["(printf('%%10d', %d), date('now', '-30 days'), '%s', date('now', '+335 days'), 1000, 0)" % (n, kind)
+              for n in range(1, count + 1) for kind in ("MOT", "TAX", "SRV", "INS", "INC")]
+    execute(os.path.join(register, "VELEVENT.DBF"),
+            "INSERT INTO VELEVENT (ASSETNO, EDATE, ETYPE, RENEWAL, MILEAGE, NXTMILEAGE) VALUES " + ", ".join(events)
+            + ";")
+    execute(os.path.join(register, "VELDRIVE.DBF"),
+            "INSERT INTO VELDRIVE (NAMEREF, LICENCENO) VALUES (printf('%-30s', 'ALEXANDRA PEMBERTON-SMYTHE'), "
+            "printf('%-30s', 'PEMBE751120AB9CD'));")
+    users = ["(printf('%%10d', %d), printf('%%-30s', 'ALEXANDRA PEMBERTON-SMYTHE'), date('now', '-90 days'))" % n
+             for n in range(1, count + 1)]
+    execute(os.path.join(register, "VELUSER.DBF"),
+            "INSERT INTO VELUSER (ASSETNO, NAMEREF, STARTDT) VALUES " + ", ".join(users) + ";")
 
 
 # --- a slow update server ---------------------------------------------------
@@ -241,6 +256,17 @@ def the_vehicle_register(s, register):
     s.gone("Add Vehicle")
     s.window("Main Vehicle Register")
 
+    s.keys("alt+f", "Tab", "Tab", "space")  # the vehicle's Edit
+    s.window("Edit Vehicle")
+    close(s, "Edit Vehicle", "Main Vehicle Register")
+
+    # An unknown word in the comments, then their spell-check button.
+    s.keys("alt+f", *["shift+Tab"] * 6)
+    s.type("qwertzx")
+    s.keys("alt+f", *["shift+Tab"] * 5, "space")
+    s.window("Checking Spelling in 'Comments'")
+    close(s, "Checking Spelling in 'Comments'", "Main Vehicle Register")
+
     # The tabs' entry screens, the calendar from a date box, the driver picker.
     for tab, caption in enumerate(["Add MOT", "Add TAX", "Add Driver", "Add Service", "Add Incident",
                                    "Add Insurance"]):
@@ -267,10 +293,17 @@ def the_vehicle_register(s, register):
         s.keys("Escape")
         s.gone(caption)
         s.window("Main Vehicle Register")
+        # The shown tab's Edit, on the vehicle's event or driver.
+        s.keys("alt+f", *["shift+Tab"] * 8, "space")
+        s.window(caption.replace("Add", "Edit", 1))
+        close(s, caption.replace("Add", "Edit", 1), "Main Vehicle Register")
 
     s.keys("alt+f", "Tab", "Tab", "Tab", "Tab", "space")  # the print button
     s.window("Vehicle Detail Report")
     kept.append(s.shot("vehicle-detail-preview"))
+    s.keys("ctrl+s")  # "Save as PDF..."
+    s.window("Save as PDF")
+    close(s, "Save as PDF", "Vehicle Detail Report")
     s.keys("Escape")
     s.gone("Vehicle Detail Report")
     s.window("Main Vehicle Register")
@@ -343,13 +376,13 @@ def the_other_utilities(s):
 
     s.keys("alt+i")  # "Import / Export Back-Up & Restore"
     recheck(s, "Other Utilities")
-    visit(s, "alt+r", "Restore Data", "Other Utilities")
-    s.keys("alt+b")
-    s.window("Back-Up Data")
-    s.keys("shift+Tab", "space")  # "..." beside the folder: the folder chooser
-    s.window("Path To Export")
-    close(s, "Path To Export", "Back-Up Data")
-    close(s, "Back-Up Data", "Other Utilities")
+    for key, caption in (("alt+r", "Restore Data"), ("alt+b", "Back-Up Data")):
+        s.keys(key)
+        s.window(caption)
+        s.keys("shift+Tab", "space")  # "..." beside the folder: the folder chooser
+        s.window("Path To Export")
+        close(s, "Path To Export", caption)
+        close(s, caption, "Other Utilities")
     visit(s, "alt+z", "Location of DEZAR Program", "Other Utilities")
 
     s.keys("ctrl+Tab")  # "System Updates"
@@ -380,6 +413,7 @@ def the_picker_again(s):
     s.keys("alt+d")  # "Delete": asked first
     s.window("Delete DataLocation")
     close(s, "Delete DataLocation", "Pick Database", keys=("alt+n",))
+    visit(s, "alt+f", "Find Project", "Pick Database")
     s.keys("Escape")
     s.window("Leave Now")
     s.keys("alt+y")
