@@ -162,6 +162,16 @@ protected:
         return unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0;
     }
 
+    // The archive unzipped by Info-ZIP into <root>/<name>/; empty when unzip fails.
+    QString unzipped(const QString& archive, const QString& name) const
+    {
+        const QString into = folder(name);
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), into});
+        unzip.waitForFinished(60000);
+        return unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0 ? into : QString();
+    }
+
     static QByteArray bytesOf(const QString& path)
     {
         QFile file(path);

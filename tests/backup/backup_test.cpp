@@ -136,11 +136,8 @@ TEST_F(BackupScreenTest, ABackUpZipsTheRegisterCopiesItAndStoresTheDate)
     EXPECT_FALSE(QFileInfo::exists(pv().tempdir + QStringLiteral("BACKUP")));
 
     // The archive holds the register folder itself, not the staging copy.
-    const QString extracted = folder(QStringLiteral("extracted"));
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), archiveInTarget(), QStringLiteral("-d"), extracted});
-    unzip.waitForFinished(60000);
-    ASSERT_EQ(unzip.exitCode(), 0);
+    const QString extracted = unzipped(archiveInTarget(), QStringLiteral("extracted"));
+    ASSERT_FALSE(extracted.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(extracted + QStringLiteral("Velmora.DBC")));
     EXPECT_EQ(registerRows(extracted).value(QStringLiteral("VELASSET")).size(), 25);
     EXPECT_FALSE(QFileInfo::exists(extracted + QStringLiteral("AB12(Velmora).ZIP")));

@@ -241,7 +241,12 @@ TEST_F(RestoreTest, ARestoreKilledAtAnyStepIsSettledByTheNextStart)
 {
     addVehicles(50);
     backUp();
-    const auto backedUp = registerRows(reg);
+    // What a finished restore must give back is what the archive holds: the
+    // register as it was copied, before the back-up stored its date.
+    const QString archived = unzipped(archiveInTarget(), QStringLiteral("archived"));
+    ASSERT_FALSE(archived.isEmpty());
+    const auto archivedRows = registerRows(archived);
+    const auto archivedFiles = treeOf(archived);
     addVehicles(7, QStringLiteral("AFTER"));
     writeFile(reg + QStringLiteral("OLD.BAK"), "a back-up copy");
     const auto rowsBefore = registerRows(reg);
@@ -314,10 +319,11 @@ TEST_F(RestoreTest, ARestoreKilledAtAnyStepIsSettledByTheNextStart)
         ASSERT_EQ(ui.messages.size(), 1);
         expectMessage(ui.lastMessage(), c.outcome == InterruptedRestore::PutBack ? putBack : finished,
                       QStringLiteral("Restore Data"));
-        const auto& expectedRows = c.outcome == InterruptedRestore::PutBack ? rowsBefore : backedUp;
-        EXPECT_EQ(registerRows(reg).value(QStringLiteral("VELASSET")), expectedRows.value(QStringLiteral("VELASSET")));
-        if (c.outcome == InterruptedRestore::PutBack) {
-            EXPECT_EQ(registerRows(reg), expectedRows);
+        EXPECT_EQ(registerRows(reg), c.outcome == InterruptedRestore::PutBack ? rowsBefore : archivedRows);
+        if (c.outcome == InterruptedRestore::Finished) {
+            const auto restored = treeOf(reg);
+            for (auto it = archivedFiles.begin(); it != archivedFiles.end(); ++it)
+                EXPECT_EQ(restored.value(it.key()), it.value()) << it.key().toStdString();
         }
         expectNoSafetyFolder();
         EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral(".velmora-restore")));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -30,14 +32,21 @@ public:
             process_.setChildProcessModifier([] { ::setpgid(0, 0); });
         process_.start();
         started_ = process_.waitForStarted(30000);
+        if (started_)
+            group_ = static_cast<pid_t>(process_.processId());
     }
+    // Whatever path the test took: with a group of its own, what the peer
+    // started (a script, a waiting tool) is ended too, even when the peer
+    // itself was killed alone earlier.
     ~PeerProcess()
     {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(30000))
-            kill();
+        if (process_.state() != QProcess::NotRunning) {
+            process_.closeWriteChannel();
+            if (!process_.waitForFinished(30000))
+                kill();
+        }
+        if (ownGroup_ && group_ > 0 && groupLivesInThisSession())
+            ::kill(-group_, SIGKILL);
     }
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
@@ -81,15 +90,36 @@ public:
     // SIGKILL to the peer's process group: the peer and what it started.
     void killGroup()
     {
-        if (ownGroup_ && process_.processId() > 0)
-            ::kill(-static_cast<pid_t>(process_.processId()), SIGKILL);
+        if (ownGroup_ && group_ > 0)
+            ::kill(-group_, SIGKILL);
+        group_ = 0;  // the whole group has had its SIGKILL
         process_.waitForFinished(30000);
     }
 
 private:
+    // A group id names this peer's group only while one of its members
+    // lives (then it cannot be given to another process): some process of
+    // this session must still have it.
+    bool groupLivesInThisSession() const
+    {
+        const pid_t session = ::getsid(0);
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            // After "pid (name) ": state, parent, group, session.
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 3 && fields.at(2).toLongLong() == group_ && fields.at(3).toLongLong() == session)
+                return true;
+        }
+        return false;
+    }
+
     QProcess process_;
     bool started_ = false;
     bool ownGroup_ = false;
+    pid_t group_ = 0;
 };
 
 }  // namespace velmora::test
