@@ -71,9 +71,11 @@ int runInTerminal(const QString& scriptPath, const QString& terminal)
     const QString pidFile = work.filePath(QStringLiteral("pid"));
     // Every path reaches the inner shell as an argument ($0, $1, $2), never
     // as part of the command text, so no folder name can run a command. The
-    // status file appears whole, by renaming, so it is never read half written.
+    // process id and status files appear whole, by renaming, so neither is
+    // ever read half written.
     const QString inner = QStringLiteral(
-        "echo $$ >\"$2\"; /bin/sh \"$0\"; status=$?; echo $status >\"$1.part\"; mv -f \"$1.part\" \"$1\"");
+        "echo $$ >\"$2.part\"; mv -f \"$2.part\" \"$2\"; /bin/sh \"$0\"; status=$?; "
+        "echo $status >\"$1.part\"; mv -f \"$1.part\" \"$1\"");
     QProcess process;
     process.setProgram(terminal);
     process.setArguments({QStringLiteral("-e"), shell, QStringLiteral("-c"), inner, scriptPath, statusFile, pidFile});
