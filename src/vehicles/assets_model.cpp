@@ -29,9 +29,23 @@ const ColumnDef columns[AssetsModel::ColumnCount] = {
 
 const QString listOrder = QStringLiteral("VELASS4");
 
-int fieldOf(const Table& table, const char* name)
+// What a row holds besides its columns: the code that finds the vehicle
+// and the disposal date its colour needs (the other colour fields are
+// columns). Memos and photos are read for the current vehicle only.
+const char* const rowOnlyFields[] = {"CODE", "DISPOSED"};
+
+QStringList listFieldNames()
 {
-    const QString field = QString::fromLatin1(name);
+    QStringList names;
+    for (const ColumnDef& column : columns)
+        names.append(QString::fromLatin1(column.field));
+    for (const char* name : rowOnlyFields)
+        names.append(QString::fromLatin1(name));
+    return names;
+}
+
+int fieldOf(const Table& table, const QString& field)
+{
     const QVector<FieldDef>& fields = table.fields();
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).name.compare(field, Qt::CaseInsensitive) == 0)
@@ -46,13 +60,25 @@ AssetsModel::AssetsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void AssetsModel::indexFields(const Table& velasset)
 {
-    columnField_.clear();
-    for (const ColumnDef& column : columns)
-        columnField_.append(fieldOf(velasset, column.field));
-    codeField_ = fieldOf(velasset, "CODE");
-    colourFields_ = {fieldOf(velasset, "DISPOSED"), fieldOf(velasset, "NEXTMOT"),    fieldOf(velasset, "NEXTTAX"),
-                     fieldOf(velasset, "NEXTINS"),  fieldOf(velasset, "NEXTSRV"),    fieldOf(velasset, "MILEAGE"),
-                     fieldOf(velasset, "NXTMILEAGE")};
+    const QStringList names = listFieldNames();
+    auto defs = std::make_shared<QVector<FieldDef>>();
+    for (const QString& name : names)
+        defs->append(velasset.fields().at(fieldOf(velasset, name)));
+    listFields_ = defs;
+    // A row holds the list's fields in that order: each column its own.
+    const auto at = [&](const char* name) { return int(names.indexOf(QString::fromLatin1(name))); };
+    codeField_ = at("CODE");
+    colourFields_ = {at("DISPOSED"), at("NEXTMOT"), at("NEXTTAX"), at("NEXTINS"), at("NEXTSRV"), at("MILEAGE"),
+                     at("NXTMILEAGE")};
+}
+
+Record AssetsModel::listed(const Record& vehicle) const
+{
+    QVector<QVariant> values;
+    values.reserve(listFields_->size());
+    for (const FieldDef& field : *listFields_)
+        values.append(vehicle.value(field.name));
+    return Record(listFields_, std::move(values), vehicle.recno(), vehicle.table());
 }
 
 AssetStatus AssetsModel::statusOf(const Record& vehicle) const
@@ -70,7 +96,7 @@ void AssetsModel::load(const Table& velasset)
 {
     beginResetModel();
     indexFields(velasset);
-    rows_ = velasset.rows(listOrder);
+    rows_ = velasset.rowsWithFields(listFieldNames(), listOrder);
     rowOfRecno_.clear();
     rowOfRecno_.reserve(rows_.size());
     for (int row = 0; row < rows_.size(); ++row)
@@ -83,7 +109,7 @@ void AssetsModel::updateRow(const Record& vehicle)
     const int row = rowOf(vehicle.recno());
     if (row < 0)
         return;
-    rows_[row] = vehicle;
+    rows_[row] = listed(vehicle);
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
@@ -108,7 +134,7 @@ QVariant AssetsModel::data(const QModelIndex& index, int role) const
         return {};
     const Record& vehicle = rows_.at(index.row());
     const QVector<QVariant>& values = vehicle.values();
-    const int field = columnField_.at(index.column());
+    const int field = index.column();
     switch (role) {
     case Qt::DisplayRole:
         return cellText(vehicle.fields().at(field), values.at(field));

@@ -13,7 +13,8 @@ namespace velmora {
 
 // The vehicle list of the Main Vehicle Register: every vehicle of VELASSET
 // in VELASS4 order (in service first, then disposed, each by registration
-// number), read in one bulk read, in thirteen columns. Only Mileage can be
+// number), read in one bulk read of the fields the list needs only, in
+// thirteen columns. Only Mileage can be
 // edited; every other column takes the row's status colour (ASSETCOLOR) as
 // its background, worked out from the row each time it is drawn.
 class AssetsModel : public QAbstractTableModel {
@@ -47,13 +48,15 @@ public:
 
     // Reads the rows again from the table (VELASS4 order).
     void load(const Table& velasset);
-    // Takes a record read again for the row that lists it; a blank record
-    // (the vehicle gone) leaves the row as it was.
+    // Takes a record read again for the row that lists it, keeping the
+    // list's fields of it; a blank record (the vehicle gone) leaves the row
+    // as it was.
     void updateRow(const Record& vehicle);
 
     qint64 recnoAt(int row) const;    // 0 outside the rows
     QString codeAt(int row) const;    // as stored, right-aligned in 10
     int rowOf(qint64 recno) const;    // -1 when not listed
+    // The row's record: the listed columns, then CODE and DISPOSED.
     const Record& recordAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -65,12 +68,14 @@ public:
 
 private:
     void indexFields(const Table& velasset);
+    // The list's fields of a vehicle's record.
+    Record listed(const Record& vehicle) const;
     // The row's status colour and its reason, as of today.
     AssetStatus statusOf(const Record& vehicle) const;
 
     QVector<Record> rows_;
     QHash<qint64, int> rowOfRecno_;
-    QVector<int> columnField_;  // index into the record for each column
+    std::shared_ptr<const QVector<FieldDef>> listFields_;
     int codeField_ = -1;
     struct ColourFields {
         int disposed, nextMot, nextTax, nextIns, nextSrv, mileage, nxtMileage;

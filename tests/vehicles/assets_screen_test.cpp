@@ -166,6 +166,34 @@ TEST_F(AssetsScreenTest, TypedMileageIsStoredAtOnceAndTheColourFollows)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+TEST_F(AssetsScreenTest, TheListHoldsWhatItShowsAndReadsMemosAndPhotosForTheCurrentVehicle)
+{
+    addVehicle(1, QStringLiteral("AB12"), {{QStringLiteral("COMMENTS"), QStringLiteral("one")},
+                                           {QStringLiteral("PHOTO"), pictureBytes(20, 10, "PNG")},
+                                           {QStringLiteral("DISPOSED"), on("01/01/2025")}});
+    addVehicle(2, QStringLiteral("CD34"), {{QStringLiteral("COMMENTS"), QStringLiteral("two")}});
+    ASSETS& assets = openScreen();
+    const auto holdsOnlyTheList = [&](int row) {
+        const Record& listed = assets.model()->recordAt(row);
+        EXPECT_EQ(listed.fields().size(), AssetsModel::ColumnCount + 2);
+        EXPECT_EQ(listed.fieldIndex(QStringLiteral("COMMENTS")), -1);
+        EXPECT_EQ(listed.fieldIndex(QStringLiteral("PHOTO")), -1);
+    };
+    holdsOnlyTheList(0);
+    holdsOnlyTheList(1);
+    EXPECT_EQ(assets.model()->codeAt(1), codeOf(1));
+    EXPECT_EQ(assets.model()->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(), disposedColor);
+    EXPECT_EQ(assets.model()->index(1, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Disposed of 01/01/2025"));
+
+    assets.grid()->setCurrentIndex(assets.model()->index(1, 3));
+    EXPECT_EQ(assets.commentsBox()->toPlainText(), QStringLiteral("one"));
+    EXPECT_TRUE(assets.photoFrame()->hasPicture());
+    // A row read again after a change keeps only the list's fields too.
+    EXPECT_TRUE(assets.model()->setData(assets.model()->index(1, AssetsModel::Mileage), 700, Qt::EditRole));
+    holdsOnlyTheList(1);
+    EXPECT_EQ(assets.model()->index(1, AssetsModel::Mileage).data().toString(), QStringLiteral("700"));
+}
+
 TEST_F(AssetsScreenTest, FindSelectsTheFirstRegistrationBeginningWithTheText)
 {
     addVehicle(1, QStringLiteral("AB99"), {{QStringLiteral("COMMENTS"), QStringLiteral("AB99 notes")}});
