@@ -3,7 +3,8 @@
 // (comments, photo and the six tabs shown afresh) and one keystroke of the
 // incremental find. Each beside the plain SQLite work the action needs
 // (its reads, and for a move the working tables refilled), measured in the
-// same run.
+// same run. Besides, the memory the process holds with the screen open
+// over a register of 100,000 vehicles with memos and photos.
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,6 +15,10 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <QFile>
+
+#include <malloc.h>
 
 #include <functional>
 #include <map>
@@ -60,8 +65,11 @@ struct Register {
     sqlite3* vehicles = nullptr;
     sqlite3* events = nullptr;
     sqlite3* assignments = nullptr;
+    int vehicleTotal;
+    int eventTotal;
 
-    Register()
+    explicit Register(int vehicleNumber = vehicleCount, int eventNumber = eventCount)
+        : vehicleTotal(vehicleNumber), eventTotal(eventNumber)
     {
         qputenv("VELMORA_ROOT", root.path().toUtf8() + '/');
         resetProgramVariables(root.path() + QStringLiteral("/program/"));
@@ -89,7 +97,7 @@ struct Register {
         auto velasset = Table::open(Table::pathFor(folder, QStringLiteral("VELASSET")));
         QVector<Record> cars;
         const QDate start(2015, 1, 1);
-        for (int i = 1; i <= vehicleCount; ++i) {
+        for (int i = 1; i <= vehicleTotal; ++i) {
             Record car = velasset->blankRecord();
             QString regno;
             for (int c = 0; c < 2; ++c)
@@ -123,11 +131,11 @@ struct Register {
 
         auto velevent = Table::open(Table::pathFor(folder, QStringLiteral("VELEVENT")));
         QVector<Record> events;
-        events.reserve(eventCount);
-        for (int i = 0; i < eventCount; ++i) {
+        events.reserve(eventTotal);
+        for (int i = 0; i < eventTotal; ++i) {
             Record event = velevent->blankRecord();
             const QDate date = start.addDays(random.bounded(4000));
-            event.set(QStringLiteral("ASSETNO"), vehicleCode(1 + random.bounded(vehicleCount)));
+            event.set(QStringLiteral("ASSETNO"), vehicleCode(1 + random.bounded(vehicleTotal)));
             event.set(QStringLiteral("EDATE"), date);
             event.set(QStringLiteral("ETYPE"), QString::fromLatin1(eventTypes[random.bounded(5)]));
             event.set(QStringLiteral("COST"), random.bounded(100000) / 100.0);
@@ -141,7 +149,7 @@ struct Register {
 
         auto veluser = Table::open(Table::pathFor(folder, QStringLiteral("VELUSER")));
         QVector<Record> assignments;
-        for (int i = 0; i < vehicleCount; ++i) {
+        for (int i = 0; i < vehicleTotal; ++i) {
             Record assignment = veluser->blankRecord();
             assignment.set(QStringLiteral("ASSETNO"), vehicleCode(1 + i));
             assignment.set(QStringLiteral("NAMEREF"), QStringLiteral("DRIVER %1").arg(i % 500));
@@ -487,6 +495,44 @@ void drawingTheListAfterAMove(benchmark::State& state)
     }
 }
 
+// The process's resident memory in kilobytes (VmRSS), 0 when unknown;
+// freed memory is handed back first, so that what filling the register
+// left free does not hide what the screen holds.
+double residentKilobytes()
+{
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble();
+    }
+    return 0;
+}
+
+// The screen open over 100,000 vehicles, each with comments and one in ten
+// with a photo: the resident memory with it open, and what opening it added.
+void memoryWithTheScreenOpen(benchmark::State& state)
+{
+    static Register big(100000, 0);
+    pv().datalocation = big.folder;
+    double open = 0, added = 0;
+    for (auto _ : state) {
+        const double before = residentKilobytes();
+        auto screen = std::make_unique<ASSETS>();
+        screen->show();
+        QApplication::processEvents();
+        open = residentKilobytes();
+        added = open - before;
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rssMB"] = open / 1024;
+    state.counters["openingAddedMB"] = added / 1024;
+}
+
 }  // namespace
 
 BENCHMARK(openingTheScreen)->Unit(benchmark::kMillisecond);
@@ -497,3 +543,4 @@ BENCHMARK(oneFindKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForFinding)->Unit(benchmark::kMillisecond);
 BENCHMARK(refillingTheWorkingTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawingTheListAfterAMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(memoryWithTheScreenOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
