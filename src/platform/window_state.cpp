@@ -105,9 +105,19 @@ private:
         if (shown) {
             fit();
             // The window manager's frame is known only once it has framed
-            // the window, which comes with no event to the window: look again.
-            for (int delay : {100, 400, 1000})
-                QTimer::singleShot(delay, this, [this] { fitSoon(false); });
+            // the window, which comes with no event to the window and may
+            // take seconds on a busy desktop: look again for a while.
+            looksLeft_ = frameLooks;
+            if (!frameWatch_) {
+                frameWatch_ = new QTimer(this);
+                frameWatch_->setInterval(100);
+                connect(frameWatch_, &QTimer::timeout, this, [this] {
+                    if (--looksLeft_ <= 0 || !window_.isVisible())
+                        frameWatch_->stop();
+                    fitSoon(false);
+                });
+            }
+            frameWatch_->start();
         }
         if (pending_)
             return;
@@ -126,7 +136,11 @@ private:
         fittedChrome_ = chrome();
     }
 
+    static constexpr int frameLooks = 50;
+
     QWidget& window_;
+    QTimer* frameWatch_ = nullptr;
+    int looksLeft_ = 0;
     QSize fittedSize_;
     QSize fittedChrome_;
     bool pending_ = false;

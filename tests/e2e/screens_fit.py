@@ -96,17 +96,28 @@ class FitChecker:
             found[:] = [again]
             return again is not None and again[0]["serial"] == first[0]["serial"] and again[1] == first[1]
 
+        def problems_now():
+            log, frame = found[0]
+            problems = []
+            if not inside(frame, [0, 0, WIDTH, HEIGHT]):
+                problems.append('"' + caption + '" frame ' + repr(frame) + " is not inside the screen")
+            for entry in log["windows"]:
+                problems += window_problems(entry)
+            return problems
+
         self.last_seen = None
         try:
             self.s.wait_for(settled, 'the geometry log to show "' + caption + '" as the X server has it', seconds=10)
         except Failure as failure:
             raise Failure(str(failure) + " (X server, log: " + repr(self.last_seen) + ")")
-        log, frame = found[0]
-        problems = []
-        if not inside(frame, [0, 0, WIDTH, HEIGHT]):
-            problems.append('"' + caption + '" frame ' + repr(frame) + " is not inside the screen")
-        for entry in log["windows"]:
-            problems += window_problems(entry)
+        # A window placed before the window manager framed it is fitted again
+        # once its frame is known, which a busy desktop may delay by seconds.
+        deadline = time.monotonic() + 5
+        problems = problems_now()
+        while problems and time.monotonic() < deadline:
+            time.sleep(0.2)
+            if settled():
+                problems = problems_now()
         if problems:
             shot = self.s.shot("misfit-" + caption.replace(" ", "-").replace("/", "-"))
             raise Failure('with "' + caption + '" on the screen: ' + "; ".join(problems) + " (screen: " + str(shot)
