@@ -3,8 +3,6 @@
 #include <QPageLayout>
 #include <QSizeF>
 
-#include <memory>
-
 #include "report.h"
 #include "report_layout.h"
 
@@ -13,18 +11,6 @@ class QPainter;
 class QPrinter;
 
 namespace velmora {
-
-// A report's layout kept for the page size it was made for, made again only
-// when a different size is asked for (a preview repaints often).
-class ReportLayoutCache {
-public:
-    explicit ReportLayoutCache(const Report& report) : report_(report) {}
-    const ReportLayout& forContentSize(QSizeF contentSizeMm);
-
-private:
-    const Report& report_;
-    std::unique_ptr<ReportLayout> layout_;
-};
 
 // The content size (the sheet less its margins) of a page layout, in millimetres.
 QSizeF reportContentSizeMm(const QPageLayout& pageLayout);

@@ -10,21 +10,28 @@
 #include "print_queue_state.h"
 #include "report_printing.h"
 
+#include <optional>
+
 namespace velmora {
 
 namespace {
 
 const QString accessError = QStringLiteral("ERROR ACCESSING PRINTER");
 
-// Names the document, lays the report out for the printer's page and paints
-// every page. True when all pages were painted and the printer reports no
-// failure.
-bool paintOnPrinter(const Report& report, QPrinter& printer, const QPageLayout& pageLayout)
+// Names the document, lays the report out for the printer's page (unless
+// laidOut was made for that page already) and paints every page. True when
+// all pages were painted and the printer reports no failure.
+bool paintOnPrinter(const Report& report, const ReportLayout* laidOut, QPrinter& printer,
+                    const QPageLayout& pageLayout)
 {
     printer.setDocName(report.title);
     printer.setCreator(QStringLiteral("Velmora"));
     printer.setPageLayout(pageLayout);
-    const ReportLayout layout(report, reportContentSizeMm(printer.pageLayout()));
+    const QSizeF content = reportContentSizeMm(printer.pageLayout());
+    std::optional<ReportLayout> own;
+    if (!laidOut || laidOut->contentSizeMm() != content)
+        laidOut = &own.emplace(report, content);
+    const ReportLayout& layout = *laidOut;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -45,13 +52,6 @@ QPageLayout reportPageLayout()
 QSizeF reportContentSizeMm(const QPageLayout& pageLayout)
 {
     return pageLayout.paintRect(QPageLayout::Millimeter).size();
-}
-
-const ReportLayout& ReportLayoutCache::forContentSize(QSizeF contentSizeMm)
-{
-    if (!layout_ || layout_->contentSizeMm() != contentSizeMm)
-        layout_ = std::make_unique<ReportLayout>(report_, contentSizeMm);
-    return *layout_;
 }
 
 bool paintReportPages(const ReportLayout& layout, QPainter& painter, QPagedPaintDevice& device)
@@ -88,10 +88,16 @@ int reportPageCount(const Report& report, const QPageLayout& pageLayout)
 
 bool writeReportPdf(const Report& report, const QString& path, const QPageLayout& pageLayout)
 {
+    return writeReportPdf(report, nullptr, path, pageLayout);
+}
+
+bool writeReportPdf(const Report& report, const ReportLayout* laidOut, const QString& path,
+                    const QPageLayout& pageLayout)
+{
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return paintOnPrinter(report, printer, pageLayout);
+    return paintOnPrinter(report, laidOut, printer, pageLayout);
 }
 
 QImage renderReportPage(const Report& report, int pageIndex, int dpi, const QPageLayout& pageLayout)
@@ -116,11 +122,17 @@ QImage renderReportPage(const Report& report, int pageIndex, int dpi, const QPag
 
 bool printReport(const Report& report, const QString& printerName, const QPageLayout& pageLayout)
 {
+    return printReport(report, nullptr, printerName, pageLayout);
+}
+
+bool printReport(const Report& report, const ReportLayout* laidOut, const QString& printerName,
+                 const QPageLayout& pageLayout)
+{
     return runReported(QStringLiteral("PRINTREPORT"), [&] {
         QPrinter printer(QPrinter::HighResolution);
         // Qt counts a job the spooler refused as printed, so the queue is asked first.
         if (!aimPrinter(printer, printerName) || !printQueueTakesJobs(printer.printerName()) ||
-            !paintOnPrinter(report, printer, pageLayout))
+            !paintOnPrinter(report, laidOut, printer, pageLayout))
             throw ProgramError(accessError);
     });
 }

@@ -2,8 +2,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -17,6 +15,7 @@
 #include "qt_ui.h"
 #include "report_fixture.h"
 #include "report_preview.h"
+#include "report_preview_view.h"
 #include "report_writer.h"
 #include "scripted_ui.h"
 
@@ -85,13 +84,13 @@ TEST_F(ReportPrintTest, PreviewShowsTheReportAndStaysOpenWhenPrintFails)
     steps
         .then(QStringLiteral("reportPreview"),
               [&](QWidget& screen) {
-                  auto& preview = as<QPrintPreviewDialog>(screen);
+                  auto& preview = as<ReportPreview>(screen);
                   EXPECT_EQ(preview.windowTitle(), report.title);
                   auto* print = preview.findChild<QAction*>(QLatin1String(previewPrintAction));
                   auto* save = preview.findChild<QAction*>(QLatin1String(previewSavePdfAction));
                   ASSERT_TRUE(print && save);
                   EXPECT_EQ(save->text(), QStringLiteral("Save as PDF..."));
-                  // Both on the toolbar, and the preview's own Print (which would ask for a printer) is gone.
+                  // Both on the toolbar, and no other Print (which would ask for a printer).
                   auto* toolBar = preview.findChild<QToolBar*>();
                   ASSERT_NE(toolBar, nullptr);
                   int printButtons = 0;
@@ -102,8 +101,7 @@ TEST_F(ReportPrintTest, PreviewShowsTheReportAndStaysOpenWhenPrintFails)
                   EXPECT_EQ(printButtons, 1);
                   EXPECT_TRUE(toolBar->actions().contains(print));
                   EXPECT_TRUE(toolBar->actions().contains(save));
-                  if (auto* widget = preview.findChild<QPrintPreviewWidget*>())
-                      previewPages = widget->pageCount();
+                  previewPages = preview.pages().pageCount();
 
                   print->trigger();
                   stayedOpen = preview.isVisible();
