@@ -1,4 +1,4 @@
-// The report writer over a 5,000-row report: what the preview does before
+// The report writer over a 5,000-row report: what Qt's print preview did before
 // its first page shows (lay the report out once, paint every page into the
 // preview's recording), and one page drawn on its own.
 
@@ -43,7 +43,7 @@ Report largeReport()
     return report;
 }
 
-// Layout plus every page painted, as the preview does when it opens.
+// Layout plus every page painted, as Qt's print preview did when it opened.
 void previewOpening(benchmark::State& state)
 {
     const Report report = largeReport();

@@ -1,6 +1,7 @@
 #include "report_layout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -39,16 +40,36 @@ struct WrappedLine {
     qreal width = 0;
 };
 
+// The advance of texts in one font, each text measured once: a long
+// report repeats its dates, makers and models thousands of times, and
+// shaping a text is most of what laying it out costs.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font) : metrics_(font) {}
+    const QFontMetricsF& metrics() const { return metrics_; }
+    qreal of(const QString& text)
+    {
+        auto found = widths_.constFind(text);
+        if (found == widths_.cend())
+            found = widths_.insert(text, metrics_.horizontalAdvance(text));
+        return *found;
+    }
+
+private:
+    QFontMetricsF metrics_;
+    QHash<QString, qreal> widths_;
+};
+
 // The text broken into lines no wider than width: at word boundaries where
 // possible, inside a word that is itself too long. Never returns no lines.
-QVector<WrappedLine> wrapText(const QString& text, const QFont& font, const QFontMetricsF& metrics, qreal width)
+QVector<WrappedLine> wrapText(const QString& text, const QFont& font, TextWidths& widths, qreal width)
 {
     QVector<WrappedLine> lines;
     const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
         return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t');
     });
     if (plain) {
-        const qreal natural = metrics.horizontalAdvance(text);
+        const qreal natural = widths.of(text);
         if (natural <= width) {
             lines.append({text, natural});
             return lines;
@@ -70,7 +91,7 @@ QVector<WrappedLine> wrapText(const QString& text, const QFont& font, const QFon
         QString part = prepared.mid(line.textStart(), line.textLength());
         while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
             part.chop(1);
-        lines.append({part, metrics.horizontalAdvance(part)});
+        lines.append({part, widths.of(part)});
     }
     layout.endLayout();
     if (lines.isEmpty())
@@ -87,7 +108,7 @@ public:
         : out_(layout), report_(report)
     {
         for (int role = 0; role < ReportLayout::FontRoleCount; ++role)
-            metrics_.emplace_back(out_.fonts_[role]);
+            widths_.emplace_back(out_.fonts_[role]);
         width_ = out_.contentSize_.width();
     }
 
@@ -137,13 +158,13 @@ private:
     static constexpr qreal cellPaddingX = 2.5 * pt;
     static constexpr qreal cellPaddingY = 1.0 * pt;
 
-    const QFontMetricsF& metrics(ReportLayout::FontRole role) const { return metrics_[role]; }
+    const QFontMetricsF& metrics(ReportLayout::FontRole role) const { return widths_[role].metrics(); }
     const QFont& font(ReportLayout::FontRole role) const { return out_.fonts_[role]; }
     ReportLayout::Page& page() { return out_.pages_.back(); }
 
     QVector<WrappedLine> wrap(const QString& text, ReportLayout::FontRole role, qreal width) const
     {
-        return wrapText(text, font(role), metrics(role), std::max(width, pt));
+        return wrapText(text, font(role), widths_[role], std::max(width, pt));
     }
 
     void layOutHeading()
@@ -487,7 +508,7 @@ private:
 
     ReportLayout& out_;
     const Report& report_;
-    std::vector<QFontMetricsF> metrics_;
+    mutable std::vector<TextWidths> widths_;
     qreal width_ = 0;
     qreal top_ = 0;
     qreal bottom_ = 0;
