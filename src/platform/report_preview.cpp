@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QIcon>
 #include <QIntValidator>
@@ -28,12 +29,13 @@ namespace velmora {
 
 namespace {
 
-// The theme's icon, or else the one Qt's own print preview carries.
+// The theme's icon, or else the one Qt's own print preview carries; null
+// when neither has it.
 QIcon previewIcon(const QString& name)
 {
     const QString prefix = QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/");
     QIcon icon = QIcon::fromTheme(name);
-    if (icon.isNull()) {
+    if (icon.isNull() && QFile::exists(prefix + name + QStringLiteral("-24.png"))) {
         icon.addFile(prefix + name + QStringLiteral("-24.png"), QSize(24, 24));
         icon.addFile(prefix + name + QStringLiteral("-32.png"), QSize(32, 32));
     }
@@ -133,9 +135,9 @@ void ReportPreview::addToolBar()
 
     fits_ = new QActionGroup(this);
     fits_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* fit : {add("fitWidth", QStringLiteral("Fit width"), "fit-width", {},
+    for (QAction* fit : {add("fitWidth", QStringLiteral("Fit width"), "zoom-fit-width", {},
                              [this] { pages_->setFit(ReportPageView::Fit::Width); }),
-                         add("fitPage", QStringLiteral("Fit page"), "fit-page", {},
+                         add("fitPage", QStringLiteral("Fit page"), "zoom-fit-page", {},
                              [this] { pages_->setFit(ReportPageView::Fit::Page); })}) {
         fit->setCheckable(true);
         fits_->addAction(fit);
@@ -189,7 +191,7 @@ void ReportPreview::addToolBar()
                     [this] { pages_->goToPage(pages_->pageCount() - 1); });
     toolBar->addSeparator();
 
-    add(previewPrintAction, QStringLiteral("Print"), "print", {}, [this] { print(); });
+    add(previewPrintAction, QStringLiteral("Print"), "printer", {}, [this] { print(); });
     QAction* savePdf = add(previewSavePdfAction, QStringLiteral("Save as PDF..."), "document-save-as",
                            QKeySequence::Save, [this] { saveAsPdf(); });
     if (savePdf->icon().isNull())

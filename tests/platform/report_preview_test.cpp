@@ -197,7 +197,7 @@ TEST_F(ReportPreviewTest, ToolbarOffersTheControlsAndEscapeCloses)
         QAction* found = action(name);
         ASSERT_NE(found, nullptr);
         EXPECT_TRUE(toolBar->actions().contains(found));
-        EXPECT_FALSE(found->icon().isNull());
+        EXPECT_FALSE(found->icon().pixmap(QSize(24, 24)).isNull());
     }
     EXPECT_EQ(action(previewSavePdfAction)->text(), QStringLiteral("Save as PDF..."));
     EXPECT_EQ(action(previewSavePdfAction)->shortcut(), QKeySequence(QKeySequence::Save));
