@@ -16,9 +16,10 @@ namespace velmora {
 namespace {
 
 const QString shell = QStringLiteral("/bin/sh");
-// How long a terminal that returned at once is given to start the script,
+// How long a terminal that returned at once is given to start the script
+// (a loaded desktop may take seconds to start a shell),
 // in tenths of a second.
-constexpr int startWaitTries = 50;
+constexpr int startWaitTries = 150;
 
 bool onRealDisplay()
 {
