@@ -14,7 +14,6 @@ const QString holidayTable = QStringLiteral("VELHOL");
 const QString holidayTag = QStringLiteral("VELHOL");
 const QString holidayDate = QStringLiteral("HDATE");
 
-
 bool holidayRowFor(Table& holidays, const QDate& date)
 {
     holidays.setOrder(holidayTag);
@@ -70,11 +69,13 @@ std::unique_ptr<Table> openHolidays()
 bool TOGGLE(Table& holidays, const QDate& date)
 {
     if (!date.isValid())
-        return true;
+        return false;
     const TableBookmark kept(holidays);
+    bool marked = true;
     holidays.inTransaction([&] {
         if (holidayRowFor(holidays, date)) {
             holidays.replace(holidayDate, QDate());
+            marked = false;
             return;
         }
         if (holidayRowFor(holidays, QDate())) {
@@ -85,14 +86,14 @@ bool TOGGLE(Table& holidays, const QDate& date)
         row.set(holidayDate, date);
         holidays.append(row);
     });
-    return true;
+    return marked;
 }
 
 bool TOGGLE(const QDate& date)
 {
     const std::unique_ptr<Table> holidays = openHolidays();
     if (!holidays)
-        return true;
+        return false;
     return TOGGLE(*holidays, date);
 }
 

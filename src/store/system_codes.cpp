@@ -69,7 +69,7 @@ bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, 
         seekOrAppend(velpm, designator, code);
         velpm.replace(QStringLiteral("FLAG"), flag);
     });
-    return true;
+    return velpm.record().logical(QStringLiteral("FLAG"));
 }
 
 double codeNumber(const QString& text)
