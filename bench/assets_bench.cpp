@@ -130,8 +130,8 @@ struct Register {
         velasset->appendMany(cars);
 
         auto velevent = Table::open(Table::pathFor(folder, QStringLiteral("VELEVENT")));
-        QVector<Record> events;
-        events.reserve(eventTotal);
+        QVector<Record> eventRows;
+        eventRows.reserve(eventTotal);
         for (int i = 0; i < eventTotal; ++i) {
             Record event = velevent->blankRecord();
             const QDate date = start.addDays(random.bounded(4000));
@@ -143,20 +143,20 @@ struct Register {
             event.set(QStringLiteral("RENEWAL"), date.addYears(1));
             event.set(QStringLiteral("NXTMILEAGE"), random.bounded(150000));
             event.set(QStringLiteral("COMMENTS"), QStringLiteral("Event %1, first line\r\nsecond line").arg(i));
-            events.append(event);
+            eventRows.append(event);
         }
-        velevent->appendMany(events);
+        velevent->appendMany(eventRows);
 
         auto veluser = Table::open(Table::pathFor(folder, QStringLiteral("VELUSER")));
-        QVector<Record> assignments;
+        QVector<Record> assignmentRows;
         for (int i = 0; i < vehicleTotal; ++i) {
             Record assignment = veluser->blankRecord();
             assignment.set(QStringLiteral("ASSETNO"), vehicleCode(1 + i));
             assignment.set(QStringLiteral("NAMEREF"), QStringLiteral("DRIVER %1").arg(i % 500));
             assignment.set(QStringLiteral("STARTDT"), start.addDays(random.bounded(3000)));
-            assignments.append(assignment);
+            assignmentRows.append(assignment);
         }
-        veluser->appendMany(assignments);
+        veluser->appendMany(assignmentRows);
     }
 
     sqlite3* openPlain(const char* table) const

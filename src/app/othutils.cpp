@@ -62,7 +62,7 @@ QWidget* OTHUTILS::makeSettingsPage()
     auto* buttons = new QVBoxLayout(page);
     selectPrinter_ = addButton(buttons, QStringLiteral("Select Printer"), u'P', [] { selectPrinter(); });
     changeNumber_ = addButton(buttons, QStringLiteral("Change Database No."), u'C', [this] { showChangeNumberScreen(this); });
-    pack_ = addButton(buttons, QStringLiteral("Pack and Reindex"), u'x', [] { MAKETABL(false); });
+    pack_ = addButton(buttons, QStringLiteral("Pack and Reindex"), u'x', [] { showMakeTables(false); });
     changeDetails_ = addButton(buttons, QStringLiteral("Change Project Details"), QChar(), [this] { changeProjectDetails(); });
     drivers_ = addButton(buttons, QStringLiteral("Drivers"), u'D', [this] { showDrivers(this); });
     buttons->addStretch();

@@ -31,8 +31,9 @@ bool SETPRINTER()
 {
     const std::optional<QString> picked = ui().selectPrinter(pv().printername);
     // A dialog that prints to a file hands back no installed printer.
-    if (picked && !picked->isEmpty() && isInstalled(*picked))
-        usePrinter(*picked, *picked);
+    if (!picked || picked->isEmpty() || !isInstalled(*picked))
+        return false;
+    usePrinter(*picked, *picked);
     return true;
 }
 

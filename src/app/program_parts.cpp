@@ -19,7 +19,7 @@ void installProgramParts()
     RegisterScreens screens;
     screens.getDataLocation = GET_DATALOCATION;
     screens.dataMake = showCreateNewDatabase;
-    screens.makeTables = [](bool automatic) { MAKETABL(automatic); };
+    screens.makeTables = [](bool automatic) { showMakeTables(automatic); };
     screens.checkDatabase = reportDamagedContainer;
     screens.updateStructure = [] { UPDATE_STRU(); };
     screens.mainMenu = [] { showMainMenu(); };

@@ -4,6 +4,7 @@
 
 #include "program_variables.h"
 #include "table.h"
+#include "table_bookmark.h"
 
 namespace velmora {
 
@@ -12,19 +13,6 @@ namespace {
 const QString holidayTable = QStringLiteral("VELHOL");
 const QString holidayTag = QStringLiteral("VELHOL");
 const QString holidayDate = QStringLiteral("HDATE");
-
-
-// Runs work and puts the table back on the order and record it had (end of
-// file when it was there).
-template <class Work>
-void keepingPlace(Table& table, Work&& work)
-{
-    const QString order = table.order();
-    const qint64 recno = table.recno();
-    work();
-    table.setOrder(order);
-    table.goRecord(recno);
-}
 
 bool holidayRowFor(Table& holidays, const QDate& date)
 {
@@ -81,30 +69,31 @@ std::unique_ptr<Table> openHolidays()
 bool TOGGLE(Table& holidays, const QDate& date)
 {
     if (!date.isValid())
-        return true;
-    keepingPlace(holidays, [&] {
-        holidays.inTransaction([&] {
-            if (holidayRowFor(holidays, date)) {
-                holidays.replace(holidayDate, QDate());
-                return;
-            }
-            if (holidayRowFor(holidays, QDate())) {
-                holidays.replace(holidayDate, date);
-                return;
-            }
-            Record row = holidays.blankRecord();
-            row.set(holidayDate, date);
-            holidays.append(row);
-        });
+        return false;
+    const TableBookmark kept(holidays);
+    bool marked = true;
+    holidays.inTransaction([&] {
+        if (holidayRowFor(holidays, date)) {
+            holidays.replace(holidayDate, QDate());
+            marked = false;
+            return;
+        }
+        if (holidayRowFor(holidays, QDate())) {
+            holidays.replace(holidayDate, date);
+            return;
+        }
+        Record row = holidays.blankRecord();
+        row.set(holidayDate, date);
+        holidays.append(row);
     });
-    return true;
+    return marked;
 }
 
 bool TOGGLE(const QDate& date)
 {
     const std::unique_ptr<Table> holidays = openHolidays();
     if (!holidays)
-        return true;
+        return false;
     return TOGGLE(*holidays, date);
 }
 

@@ -36,9 +36,10 @@ std::unique_ptr<Table> openHolidays();
 // look-up and the write are one transaction, so two workstations toggling
 // at once neither lose a mark nor make a second row for a date. The empty
 // date changes nothing. Leaves the table's order and current record as they
-// were. Returns true.
+// were. Returns true when the date was marked, false when it was unmarked
+// or nothing changed.
 bool TOGGLE(Table& holidays, const QDate& date);
-// The same on the open register's holiday table.
+// The same on the open register's holiday table (false without one).
 bool TOGGLE(const QDate& date);
 
 }  // namespace velmora

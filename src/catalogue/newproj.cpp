@@ -17,6 +17,7 @@
 #include "newproj_scan.h"
 #include "program_variables.h"
 #include "register_location.h"
+#include "table_bookmark.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -223,9 +224,11 @@ void NEWPROJ::addNewFolderRow()
         say(locationRefusal(location), QStringLiteral("Problem"));
         return;
     }
-    const qint64 current = catalogue_.recno();
-    const bool described = catalogue_.seek(description.left(kCatalogueDescWidth));
-    catalogue_.goRecord(current);
+    bool described = false;
+    {
+        const TableBookmark kept(catalogue_);
+        described = catalogue_.seek(description.left(kCatalogueDescWidth));
+    }
     if (described) {
         say(QStringLiteral("A Database with this Description Already Exists"), QStringLiteral("Error"));
         return;

@@ -4,6 +4,7 @@
 
 #include "event_entry_kinds.h"
 #include "table.h"
+#include "table_bookmark.h"
 
 namespace velmora {
 
@@ -22,25 +23,6 @@ qint64 findEvent(const Table& velevent, const QString& vehicleCode, const QStrin
     const QVector<Record> found = velevent.rows(eventTag, eventKey(vehicleCode, eventType, date), 1);
     return found.isEmpty() ? 0 : found.front().recno();
 }
-
-// Puts the table back on the record it was on (end of file included).
-class KeptPosition {
-public:
-    explicit KeptPosition(Table& table) : table_(table), recno_(table.recno()) {}
-    ~KeptPosition()
-    {
-        if (recno_ != 0 && table_.goRecord(recno_))
-            return;
-        table_.goBottom();
-        table_.skip();
-    }
-    KeptPosition(const KeptPosition&) = delete;
-    KeptPosition& operator=(const KeptPosition&) = delete;
-
-private:
-    Table& table_;
-    qint64 recno_;
-};
 
 void setValues(Record& row, const EventEntryKind& kind, const QString& vehicleCode, const EventEntryValues& values)
 {
@@ -83,7 +65,7 @@ StoredFields writtenEventFields(const Record& row, const EventEntryKind& kind)
 
 std::optional<Record> storedEvent(Table& velevent, qint64 recno)
 {
-    const KeptPosition kept(velevent);
+    const TableBookmark kept(velevent);
     if (recno == 0 || !velevent.goRecord(recno))
         return std::nullopt;
     return velevent.record();
@@ -96,7 +78,7 @@ void addEvent(Table& velevent, Table& working, const EventEntryKind& kind, const
     setValues(row, kind, vehicleCode, values);
     Record added;
     {
-        const KeptPosition kept(velevent);
+        const TableBookmark kept(velevent);
         velevent.append(row);
         added = velevent.record();
     }
@@ -110,7 +92,7 @@ bool updateEvent(Table& velevent, Table& working, qint64 workingRecno, qint64 ev
         return false;
     Record updated;
     {
-        const KeptPosition kept(velevent);
+        const TableBookmark kept(velevent);
         if (!velevent.goRecord(eventRecno))
             return false;
         Record row = velevent.record();

@@ -100,11 +100,12 @@ QString DOS_FILE(const QString& text, QChar replacement)
 
 bool BROWSER(const QString& fileName)
 {
-    if (QFileInfo(fileName).isFile())
+    if (QFileInfo(fileName).isFile()) {
         ui().openWithDesktop(fileName);
-    else
-        ui().message(QStringLiteral("Unable to locate the web page:") + fileName, QStringLiteral("Problem"),
-                     Buttons::Ok, Icon::Exclamation);
+        return true;
+    }
+    ui().message(QStringLiteral("Unable to locate the web page:") + fileName, QStringLiteral("Problem"), Buttons::Ok,
+                 Icon::Exclamation);
     return false;
 }
 

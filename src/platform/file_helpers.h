@@ -34,7 +34,7 @@ QString MYVOLNAME(const QString& path);
 QString DOS_FILE(const QString& text, QChar replacement = u'_');
 
 // Opens an existing file through the desktop; a missing file is reported.
-// Always false.
+// True when the file was there and handed to the desktop.
 bool BROWSER(const QString& fileName);
 
 // Copies a file, replacing the destination and creating its folder when

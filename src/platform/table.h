@@ -294,6 +294,7 @@ public:
     void makeDisposable();
 
 private:
+    friend class TableBookmark;
     explicit Table(std::unique_ptr<TableEngine> engine);
     std::unique_ptr<TableEngine> engine_;
 };

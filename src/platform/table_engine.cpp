@@ -507,6 +507,23 @@ bool TableEngine::goRecord(qint64 recno)
     return false;
 }
 
+// Back on record recno in the current order. When it was deleted since
+// (but is still in the file), on to the record after its place, as the
+// cursor itself moves on from a record deleted under it; end of file when
+// there is none or when the file holds no such record.
+bool TableEngine::returnTo(qint64 recno)
+{
+    if (goRecord(recno))
+        return true;
+    recno_ = recno;
+    keyKnown_ = false;
+    eof_ = false;
+    if (ensureKey() && step(true))
+        return true;
+    setEnd();
+    return false;
+}
+
 qint64 TableEngine::recordCount()
 {
     Query q(*db_, countAllSql_);

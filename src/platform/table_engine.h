@@ -40,6 +40,7 @@ public:
     void goBottom();
     void skip(int count);
     bool goRecord(qint64 recno);
+    bool returnTo(qint64 recno);
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     qint64 recno() const { return eof_ ? 0 : recno_; }

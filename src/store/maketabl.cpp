@@ -166,10 +166,10 @@ void MAKETABL::tableText(const QString& table, const QString& text) { write(boxe
 
 void MAKETABL::othersText(const QString& text) { write(boxes_.value(othersBox), text); }
 
-void MAKETABL(bool automatic)
+void showMakeTables(bool automatic)
 {
     pv().doitnow = automatic;
-    class MAKETABL screen(automatic);
+    MAKETABL screen(automatic);
     screen.exec();
 }
 

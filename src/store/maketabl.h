@@ -54,6 +54,6 @@ private:
 };
 
 // Shows the Make Tables screen modally; automatic: a new register's run.
-void MAKETABL(bool automatic);
+void showMakeTables(bool automatic);
 
 }  // namespace velmora

@@ -55,7 +55,7 @@ bool backupIsOverdue(const QString& lastBackup, const QDate& today)
     return *made < today.addDays(-7);
 }
 
-bool RELOAD_PROJECT(Table* velpjGiven, Table* velpmGiven)
+void RELOAD_PROJECT(Table* velpjGiven, Table* velpmGiven)
 {
     ProgramVariables& v = pv();
     {
@@ -90,7 +90,6 @@ bool RELOAD_PROJECT(Table* velpjGiven, Table* velpmGiven)
     v.warningdistance = codeNumber(GETDESCBYREF(*velpm, kSettings, QStringLiteral("-4")));
     if (v.warningdistance < 1)
         v.warningdistance = 1000;
-    return true;
 }
 
 }  // namespace velmora

@@ -12,8 +12,8 @@ class Table;
 // RELOAD_PROJECT: loads the open register's number, title and settings into
 // the program-wide variables and shows the back-up reminder when it is due.
 // Uses the given tables at their current rows, or opens them from
-// `datalocation` (VELPJ then at its first row). Returns true.
-bool RELOAD_PROJECT(Table* velpj = nullptr, Table* velpm = nullptr);
+// `datalocation` (VELPJ then at its first row).
+void RELOAD_PROJECT(Table* velpj = nullptr, Table* velpm = nullptr);
 
 // The back-up reminder screen, shown with the register's VELPM open and the
 // stored date of the last back-up (empty when never backed up). The back-up

@@ -124,7 +124,7 @@ void STRUCTUR::addText(const QString& text)
     area_->repaint();
 }
 
-bool UPDATE_STRU()
+void UPDATE_STRU()
 {
     runReported(QStringLiteral("UPDATE_STRU"), [] {
         const QString stored = storedStructureVersion(pv().datalocation);
@@ -133,7 +133,6 @@ bool UPDATE_STRU()
         STRUCTUR screen(stored);
         screen.exec();
     });
-    return true;
 }
 
 }  // namespace velmora

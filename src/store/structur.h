@@ -52,7 +52,7 @@ private:
 
 // UPDATE_STRU: the structure check of the register in `datalocation`. When
 // its stored structure version is not the program's, shows STRUCTUR and
-// waits until it closes. Returns true.
-bool UPDATE_STRU();
+// waits until it closes.
+void UPDATE_STRU();
 
 }  // namespace velmora

@@ -110,16 +110,12 @@ QString storedStructureVersion(const QString& folder)
     return storedStructureVersion(*velpm);
 }
 
-bool UPDATE_STPM(Table& velpm, const QString& version)
-{
-    SETDESCBYREF(velpm, kSettings, kVersionCode, version);
-    return true;
-}
+void UPDATE_STPM(Table& velpm, const QString& version) { SETDESCBYREF(velpm, kSettings, kVersionCode, version); }
 
-bool UPDATE_STPM(const QString& version)
+void UPDATE_STPM(const QString& version)
 {
     auto velpm = openRegisterTable(kVelpm);
-    return UPDATE_STPM(*velpm, version);
+    UPDATE_STPM(*velpm, version);
 }
 
 QString programStructureVersion() { return trimRight(pv().version); }

@@ -14,10 +14,10 @@ QString storedStructureVersion(Table& velpm);
 QString storedStructureVersion(const QString& folder);
 
 // UPDATE_STPM: stores the text as the register's structure version in code
-// "0"/"-1", appending that row when it is missing. Returns true.
-bool UPDATE_STPM(Table& velpm, const QString& version);
+// "0"/"-1", appending that row when it is missing.
+void UPDATE_STPM(Table& velpm, const QString& version);
 // The same on the VELPM of `datalocation`, opened for it and closed again.
-bool UPDATE_STPM(const QString& version);
+void UPDATE_STPM(const QString& version);
 
 // The structure version of this program: `version` without trailing blanks.
 QString programStructureVersion();

@@ -1,6 +1,7 @@
 #include "system_codes.h"
 
 #include "table.h"
+#include "table_bookmark.h"
 
 namespace velmora {
 
@@ -8,28 +9,9 @@ namespace {
 
 const QString kTag = QStringLiteral("VELPM");
 
-// Restores VELPM's order and record when the procedure is done.
-class CursorKeeper {
-public:
-    explicit CursorKeeper(Table& t)
-        : table_(t), order_(t.order()), recno_(t.eof() ? 0 : t.recno()), count_(t.recordCount())
-    {
-    }
-    ~CursorKeeper()
-    {
-        table_.setOrder(order_);
-        if (recno_ >= 1 && recno_ <= count_)
-            table_.goRecord(recno_);
-    }
-    CursorKeeper(const CursorKeeper&) = delete;
-    CursorKeeper& operator=(const CursorKeeper&) = delete;
-
-private:
-    Table& table_;
-    QString order_;
-    qint64 recno_;
-    qint64 count_;
-};
+// Each procedure puts VELPM's order and record back when it is done; from
+// end of file the table is left on the row sought.
+constexpr auto fromEnd = TableBookmark::AtEnd::Stay;
 
 QString key(const QString& designator, const QString& code)
 {
@@ -56,7 +38,7 @@ void seekOrAppend(Table& velpm, const QString& designator, const QString& code)
 
 QString GETDESCBYREF(Table& velpm, const QString& designator, const QString& code)
 {
-    CursorKeeper keep(velpm);
+    const TableBookmark keep(velpm, fromEnd);
     if (!seekCode(velpm, designator, code))
         return QString(30, u' ');
     return velpm.record().text(QStringLiteral("DESCRIP"));
@@ -64,7 +46,7 @@ QString GETDESCBYREF(Table& velpm, const QString& designator, const QString& cod
 
 bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code)
 {
-    CursorKeeper keep(velpm);
+    const TableBookmark keep(velpm, fromEnd);
     if (!seekCode(velpm, designator, code))
         return false;
     return velpm.record().logical(QStringLiteral("FLAG"));
@@ -72,7 +54,7 @@ bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code)
 
 QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& code, const QString& text)
 {
-    CursorKeeper keep(velpm);
+    const TableBookmark keep(velpm, fromEnd);
     velpm.inTransaction([&] {
         seekOrAppend(velpm, designator, code);
         velpm.replace(QStringLiteral("DESCRIP"), text);
@@ -82,12 +64,12 @@ QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& cod
 
 bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, bool flag)
 {
-    CursorKeeper keep(velpm);
+    const TableBookmark keep(velpm, fromEnd);
     velpm.inTransaction([&] {
         seekOrAppend(velpm, designator, code);
         velpm.replace(QStringLiteral("FLAG"), flag);
     });
-    return true;
+    return velpm.record().logical(QStringLiteral("FLAG"));
 }
 
 double codeNumber(const QString& text)

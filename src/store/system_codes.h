@@ -12,7 +12,7 @@ class Table;
 
 QString GETDESCBYREF(Table& velpm, const QString& designator, const QString& code);
 bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code);
-// Both create the row when it is missing.
+// Both create the row when it is missing, and return the value as stored.
 QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& code, const QString& text);
 bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, bool flag);
 

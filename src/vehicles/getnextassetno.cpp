@@ -1,6 +1,7 @@
 #include "getnextassetno.h"
 
 #include "table.h"
+#include "table_bookmark.h"
 
 namespace velmora {
 
@@ -21,28 +22,19 @@ qint64 codeNumber(const QString& code)
     return number;
 }
 
-// Puts the table back on the record it was on (end of file when it was there).
-void restorePosition(Table& table, const QString& order, qint64 recno)
-{
-    table.setOrder(order);
-    if (recno == 0 || !table.goRecord(recno)) {
-        table.goBottom();
-        table.skip();
-    }
-}
-
 }  // namespace
 
 QString vehicleCodeText(qint64 number) { return QString::number(number).rightJustified(kCodeWidth, u' '); }
 
 QString GETNEXTASSETNO(Table& velasset)
 {
-    const QString order = velasset.order();
-    const qint64 recno = velasset.recno();
-    velasset.setOrder(QStringLiteral("VELASS1"));
-    velasset.goBottom();
-    const qint64 last = velasset.eof() ? 0 : codeNumber(velasset.record().text(QStringLiteral("CODE")));
-    restorePosition(velasset, order, recno);
+    qint64 last = 0;
+    {
+        const TableBookmark kept(velasset);
+        velasset.setOrder(QStringLiteral("VELASS1"));
+        velasset.goBottom();
+        last = velasset.eof() ? 0 : codeNumber(velasset.record().text(QStringLiteral("CODE")));
+    }
     return vehicleCodeText(last + 1);
 }
 

@@ -192,7 +192,7 @@ TEST_F(CopyFileTest, FailedCopyIsReportedAndLeavesTheDestinationWhole)
 TEST_F(FileMatchTest, BrowserOpensAnExistingFileThroughTheDesktop)
 {
     test::ScriptedUi ui;
-    EXPECT_FALSE(BROWSER(dir + QStringLiteral("notes.txt")));
+    EXPECT_TRUE(BROWSER(dir + QStringLiteral("notes.txt")));
     EXPECT_EQ(ui.openedFiles, QStringList{dir + QStringLiteral("notes.txt")});
     EXPECT_TRUE(ui.messages.isEmpty());
 }

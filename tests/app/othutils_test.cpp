@@ -139,6 +139,8 @@ TEST_F(OthutilsTest, SelectPrinterTakesThePrinterPickedInTheSystemDialog)
     EXPECT_EQ(pv().printername, QStringLiteral("Office"));
     EXPECT_EQ(printingPrinter(), QStringLiteral("Office"));
     EXPECT_EQ(iniPrinterLine(), QStringLiteral("Office"));
+    ui.printers = {QStringLiteral("Office")};
+    EXPECT_TRUE(SETPRINTER());
 }
 
 TEST_F(OthutilsTest, APrinterSelectionThatPicksNoInstalledPrinterChangesNothing)
@@ -148,7 +150,7 @@ TEST_F(OthutilsTest, APrinterSelectionThatPicksNoInstalledPrinterChangesNothing)
     for (const std::optional<QString>& picked :
          {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>(QStringLiteral("Gone"))}) {
         ui.printers = {picked};
-        EXPECT_TRUE(SETPRINTER());
+        EXPECT_FALSE(SETPRINTER());
         EXPECT_EQ(pv().printername, QStringLiteral("PDF"));
         EXPECT_EQ(printingPrinter(), QStringLiteral("PDF"));
         EXPECT_FALSE(QFile::exists(pv().inifile));
@@ -279,7 +281,7 @@ TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
     OTHUTILS screen;
     test::ModalSteps steps;
     steps.then(QStringLiteral("CHANPROJ"), [](QWidget& shown) { test::as<CHANPROJ>(shown).closeButton()->click(); })
-        .then(QStringLiteral("MAKETABL"), [](QWidget& shown) { test::as<class MAKETABL>(shown).closeButton()->click(); });
+        .then(QStringLiteral("MAKETABL"), [](QWidget& shown) { test::as<MAKETABL>(shown).closeButton()->click(); });
     screen.changeNumberButton()->click();
     screen.packButton()->click();
     EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHANPROJ"), QStringLiteral("MAKETABL")}));

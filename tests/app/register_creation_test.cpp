@@ -116,7 +116,7 @@ TEST_F(RegisterCreationTest, ADamagedDatabaseFileIsReportedAndPackAndReindexMake
     RegisterScreens screens = registerScreens();
     screens.mainMenu = [this] {
         ++mainMenus_;
-        class MAKETABL pack(false);
+        MAKETABL pack(false);
         pack.doIt();
     };
     setRegisterScreens(screens);

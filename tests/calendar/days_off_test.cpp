@@ -73,7 +73,7 @@ TEST_F(ToggleTest, MarksAndUnmarksLeavingAFreeSlotThatTheNextMarkReuses)
 {
     EXPECT_TRUE(TOGGLE(*holidays, day("25/12/2025")));
     EXPECT_TRUE(isHoliday(*holidays, day("25/12/2025")));
-    EXPECT_TRUE(TOGGLE(*holidays, day("25/12/2025")));
+    EXPECT_FALSE(TOGGLE(*holidays, day("25/12/2025")));
     EXPECT_FALSE(isHoliday(*holidays, day("25/12/2025")));
     EXPECT_THAT(holidayRows(), ElementsAre(QDate()));
 
@@ -104,7 +104,7 @@ TEST_F(ToggleTest, TheEmptyDateChangesNothing)
 {
     TOGGLE(*holidays, day("25/12/2025"));
     TOGGLE(*holidays, day("25/12/2025"));
-    EXPECT_TRUE(TOGGLE(*holidays, QDate()));
+    EXPECT_FALSE(TOGGLE(*holidays, QDate()));
     EXPECT_THAT(holidayRows(), ElementsAre(QDate()));
     EXPECT_FALSE(isHoliday(*holidays, QDate()));
     EXPECT_FALSE(isDayOff(*holidays, QDate()));
@@ -160,7 +160,7 @@ TEST(HolidaysWithoutRegister, AreNotOpened)
 {
     pv().datalocation = QStringLiteral("MULTIPLE");
     EXPECT_EQ(openHolidays(), nullptr);
-    EXPECT_TRUE(TOGGLE(QDate(2025, 5, 5)));
+    EXPECT_FALSE(TOGGLE(QDate(2025, 5, 5)));
 }
 
 }  // namespace

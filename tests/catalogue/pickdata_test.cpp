@@ -512,11 +512,11 @@ TEST_F(PickDatabase, AddForANewFolderShowsTheNewRow)
 {
     auto screen = open();
     whenScreenOpens(QStringLiteral("NEWPROJ"), [](QDialog& newproj) {
-        auto& screen = static_cast<NEWPROJ&>(newproj);
-        screen.abbreviationBox()->setText(QStringLiteral("AB12"));
-        screen.descriptionBox()->setText(QStringLiteral("AB12 FLEET"));
-        screen.pathBox()->setText(pv().base_path + QStringLiteral("AB12/"));
-        screen.actionButton()->click();
+        auto& entry = static_cast<NEWPROJ&>(newproj);
+        entry.abbreviationBox()->setText(QStringLiteral("AB12"));
+        entry.descriptionBox()->setText(QStringLiteral("AB12 FLEET"));
+        entry.pathBox()->setText(pv().base_path + QStringLiteral("AB12/"));
+        entry.actionButton()->click();
     });
     screen->addButton()->click();
     EXPECT_FALSE(screen->editing());

@@ -126,8 +126,8 @@ TEST_F(DezarTest, ADamagedEntryFailsAndLeavesTheExistingFileAlone)
         int error = 0;
         zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         ASSERT_NE(zip, nullptr);
-        zip_source_t* source = zip_source_buffer(zip, content.constData(), content.size(), 0);
-        const zip_int64_t index = zip_file_add(zip, "VELASSET.DBF", source, 0);
+        zip_source_t* buffer = zip_source_buffer(zip, content.constData(), content.size(), 0);
+        const zip_int64_t index = zip_file_add(zip, "VELASSET.DBF", buffer, 0);
         ASSERT_GE(index, 0);
         zip_set_file_compression(zip, index, ZIP_CM_STORE, 0);
         ASSERT_EQ(zip_close(zip), 0);

@@ -109,8 +109,8 @@ TEST_F(EventEntryTest, QuittingWritesNothing)
 {
     loadVehicle();
     ModalSteps steps;
-    steps.then(QStringLiteral("ADDMOT"), [](QWidget& screen) {
-        auto& s = static_cast<EventEntryScreen&>(screen);
+    steps.then(QStringLiteral("ADDMOT"), [](QWidget& shown) {
+        auto& s = static_cast<EventEntryScreen&>(shown);
         s.dateField()->box()->setDate(day("01/02/2024"));
         s.renewalField()->box()->setDate(day("01/02/2025"));
         QTest::keyClick(&s, Qt::Key_Escape);
@@ -126,8 +126,8 @@ TEST_F(EventEntryTest, SavedScreenReportsItWrote)
     addEvent({"INC", "03/03/2023"});
     loadVehicle();
     ModalSteps steps;
-    steps.then(QStringLiteral("EDITINC"), [](QWidget& screen) {
-        auto& s = static_cast<EventEntryScreen&>(screen);
+    steps.then(QStringLiteral("EDITINC"), [](QWidget& shown) {
+        auto& s = static_cast<EventEntryScreen&>(shown);
         EXPECT_EQ(s.dateField()->box()->date(), day("03/03/2023"));
         s.commentsBox()->setPlainText(QStringLiteral("scratch"));
         QTest::keyClick(&s, Qt::Key_S, Qt::AltModifier);

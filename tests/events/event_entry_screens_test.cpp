@@ -89,7 +89,7 @@ TEST_P(EventEntryMemberTest, ScreenShowsItsCaptionLabelsAndFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, EventEntryMemberTest, ::testing::ValuesIn(members),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(EventEntryTest, MessageLineIsRedBoldItalicAndReadOnly)
 {

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                      table.rows.append({{QStringLiteral("01/02/2026")}, {text}});
                  }},
         WrapCase{"HeadingLine", [](Report& r, const QString& text) { r.headingLines << text; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ReportLayoutTest, TableCellsWrapWithinTheirColumns)
 {
@@ -404,7 +404,7 @@ TEST_P(ReportLogoTest, LogoSitsAtTheHeadingsRightKeepingItsProportionsOnEveryPag
 INSTANTIATE_TEST_SUITE_P(Shapes, ReportLogoTest,
                          ::testing::Values(LogoCase{"Wide", QSize(400, 100)}, LogoCase{"Tall", QSize(60, 240)},
                                            LogoCase{"Tiny", QSize(4, 3)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST(ReportImageTest, BodyImageIsScaledToFitItsBoxKeepingProportions)
 {

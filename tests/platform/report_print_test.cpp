@@ -58,8 +58,8 @@ TEST_P(PrinterNameTest, PrintWithoutThatPrinterShowsThePrintingMessage)
 
 // A named printer that is not installed, and the system default when there is none.
 INSTANTIATE_TEST_SUITE_P(Printers, PrinterNameTest, ::testing::Values("NoSuchPrinter", "", "DEFAULT"),
-                         [](const auto& info) {
-                             const std::string name = info.param;
+                         [](const auto& instance) {
+                             const std::string name = instance.param;
                              return name.empty() ? std::string("Empty") : name;
                          });
 

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"noValuesTakesNone", {.field = "KIND"}, {}},
         SelectionCase{"exceptNoValuesTakesAll", {.field = "KIND", .except = true},
                       {"B1/X", "A2/Y", "A1/X", "C1/Z", "A1/Y"}}),
-    [](const ::testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SelectionCase>& instance) { return instance.param.name; });
 
 TEST_F(TableCopy, everyKindOfValueIsCopiedAsStored)
 {

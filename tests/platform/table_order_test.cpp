@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{"descending exact date", "NEWEST", "20240301", 2},
                       SeekCase{"descending empty date", "NEWEST", "        ", 6},
                       SeekCase{"descending not found", "NEWEST", "2025", 0}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& instance) {
+        std::string name = instance.param.name;
         for (char& ch : name)
             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredCase{"picture bytes kept", pictureField("F"), QByteArray("\x89PNG\0\x01\xff", 7),
                    QByteArray("\x89PNG\0\x01\xff", 7)},
         StoredCase{"picture cleared", pictureField("F"), QByteArray(), QByteArray()}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& instance) {
+        std::string name = instance.param.name;
         for (char& ch : name)
             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;
@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"n20_0 refuses beyond 64 bits", numField("N", 20, 0), 1e19, "too large"},
                       RefusedCase{"numeric refuses text", numField("N", 6, 0), QString("12a"), "not a number"},
                       RefusedCase{"date refuses other order", dateField("D"), QString("31/12/2024"), "not a date"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& instance) {
+        std::string name = instance.param.name;
         for (char& ch : name)
             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         return name;

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] { return new ComboBox({QStringLiteral("ONE")}, ComboBox::Entry::Editable); },
                                   boxWhite},
                       ControlKind{"CheckBox", [] { return new CheckBox(QStringLiteral("Tick")); }, screenGrey}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(WidgetsTest, FocusMovedWhileTheWindowIsInTheBackLeavesOnlyTheNewControlYellow)
 {

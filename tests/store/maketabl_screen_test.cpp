@@ -33,7 +33,7 @@ protected:
 
     // Shows the screen modally; act runs while it is open, polled until it
     // returns true. A screen that does not close in time fails the test.
-    static int execWhile(class MAKETABL& screen, const std::function<bool()>& act)
+    static int execWhile(MAKETABL& screen, const std::function<bool()>& act)
     {
         QTimer poll;
         int waited = 0;
@@ -49,7 +49,7 @@ protected:
         return screen.exec();
     }
 
-    static QStringList boxTexts(const class MAKETABL& screen)
+    static QStringList boxTexts(const MAKETABL& screen)
     {
         QStringList texts;
         for (const char* box : {"VELPJ", "VELPM", "VELASSET", "VELEVENT", "VELATT", "VELDRIVE", "VELUSER", "VELHOL", "Others"})
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(MaketablScreenTest, ScreenShowsWhereTheDatabaseIsAndTheLabelledBoxes)
 {
-    class MAKETABL screen(false);
+    MAKETABL screen(false);
     EXPECT_EQ(screen.objectName(), QStringLiteral("MAKETABL"));
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Make Tables"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Make/Index Tables"));
@@ -90,7 +90,7 @@ TEST_F(MaketablScreenTest, ScreenShowsWhereTheDatabaseIsAndTheLabelledBoxes)
 
 TEST_F(MaketablScreenTest, CloseButtonLeavesWithoutDoingAnything)
 {
-    class MAKETABL screen(false);
+    MAKETABL screen(false);
     const int result = execWhile(screen, [&] {
         screen.closeButton()->click();
         return true;
@@ -103,7 +103,7 @@ TEST_F(MaketablScreenTest, CloseButtonLeavesWithoutDoingAnything)
 TEST_F(MaketablScreenTest, MaintenanceRunPacksAndEndsTheProgramWithTheRestartMessage)
 {
     makeUsedRegister();
-    class MAKETABL screen(false);
+    MAKETABL screen(false);
     screen.show();
     EXPECT_THROW(screen.doIt(), ProgramEnded);
     ASSERT_EQ(ui.messages.size(), 1);
@@ -124,7 +124,7 @@ TEST_F(MaketablScreenTest, MaintenanceRunPacksAndEndsTheProgramWithTheRestartMes
 TEST_F(MaketablScreenTest, AutomaticRunMakesTheRegisterAndClosesByItself)
 {
     pv().doitnow = true;
-    class MAKETABL screen(true);
+    MAKETABL screen(true);
     const int result = execWhile(screen, [] { return false; });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -140,7 +140,7 @@ TEST_F(MaketablScreenTest, AutomaticRunMakesTheRegisterAndClosesByItself)
 
 TEST_F(MaketablScreenTest, AutomaticRunThroughTheProcedureSetsAndClearsTheRunMode)
 {
-    MAKETABL(true);
+    showMakeTables(true);
     EXPECT_FALSE(pv().doitnow);
     EXPECT_TRUE(QFileInfo::exists(reg + QStringLiteral("Velmora.DBC")));
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -154,7 +154,7 @@ TEST_F(MaketablScreenTest, LockedRegisterIsRefusedAndTheCloseButtonLetsTheUserLe
         auto held = HeldLockFile::acquire(lockFile());
         ASSERT_TRUE(held);
         pv().doitnow = automatic;
-        class MAKETABL screen(automatic);
+        MAKETABL screen(automatic);
         const int result = execWhile(screen, [&] {
             if (!automatic && ui.messages.isEmpty())
                 screen.doItButton()->click();
@@ -177,7 +177,7 @@ TEST_F(MaketablScreenTest, LockedRegisterIsRefusedAndTheCloseButtonLetsTheUserLe
 TEST_F(MaketablScreenTest, LockThatCannotBeCreatedEndsTheProgram)
 {
     pv().datalocation = root() + QStringLiteral("missing/");
-    class MAKETABL screen(false);
+    MAKETABL screen(false);
     EXPECT_THROW(screen.doIt(), ProgramEnded);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Unable to Lock System"));
@@ -192,7 +192,7 @@ TEST_F(MaketablScreenTest, RegisterOpenInAnotherProcessGivesTheStandardReportAnd
         test::PeerProcess peer(QStringLiteral(MAKE_TABLES_PEER_PATH));
         ASSERT_TRUE(peer.started());
         ASSERT_EQ(peer.send(QStringLiteral("hold ") + pathOf(QStringLiteral("VELEVENT"))), QStringLiteral("ready"));
-        class MAKETABL screen(false);
+        MAKETABL screen(false);
         EXPECT_THROW(screen.doIt(), ProgramEnded);
     }
     ASSERT_EQ(ui.messages.size(), 1);
@@ -210,7 +210,7 @@ TEST_F(MaketablScreenTest, ForeignTableFileGivesTheStandardReportNamingIt)
 {
     makeUsedRegister();
     writeFile(pathOf(QStringLiteral("VELDRIVE")), "name,licence\nSMITH,123\n");
-    class MAKETABL screen(false);
+    MAKETABL screen(false);
     EXPECT_THROW(screen.doIt(), ProgramEnded);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("VELDRIVE.DBF"))) << ui.lastMessage().text.toStdString();
@@ -223,7 +223,7 @@ TEST_F(MaketablScreenTest, NoAccessKeyIsCarriedTwiceInEitherRun)
 {
     for (const bool automatic : {false, true}) {
         SCOPED_TRACE(automatic ? "automatic" : "maintenance");
-        class MAKETABL screen(automatic);
+        MAKETABL screen(automatic);
         screen.show();
         EXPECT_EQ(screen.doItButton()->isVisible(), !automatic);
         EXPECT_THAT(sharedAccessKeys(&screen), ::testing::IsEmpty());

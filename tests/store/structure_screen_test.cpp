@@ -197,7 +197,7 @@ protected:
             if (screen.isVisible())
                 static_cast<QDialog&>(screen).done(QDialog::Rejected);
         });
-        EXPECT_TRUE(UPDATE_STRU());
+        UPDATE_STRU();
         return driver.shown();
     }
 

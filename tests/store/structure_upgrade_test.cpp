@@ -333,7 +333,7 @@ TEST_F(StructureUpgrade, AKillInTheMiddleLeavesEveryRecordAndEachTableOldOrNew)
 TEST_F(StructureUpgrade, UpdateStpmStoresTheVersionInItsOwnRow)
 {
     makeRegister(std::nullopt);
-    EXPECT_TRUE(UPDATE_STPM(QStringLiteral("1.00")));
+    UPDATE_STPM(QStringLiteral("1.00"));
     {
         const auto velpm = open(kVelpm);
         const QVector<Record> rows = velpm->rows(kVelpm, QStringLiteral("0-1"));
@@ -343,7 +343,7 @@ TEST_F(StructureUpgrade, UpdateStpmStoresTheVersionInItsOwnRow)
         EXPECT_EQ(rows[0].text(QStringLiteral("DESCRIP")), QStringLiteral("1.00").leftJustified(30));
     }
     SETDESCBYREF(*open(kVelpm), QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("SAT,SUN,"));
-    EXPECT_TRUE(UPDATE_STPM(QStringLiteral("1.01")));
+    UPDATE_STPM(QStringLiteral("1.01"));
     const auto velpm = open(kVelpm);
     EXPECT_EQ(velpm->rows(kVelpm, QStringLiteral("0-1")).size(), 1);
     EXPECT_EQ(storedStructureVersion(*velpm), QStringLiteral("1.01"));

@@ -64,6 +64,8 @@ TEST_F(SystemCodesTest, SettingAnExistingCodeChangesOnlyThatField)
     EXPECT_TRUE(GETFLAGBYREF(*velpm, "0", "BK"));
     EXPECT_EQ(GETDESCBYREF(*velpm, "0", "BK").trimmed(), QStringLiteral("02/12/2026"));
     EXPECT_EQ(GETDESCBYREF(*velpm, "0", "-2").trimmed(), QStringLiteral("SUN,SAT,"));
+    EXPECT_FALSE(SETFLAGBYREF(*velpm, "0", "-2", false));
+    EXPECT_FALSE(GETFLAGBYREF(*velpm, "0", "-2"));
 }
 
 TEST_F(SystemCodesTest, TextWithQuotesAndPercentSignsIsStoredAsData)

@@ -104,10 +104,10 @@ TEST_F(AssetsDriversTest, ADriverPickedFromTheRegisterShowsOnTheTabAndCanBeEdite
         steps.then(QStringLiteral("ADDUSER"), [](QWidget& s) { as<UserEntryScreen>(s).pickButton()->click(); })
             .then(QStringLiteral("SELDRIVER"), [](QWidget& s) { as<SELDRIVER>(s).selectButton()->click(); })
             .then(QStringLiteral("ADDUSER"), [](QWidget& s) {
-                UserEntryScreen& entry = as<UserEntryScreen>(s);
-                EXPECT_EQ(entry.nameBox()->text(), QStringLiteral("JONES"));  // nothing typed: the last driver
-                entry.startField()->box()->setDate(on("01/04/2024"));
-                entry.saveButton()->click();
+                UserEntryScreen& form = as<UserEntryScreen>(s);
+                EXPECT_EQ(form.nameBox()->text(), QStringLiteral("JONES"));  // nothing typed: the last driver
+                form.startField()->box()->setDate(on("01/04/2024"));
+                form.saveButton()->click();
             });
         assets.tabAddButton(driversTab)->click();
     }
@@ -115,9 +115,9 @@ TEST_F(AssetsDriversTest, ADriverPickedFromTheRegisterShowsOnTheTabAndCanBeEdite
     {
         ModalSteps steps;
         steps.then(QStringLiteral("EDITUSER"), [](QWidget& s) {
-            UserEntryScreen& entry = as<UserEntryScreen>(s);
-            entry.endField()->box()->setDate(on("30/04/2024"));
-            entry.saveButton()->click();
+            UserEntryScreen& form = as<UserEntryScreen>(s);
+            form.endField()->box()->setDate(on("30/04/2024"));
+            form.saveButton()->click();
         });
         assets.tabEditButton(driversTab)->click();
     }

@@ -100,11 +100,11 @@ TEST_F(UserEntryTest, BothScreensNameTheVehicleInTheirHeadingUnderTheirOwnCaptio
 {
     loadVehicle();
     for (const bool adding : {true, false}) {
-        const UserEntryScreen& screen = openEntry(adding);
-        const auto* heading = screen.findChild<QLabel*>(QStringLiteral("vehicle"));
+        const UserEntryScreen& form = openEntry(adding);
+        const auto* heading = form.findChild<QLabel*>(QStringLiteral("vehicle"));
         ASSERT_NE(heading, nullptr);
         EXPECT_EQ(heading->text(), QStringLiteral("Vehicle AB12"));
-        EXPECT_EQ(screen.windowTitle(), adding ? QStringLiteral("Add Driver") : QStringLiteral("Edit Driver"));
+        EXPECT_EQ(form.windowTitle(), adding ? QStringLiteral("Add Driver") : QStringLiteral("Edit Driver"));
     }
 }
 
@@ -421,8 +421,8 @@ TEST_F(UserEntryTest, ThePickerOpensOnTheNameTypedAndFillsTheNameItTakes)
     QString highlighted;
     {
         ModalSteps steps;
-        steps.then(QStringLiteral("SELDRIVER"), [&](QWidget& screen) {
-            SELDRIVER& picker = as<SELDRIVER>(screen);
+        steps.then(QStringLiteral("SELDRIVER"), [&](QWidget& shown) {
+            SELDRIVER& picker = as<SELDRIVER>(shown);
             highlighted = picker.list()->currentItem()->text();
             picker.list()->setCurrentCell(2, 0);
             picker.selectButton()->click();
@@ -449,7 +449,7 @@ TEST_F(UserEntryTest, QuittingThePickerEmptiesTheNameAndSaveAsksForTheDriver)
     s.startField()->box()->setDate(on("01/03/2024"));
     {
         ModalSteps steps;
-        steps.then(QStringLiteral("SELDRIVER"), [](QWidget& screen) { as<SELDRIVER>(screen).quitButton()->click(); });
+        steps.then(QStringLiteral("SELDRIVER"), [](QWidget& shown) { as<SELDRIVER>(shown).quitButton()->click(); });
         s.pickButton()->click();
     }
     EXPECT_TRUE((s.nameBox()->text()).isEmpty());
@@ -469,8 +469,8 @@ TEST_F(UserEntryTest, ThePickerOverAnEmptyRegisterGivesNoName)
     s.nameBox()->setText(QStringLiteral("SOMEONE"));
     {
         ModalSteps steps;
-        steps.then(QStringLiteral("SELDRIVER"), [](QWidget& screen) {
-            SELDRIVER& picker = as<SELDRIVER>(screen);
+        steps.then(QStringLiteral("SELDRIVER"), [](QWidget& shown) {
+            SELDRIVER& picker = as<SELDRIVER>(shown);
             EXPECT_EQ(picker.list()->rowCount(), 0);
             picker.selectButton()->click();
         });

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "15/03/2026"},
                       DateOrderCase{true, {"07/01/2024", "06/20/2024", "05/10/2024", "05/10/2023", "11/15/2024"},
                                     "03/15/2026"}),
-    [](const auto& info) { return info.param.americanDates ? std::string("MonthFirst") : std::string("DayFirst"); });
+    [](const auto& instance) { return instance.param.americanDates ? std::string("MonthFirst") : std::string("DayFirst"); });
 
 }  // namespace
 }  // namespace velmora

@@ -218,7 +218,7 @@ TEST_P(VehicleEntryFormTest, SpellCheckButtonChecksTheComments)
 }
 
 INSTANTIATE_TEST_SUITE_P(AddAndEdit, VehicleEntryFormTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Add" : "Edit"; });
+                         [](const auto& instance) { return instance.param ? "Add" : "Edit"; });
 
 }  // namespace
 }  // namespace velmora
