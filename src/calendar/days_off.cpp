@@ -3,15 +3,16 @@
 #include <QLocale>
 
 #include "program_variables.h"
+#include "schema.h"
 #include "table.h"
 
 namespace velmora {
 
 namespace {
 
-const QString holidayTable = QStringLiteral("VELHOL");
-const QString holidayTag = QStringLiteral("VELHOL");
-const QString holidayDate = QStringLiteral("HDATE");
+const QString holidayTable = schema::table::VELHOL;
+const QString holidayTag = schema::tag::VELHOL;
+const QString holidayDate = schema::field::HDATE;
 
 
 // Runs work and puts the table back on the order and record it had (end of

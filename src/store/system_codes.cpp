@@ -1,12 +1,13 @@
 #include "system_codes.h"
 
+#include "schema.h"
 #include "table.h"
 
 namespace velmora {
 
 namespace {
 
-const QString kTag = QStringLiteral("VELPM");
+const QString kTag = schema::tag::VELPM;
 
 // Restores VELPM's order and record when the procedure is done.
 class CursorKeeper {
@@ -47,8 +48,8 @@ void seekOrAppend(Table& velpm, const QString& designator, const QString& code)
     if (seekCode(velpm, designator, code))
         return;
     Record row = velpm.blankRecord();
-    row.set(QStringLiteral("DESIGNATOR"), designator);
-    row.set(QStringLiteral("CODE"), code);
+    row.set(schema::field::DESIGNATOR, designator);
+    row.set(schema::field::CODE, code);
     velpm.append(row);
 }
 
@@ -59,7 +60,7 @@ QString GETDESCBYREF(Table& velpm, const QString& designator, const QString& cod
     CursorKeeper keep(velpm);
     if (!seekCode(velpm, designator, code))
         return QString(30, u' ');
-    return velpm.record().text(QStringLiteral("DESCRIP"));
+    return velpm.record().text(schema::field::DESCRIP);
 }
 
 bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code)
@@ -67,7 +68,7 @@ bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code)
     CursorKeeper keep(velpm);
     if (!seekCode(velpm, designator, code))
         return false;
-    return velpm.record().logical(QStringLiteral("FLAG"));
+    return velpm.record().logical(schema::field::FLAG);
 }
 
 QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& code, const QString& text)
@@ -75,9 +76,9 @@ QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& cod
     CursorKeeper keep(velpm);
     velpm.inTransaction([&] {
         seekOrAppend(velpm, designator, code);
-        velpm.replace(QStringLiteral("DESCRIP"), text);
+        velpm.replace(schema::field::DESCRIP, text);
     });
-    return velpm.record().text(QStringLiteral("DESCRIP"));
+    return velpm.record().text(schema::field::DESCRIP);
 }
 
 bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, bool flag)
@@ -85,7 +86,7 @@ bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, 
     CursorKeeper keep(velpm);
     velpm.inTransaction([&] {
         seekOrAppend(velpm, designator, code);
-        velpm.replace(QStringLiteral("FLAG"), flag);
+        velpm.replace(schema::field::FLAG, flag);
     });
     return true;
 }

@@ -1,5 +1,6 @@
 #include "getnextassetno.h"
 
+#include "schema.h"
 #include "table.h"
 
 namespace velmora {
@@ -39,9 +40,9 @@ QString GETNEXTASSETNO(Table& velasset)
 {
     const QString order = velasset.order();
     const qint64 recno = velasset.recno();
-    velasset.setOrder(QStringLiteral("VELASS1"));
+    velasset.setOrder(schema::tag::VELASS1);
     velasset.goBottom();
-    const qint64 last = velasset.eof() ? 0 : codeNumber(velasset.record().text(QStringLiteral("CODE")));
+    const qint64 last = velasset.eof() ? 0 : codeNumber(velasset.record().text(schema::field::CODE));
     restorePosition(velasset, order, recno);
     return vehicleCodeText(last + 1);
 }
