@@ -9,6 +9,8 @@ namespace velmora::schema {
 
 // The names of the register's tables, tags and fields, spelt as they are
 // stored. Code names them through these, so a misspelt name does not build.
+// They are QStrings because the table engine takes const QString&: passing
+// one builds nothing. The tags' key expressions are in schema.cpp.
 namespace table {
 inline const QString VELPJ = QStringLiteral("VELPJ");
 inline const QString VELPM = QStringLiteral("VELPM");
