@@ -18,6 +18,7 @@
 #include "program_end.h"
 #include "program_variables.h"
 #include "reports.h"
+#include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "ui.h"
@@ -162,11 +163,12 @@ void MENUMAIN::activate()
 
     showMessage(QStringLiteral("Opening Tables VELPM"));
     {
-        auto velpm = Table::open(Table::pathFor(v.datalocation, QStringLiteral("VELPM")), OpenMode::Shared);
+        auto velpm = Table::open(Table::pathFor(v.datalocation, schema::table::VELPM), OpenMode::Shared);
         v.inhibitdays = nonWorkingDaysInForce(*velpm);
         // The stored number is taken as it is, 0 included.
-        v.warningperiod = hasSystemCode(*velpm, QStringLiteral("0"), QStringLiteral("-3"))
-                              ? codeNumber(GETDESCBYREF(*velpm, QStringLiteral("0"), QStringLiteral("-3")))
+        v.warningperiod = hasSystemCode(*velpm, schema::setting::designator, schema::setting::warningPeriod)
+                              ? codeNumber(GETDESCBYREF(*velpm, schema::setting::designator,
+                                                        schema::setting::warningPeriod))
                               : 14;
     }
     showMessage(QString());

@@ -3,6 +3,7 @@
 #include "error_report.h"
 #include "file_helpers.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "table.h"
 #include "ui.h"
 
@@ -27,7 +28,7 @@ void saveSettingsAsDefaults()
     const QString defaults = defaultsFolder();
     createFolderWhenMissing(defaults);
     bool present = true;
-    for (const QString& name : {QStringLiteral("VELPJ"), QStringLiteral("VELPM")}) {
+    for (const QString& name : {schema::table::VELPJ, schema::table::VELPM}) {
         const QString source = Table::pathFor(registerFolder, name);
         FILEERR([&] { copyTableRows(source, Table::pathFor(defaults, name)); });
         present = present && Table::exists(source);

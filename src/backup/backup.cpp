@@ -16,6 +16,7 @@
 #include "get_datalocation.h"
 #include "program_variables.h"
 #include "restore_archive.h"
+#include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "table_files.h"
@@ -46,8 +47,8 @@ bool replaceWhenGood(const QString& part, const QString& archive)
 // Today's date as the register's last back-up, in its date order.
 void storeBackupDate()
 {
-    const auto velpm = openRegisterTable(QStringLiteral("VELPM"));
-    SETDESCBYREF(*velpm, QStringLiteral("0"), QStringLiteral("BK"), dateText(ui().today()));
+    const auto velpm = openRegisterTable(schema::table::VELPM);
+    SETDESCBYREF(*velpm, schema::setting::designator, schema::setting::backup, dateText(ui().today()));
 }
 
 }  // namespace

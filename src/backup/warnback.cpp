@@ -5,6 +5,7 @@
 
 #include "program_variables.h"
 #include "register_settings.h"
+#include "schema.h"
 #include "system_codes.h"
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
@@ -48,7 +49,7 @@ WARNBACK::WARNBACK(Table& velpm, const QString& lastBackup, QWidget* parent)
 void WARNBACK::confirm()
 {
     if (dontShow_->isChecked()) {
-        SETFLAGBYREF(velpm_, QStringLiteral("0"), QStringLiteral("BK"), false);
+        SETFLAGBYREF(velpm_, schema::setting::designator, schema::setting::backup, false);
         pv().backupwarning = false;
     }
     accept();

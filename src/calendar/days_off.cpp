@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "program_variables.h"
+#include "schema.h"
 #include "table.h"
 #include "table_bookmark.h"
 
@@ -10,9 +11,9 @@ namespace velmora {
 
 namespace {
 
-const QString holidayTable = QStringLiteral("VELHOL");
-const QString holidayTag = QStringLiteral("VELHOL");
-const QString holidayDate = QStringLiteral("HDATE");
+const QString holidayTable = schema::table::VELHOL;
+const QString holidayTag = schema::tag::VELHOL;
+const QString holidayDate = schema::field::HDATE;
 
 bool holidayRowFor(Table& holidays, const QDate& date)
 {

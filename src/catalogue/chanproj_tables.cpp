@@ -12,12 +12,10 @@ namespace velmora {
 
 namespace {
 
-const QString numberField = QStringLiteral("PROJECTNO");
-
 int numberWidth()
 {
-    for (const schema::RegisterField& field : schema::registerTable(QStringLiteral("VELPJ")).fields) {
-        if (field.def.name == numberField)
+    for (const schema::RegisterField& field : schema::registerTable(schema::table::VELPJ).fields) {
+        if (field.def.name == schema::field::PROJECTNO)
             return field.def.width;
     }
     return 0;
@@ -26,7 +24,7 @@ int numberWidth()
 bool carriesNumber(const Table& table)
 {
     for (const FieldDef& field : table.fields()) {
-        if (field.name.compare(numberField, Qt::CaseInsensitive) == 0)
+        if (field.name.compare(schema::field::PROJECTNO, Qt::CaseInsensitive) == 0)
             return field.type == FieldType::Character;
     }
     return false;
@@ -51,7 +49,7 @@ void numberEveryRow(Table& table, const QString& number)
 {
     table.setOrder(QString());
     for (table.goTop(); !table.eof(); table.skip())
-        table.replace(numberField, number);
+        table.replace(schema::field::PROJECTNO, number);
 }
 
 // Changes the tables from index `next` on. Each table's transaction holds

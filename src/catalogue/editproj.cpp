@@ -15,6 +15,7 @@
 #include "editproj_logo.h"
 #include "menuproj_rules.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -31,8 +32,6 @@ namespace velmora {
 namespace {
 
 const QString kCaption = QStringLiteral("Edit Database Details");
-const QString kSettings = QStringLiteral("0");
-const QString kLogo = QStringLiteral("LOGO");
 
 // A button without an access key; an '&' of the caption stays plain.
 QPushButton* plainButton(const QString& caption, QWidget* parent)
@@ -44,8 +43,8 @@ QPushButton* plainButton(const QString& caption, QWidget* parent)
 
 EDITPROJ::EDITPROJ(QWidget* parent)
     : Screen(QStringLiteral("EDITPROJ"), kCaption, parent),
-      velpj_(openRegisterTable(QStringLiteral("VELPJ"), QStringLiteral("VELPJ"))),
-      velpm_(openRegisterTable(QStringLiteral("VELPM"), QStringLiteral("VELPM")))
+      velpj_(openRegisterTable(schema::table::VELPJ, schema::tag::VELPJ)),
+      velpm_(openRegisterTable(schema::table::VELPM, schema::tag::VELPM))
 {
     auto* heading = makeHeading(kCaption, QStringLiteral("heading"), HeadingSize::Heading, this);
 
@@ -179,9 +178,9 @@ void EDITPROJ::load()
     ProgramVariables& v = pv();
     if (findHeader(v.project)) {
         const Record header = velpj_->record();
-        number_->setText(trimRight(header.text(QStringLiteral("PROJECTNO"))));
-        title_->setText(trimRight(header.text(QStringLiteral("PROJTITLE"))));
-        logo_->setPicture(header.bytes(kLogo));
+        number_->setText(trimRight(header.text(schema::field::PROJECTNO)));
+        title_->setText(trimRight(header.text(schema::field::PROJTITLE)));
+        logo_->setPicture(header.bytes(schema::field::LOGO));
     }
 
     v.inhibitdays = nonWorkingDaysInForce(*velpm_);
@@ -190,11 +189,12 @@ void EDITPROJ::load()
         days_[day]->setWorking(week[day]);
     countWorkingDays();
 
-    backupWarning_->setChecked(GETFLAGBYREF(*velpm_, kSettings, QStringLiteral("BK")));
+    backupWarning_->setChecked(GETFLAGBYREF(*velpm_, schema::setting::designator, schema::setting::backup));
     (registerUsesUsDates(*velpm_) ? us_ : european_)->setChecked(true);
-    warningPeriod_->setValue(warningPeriodFrom(codeNumber(GETDESCBYREF(*velpm_, kSettings, QStringLiteral("-3")))));
-    warningDistance_->setValue(
-        warningDistanceFrom(codeNumber(GETDESCBYREF(*velpm_, kSettings, QStringLiteral("-4")))));
+    warningPeriod_->setValue(warningPeriodFrom(
+        codeNumber(GETDESCBYREF(*velpm_, schema::setting::designator, schema::setting::warningPeriod))));
+    warningDistance_->setValue(warningDistanceFrom(
+        codeNumber(GETDESCBYREF(*velpm_, schema::setting::designator, schema::setting::warningDistance))));
     // What is shown is what Save may write over.
     read_ = storedNow().value_or(StoredFields{});
 }
@@ -217,7 +217,7 @@ void EDITPROJ::changeLogo()
     const std::optional<QByteArray> picture = readLogoFile(chosen);
     if (!picture || !findHeader(number_->text()))
         return;
-    velpj_->replace(kLogo, *picture);
+    velpj_->replace(schema::field::LOGO, *picture);
     logo_->setPicture(*picture);
 }
 
@@ -225,7 +225,7 @@ void EDITPROJ::clearLogo()
 {
     if (!findHeader(number_->text()))
         return;
-    velpj_->replace(kLogo, QByteArray());
+    velpj_->replace(schema::field::LOGO, QByteArray());
     logo_->setPicture(QByteArray());
 }
 
@@ -277,16 +277,16 @@ std::optional<StoredFields> EDITPROJ::storedNow()
     if (!findHeader(number_->text()))
         return std::nullopt;
     auto code = [this](const QString& ref, const QString& caption) {
-        return StoredField{ref, caption, GETDESCBYREF(*velpm_, kSettings, ref)};
+        return StoredField{ref, caption, GETDESCBYREF(*velpm_, schema::setting::designator, ref)};
     };
     return StoredFields{
-        {QStringLiteral("PROJTITLE"), QStringLiteral("Title"), velpj_->value(QStringLiteral("PROJTITLE"))},
-        code(QStringLiteral("-2"), QStringLiteral("Working Days")),
-        {QStringLiteral("BK"), QStringLiteral("Display warning if not backed up after 7 Days"),
-         GETFLAGBYREF(*velpm_, kSettings, QStringLiteral("BK"))},
-        code(QStringLiteral("DT"), QStringLiteral("Date Format")),
-        code(QStringLiteral("-3"), QStringLiteral("'Warning Period' (days)")),
-        code(QStringLiteral("-4"), QStringLiteral("'Warning Distance' (Miles/Km)")),
+        {schema::field::PROJTITLE, QStringLiteral("Title"), velpj_->value(schema::field::PROJTITLE)},
+        code(schema::setting::workingDays, QStringLiteral("Working Days")),
+        {schema::setting::backup, QStringLiteral("Display warning if not backed up after 7 Days"),
+         GETFLAGBYREF(*velpm_, schema::setting::designator, schema::setting::backup)},
+        code(schema::setting::dateOrder, QStringLiteral("Date Format")),
+        code(schema::setting::warningPeriod, QStringLiteral("'Warning Period' (days)")),
+        code(schema::setting::warningDistance, QStringLiteral("'Warning Distance' (Miles/Km)")),
     };
 }
 
@@ -294,19 +294,20 @@ void EDITPROJ::write(const WorkingWeek& week)
 {
     ProgramVariables& v = pv();
     findHeader(number_->text());
-    velpj_->replace(QStringLiteral("PROJTITLE"), title_->text());
+    velpj_->replace(schema::field::PROJTITLE, title_->text());
     v.project = number_->text();
-    v.projtitle = trimRight(velpj_->record().text(QStringLiteral("PROJTITLE")));
+    v.projtitle = trimRight(velpj_->record().text(schema::field::PROJTITLE));
 
-    SETDESCBYREF(*velpm_, kSettings, QStringLiteral("-2"), nonWorkingDaysText(week));
-    SETFLAGBYREF(*velpm_, kSettings, QStringLiteral("BK"), backupWarning_->isChecked());
-    SETDESCBYREF(*velpm_, kSettings, QStringLiteral("DT"), us_->isChecked() ? QStringLiteral("US") : QStringLiteral("UK"));
+    SETDESCBYREF(*velpm_, schema::setting::designator, schema::setting::workingDays, nonWorkingDaysText(week));
+    SETFLAGBYREF(*velpm_, schema::setting::designator, schema::setting::backup, backupWarning_->isChecked());
+    SETDESCBYREF(*velpm_, schema::setting::designator, schema::setting::dateOrder,
+                 us_->isChecked() ? QStringLiteral("US") : QStringLiteral("UK"));
     const int period = warningPeriodFrom(warningPeriod_->value());
     const int distance = warningDistanceFrom(warningDistance_->value());
     warningPeriod_->setValue(period);
     warningDistance_->setValue(distance);
-    SETDESCBYREF(*velpm_, kSettings, QStringLiteral("-3"), systemCodeNumber(period));
-    SETDESCBYREF(*velpm_, kSettings, QStringLiteral("-4"), systemCodeNumber(distance));
+    SETDESCBYREF(*velpm_, schema::setting::designator, schema::setting::warningPeriod, systemCodeNumber(period));
+    SETDESCBYREF(*velpm_, schema::setting::designator, schema::setting::warningDistance, systemCodeNumber(distance));
 }
 
 void showEditDatabaseDetails(QWidget* parent)

@@ -15,6 +15,7 @@
 #include "menuproj_rules.h"
 #include "program_variables.h"
 #include "register_settings.h"
+#include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -28,16 +29,12 @@ namespace velmora {
 
 namespace {
 
-const QString kSettings = QStringLiteral("0");
-const QString kNumber = QStringLiteral("PROJECTNO");
-const QString kTitle = QStringLiteral("PROJTITLE");
-
 // The header new registers start from: the last row of the DEFAULTS folder's
 // VELPJ (it carries the saved logo). A defaults table that cannot be read
 // is passed over: the register then starts from a blank header.
 std::optional<Record> defaultHeader()
 {
-    const QString path = Table::pathFor(pv().whereami + QStringLiteral("DEFAULTS/"), QStringLiteral("VELPJ"));
+    const QString path = Table::pathFor(pv().whereami + QStringLiteral("DEFAULTS/"), schema::table::VELPJ);
     std::optional<Record> header;
     if (!Table::exists(path))
         return header;
@@ -62,8 +59,8 @@ QString proposedRegisterNumber(const QString& datalocation)
 
 MENUPROJ::MENUPROJ(QWidget* parent)
     : Screen(QStringLiteral("MENUPROJ"), QStringLiteral("Select Database"), parent),
-      velpj_(openRegisterTable(QStringLiteral("VELPJ"), QStringLiteral("VELPJ"))),
-      velpm_(openRegisterTable(QStringLiteral("VELPM"), QStringLiteral("VELPM")))
+      velpj_(openRegisterTable(schema::table::VELPJ, schema::tag::VELPJ)),
+      velpm_(openRegisterTable(schema::table::VELPM, schema::tag::VELPM))
 {
     auto* heading =
         makeHeading(QStringLiteral("Database Selection Menu"), QStringLiteral("heading"), HeadingSize::Heading, this);
@@ -128,8 +125,8 @@ void MENUPROJ::activate()
     else
         velpj_->seek(registerNumberKey(project));
     const Record header = velpj_->record();
-    const QString number = trimRight(header.text(kNumber));
-    const QString title = trimRight(header.text(kTitle));
+    const QString number = trimRight(header.text(schema::field::PROJECTNO));
+    const QString title = trimRight(header.text(schema::field::PROJTITLE));
     number_->setText(number);
     title_->setText(title);
     if (number.isEmpty())
@@ -190,22 +187,22 @@ void MENUPROJ::saveDetails()
         return;
     }
     const QString key = registerNumberKey(number);
-    if (!velpj_->rows(QStringLiteral("VELPJ"), key, 1).isEmpty()) {
+    if (!velpj_->rows(schema::tag::VELPJ, key, 1).isEmpty()) {
         refuse(QStringLiteral("Database Already Exists"), QStringLiteral("Error"));
         number_->setFocus();
         return;
     }
 
     Record header = defaultHeader().value_or(velpj_->blankRecord());
-    header.set(kNumber, key);
-    header.set(kTitle, title_->text());
+    header.set(schema::field::PROJECTNO, key);
+    header.set(schema::field::PROJTITLE, title_->text());
     velpj_->append(header);
     pv().project = number;
 
-    if (!hasSystemCode(*velpm_, kSettings, QStringLiteral("BK")))
-        SETFLAGBYREF(*velpm_, kSettings, QStringLiteral("BK"), pv().backupwarning);
-    if (!hasSystemCode(*velpm_, kSettings, QStringLiteral("DT")))
-        SETDESCBYREF(*velpm_, kSettings, QStringLiteral("DT"), QStringLiteral("UK"));
+    if (!hasSystemCode(*velpm_, schema::setting::designator, schema::setting::backup))
+        SETFLAGBYREF(*velpm_, schema::setting::designator, schema::setting::backup, pv().backupwarning);
+    if (!hasSystemCode(*velpm_, schema::setting::designator, schema::setting::dateOrder))
+        SETDESCBYREF(*velpm_, schema::setting::designator, schema::setting::dateOrder, QStringLiteral("UK"));
 
     modified_ = true;
     activate();
@@ -225,7 +222,7 @@ void MENUPROJ::editDetails()
 
 void MENUPROJ::selectDatabase()
 {
-    if (trimRight(velpj_->record().text(kNumber)).isEmpty()) {
+    if (trimRight(velpj_->record().text(schema::field::PROJECTNO)).isEmpty()) {
         refuse(QStringLiteral("Sorry, You Must have a Database to go further"), QStringLiteral("Select a Database"));
         return;
     }
@@ -237,11 +234,11 @@ void MENUPROJ::applyCurrentHeader()
 {
     ProgramVariables& v = pv();
     const Record header = velpj_->record();
-    v.project = trimRight(header.text(kNumber));
-    v.projtitle = trimRight(header.text(kTitle));
+    v.project = trimRight(header.text(schema::field::PROJECTNO));
+    v.projtitle = trimRight(header.text(schema::field::PROJTITLE));
     v.inhibitdays = nonWorkingDaysInForce(*velpm_);
     v.americanDates = registerUsesUsDates(*velpm_);
-    v.backupwarning = GETFLAGBYREF(*velpm_, kSettings, QStringLiteral("BK"));
+    v.backupwarning = GETFLAGBYREF(*velpm_, schema::setting::designator, schema::setting::backup);
 }
 
 void MENUPROJ::reject()

@@ -2,17 +2,12 @@
 
 #include "chanproj_tables.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
 
 namespace velmora {
-
-namespace {
-
-const QString kSettings = QStringLiteral("0");
-
-}  // namespace
 
 QString cleanRegisterNumber(const QString& typed)
 {
@@ -27,14 +22,14 @@ QString cleanRegisterNumber(const QString& typed)
 bool hasSystemCode(const Table& velpm, const QString& designator, const QString& code)
 {
     const QString key = designator.leftJustified(1, u' ', true) + code.leftJustified(2, u' ', true);
-    return !velpm.rows(QStringLiteral("VELPM"), key, 1).isEmpty();
+    return !velpm.rows(schema::tag::VELPM, key, 1).isEmpty();
 }
 
 QString nonWorkingDaysInForce(Table& velpm)
 {
     if (!pv().fixdays.isEmpty())
         return pv().fixdays;
-    const QString stored = trimRight(GETDESCBYREF(velpm, kSettings, QStringLiteral("-2")));
+    const QString stored = trimRight(GETDESCBYREF(velpm, schema::setting::designator, schema::setting::workingDays));
     return stored.isEmpty() ? QStringLiteral("SAT,SUN,") : stored;
 }
 
@@ -46,7 +41,8 @@ QString systemCodeNumber(int number) { return QString::number(number).rightJusti
 
 bool registerUsesUsDates(Table& velpm)
 {
-    return GETDESCBYREF(velpm, kSettings, QStringLiteral("DT")).startsWith(QLatin1String("US"));
+    return GETDESCBYREF(velpm, schema::setting::designator, schema::setting::dateOrder)
+        .startsWith(QLatin1String("US"));
 }
 
 }  // namespace velmora

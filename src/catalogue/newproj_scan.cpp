@@ -14,10 +14,6 @@ namespace velmora {
 
 namespace {
 
-const QString kHeaderTable = QStringLiteral("VELPJ");
-const QString kNumberField = QStringLiteral("PROJECTNO");
-const QString kTitleField = QStringLiteral("PROJTITLE");
-
 // Names without an extension, as a listing of "*." gives them; hidden
 // entries are not listed.
 QStringList extensionlessEntries(const QDir& dir)
@@ -38,11 +34,13 @@ std::optional<QString> registerTitle(const QString& folder)
         return std::nullopt;
     std::optional<QString> title;
     FILEERR([&] {
-        auto header = Table::open(Table::pathFor(folder, kHeaderTable), OpenMode::ReadOnly);
-        if (!header->hasField(kNumberField))
+        auto header = Table::open(Table::pathFor(folder, schema::table::VELPJ), OpenMode::ReadOnly);
+        if (!header->hasField(schema::field::PROJECTNO))
             return;
         const QVector<Record> first = header->rows(QString(), QString(), 1);
-        title = first.isEmpty() || !header->hasField(kTitleField) ? QString() : first.front().text(kTitleField);
+        title = first.isEmpty() || !header->hasField(schema::field::PROJTITLE)
+                    ? QString()
+                    : first.front().text(schema::field::PROJTITLE);
     });
     return title;
 }

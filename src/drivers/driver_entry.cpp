@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "schema.h"
 #include "spell_check_hook.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -17,7 +18,6 @@ namespace velmora {
 
 namespace {
 
-const QString driversTag = QStringLiteral("VELDRIV1");
 const QString convictionsTitle = QStringLiteral("Convictions");
 const QString commentsTitle = QStringLiteral("Comments");
 const int nameWidth = 30;
@@ -33,10 +33,10 @@ TextBox* upperCaseBox(QWidget* parent)
 // The fields Save writes.
 StoredFields writtenFields(const Record& driver)
 {
-    return storedFields(driver, {{QStringLiteral("NAMEREF"), QStringLiteral("Name")},
-                                 {QStringLiteral("LICENCENO"), QStringLiteral("Licence No.")},
-                                 {QStringLiteral("CONVICTS"), convictionsTitle},
-                                 {QStringLiteral("COMMENTS"), commentsTitle}});
+    return storedFields(driver, {{schema::field::NAMEREF, QStringLiteral("Name")},
+                                 {schema::field::LICENCENO, QStringLiteral("Licence No.")},
+                                 {schema::field::CONVICTS, convictionsTitle},
+                                 {schema::field::COMMENTS, commentsTitle}});
 }
 
 }  // namespace
@@ -46,8 +46,8 @@ qint64 driverRecno(const Table& veldrive, const QString& name)
     // The whole name is compared: SMITH does not clash with SMITHSON.
     if (name.isEmpty())
         return 0;
-    for (const Record& driver : veldrive.rows(driversTag, name)) {
-        if (trimRight(driver.text(QStringLiteral("NAMEREF"))) == name)
+    for (const Record& driver : veldrive.rows(schema::tag::VELDRIV1, name)) {
+        if (trimRight(driver.text(schema::field::NAMEREF)) == name)
             return driver.recno();
     }
     return 0;
@@ -70,11 +70,11 @@ DriverEntryScreen::DriverEntryScreen(Table& veldrive, bool adding, QWidget* pare
 
 void DriverEntryScreen::showDriver(const Record& driver)
 {
-    loadedName_ = trimRight(driver.text(QStringLiteral("NAMEREF")));
+    loadedName_ = trimRight(driver.text(schema::field::NAMEREF));
     name_->setText(loadedName_);
-    licence_->setText(trimRight(driver.text(QStringLiteral("LICENCENO"))));
-    convictions_->setPlainText(driver.text(QStringLiteral("CONVICTS")));
-    comments_->setPlainText(driver.text(QStringLiteral("COMMENTS")));
+    licence_->setText(trimRight(driver.text(schema::field::LICENCENO)));
+    convictions_->setPlainText(driver.text(schema::field::CONVICTS));
+    comments_->setPlainText(driver.text(schema::field::COMMENTS));
     rememberRead(writtenFields(driver));
 }
 
@@ -132,10 +132,10 @@ void DriverEntryScreen::refuseDuplicate() { refuse(QStringLiteral("That Driver a
 
 Record DriverEntryScreen::filled(Record record) const
 {
-    record.set(QStringLiteral("NAMEREF"), enteredName());
-    record.set(QStringLiteral("LICENCENO"), licence_->text());
-    record.set(QStringLiteral("CONVICTS"), convictions_->toPlainText());
-    record.set(QStringLiteral("COMMENTS"), comments_->toPlainText());
+    record.set(schema::field::NAMEREF, enteredName());
+    record.set(schema::field::LICENCENO, licence_->text());
+    record.set(schema::field::CONVICTS, convictions_->toPlainText());
+    record.set(schema::field::COMMENTS, comments_->toPlainText());
     return record;
 }
 

@@ -15,6 +15,7 @@
 #include "error_report.h"
 #include "program_variables.h"
 #include "register_tables.h"
+#include "schema.h"
 #include "spell_check_hook.h"
 #include "table.h"
 #include "ui.h"
@@ -25,16 +26,9 @@
 
 namespace velmora {
 
-namespace {
-
-const QString convictsField = QStringLiteral("CONVICTS");
-const QString commentsField = QStringLiteral("COMMENTS");
-
-}  // namespace
-
 DRIVERS::DRIVERS(QWidget* parent) : Screen(QStringLiteral("DRIVERS"), QStringLiteral("Drivers"), parent)
 {
-    veldrive_ = openRegisterTable(QStringLiteral("VELDRIVE"), QStringLiteral("VELDRIV1"));
+    veldrive_ = openRegisterTable(schema::table::VELDRIVE, schema::tag::VELDRIV1);
     build();
     reload(0);
 }
@@ -117,8 +111,8 @@ void DRIVERS::showCurrentDriver()
     if (shownRecno_ != 0 && veldrive_->goRecord(shownRecno_))
         driver = veldrive_->record();
     const bool shown = driver.recno() != 0;
-    convictions_->setPlainText(shown ? driver.text(convictsField) : QString());
-    comments_->setPlainText(shown ? driver.text(commentsField) : QString());
+    convictions_->setPlainText(shown ? driver.text(schema::field::CONVICTS) : QString());
+    comments_->setPlainText(shown ? driver.text(schema::field::COMMENTS) : QString());
     // With no driver there is nowhere to keep typed text: the boxes take none.
     for (EditBox* box : {convictions_, comments_})
         box->setReadOnly(!shown);
@@ -149,14 +143,15 @@ void DRIVERS::storeBox(EditBox* box, const QString& field)
 
 void DRIVERS::storeBoxes()
 {
-    storeBox(convictions_, convictsField);
-    storeBox(comments_, commentsField);
+    storeBox(convictions_, schema::field::CONVICTS);
+    storeBox(comments_, schema::field::COMMENTS);
 }
 
 bool DRIVERS::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && (watched == convictions_ || watched == comments_)) {
-        storeBox(static_cast<EditBox*>(watched), watched == convictions_ ? convictsField : commentsField);
+        storeBox(static_cast<EditBox*>(watched),
+                 watched == convictions_ ? schema::field::CONVICTS : schema::field::COMMENTS);
     } else if (event->type() == QEvent::FocusIn && watched == list_) {
         showCurrentDriver();
     }

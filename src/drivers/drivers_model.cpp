@@ -1,5 +1,6 @@
 #include "drivers_model.h"
 
+#include "schema.h"
 #include "text_helpers.h"
 
 namespace velmora {
@@ -8,13 +9,13 @@ namespace {
 
 struct Column {
     const char* caption;
-    const char* field;
+    const QString& field;
     bool memo;
 };
-const Column columns[] = {{"Driver", "NAMEREF", false},
-                          {"Licence No.", "LICENCENO", false},
-                          {"Convictions", "CONVICTS", true},
-                          {"Comments", "COMMENTS", true}};
+const Column columns[] = {{"Driver", schema::field::NAMEREF, false},
+                          {"Licence No.", schema::field::LICENCENO, false},
+                          {"Convictions", schema::field::CONVICTS, true},
+                          {"Comments", schema::field::COMMENTS, true}};
 const int memoLimit = 250;
 
 
@@ -23,7 +24,7 @@ const int memoLimit = 250;
 void DriversModel::refresh(const Table& veldrive)
 {
     beginResetModel();
-    rows_ = veldrive.rows(QStringLiteral("VELDRIV1"));
+    rows_ = veldrive.rows(schema::tag::VELDRIV1);
     endResetModel();
 }
 
@@ -47,7 +48,7 @@ QVariant DriversModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_.size())
         return {};
     const Column& column = columns[index.column()];
-    const QString text = rows_.at(index.row()).text(QString::fromLatin1(column.field));
+    const QString text = rows_.at(index.row()).text(column.field);
     return column.memo ? firstLine(text, memoLimit) : trimRight(text);
 }
 

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "schema.h"
 #include "table.h"
 #include "text_helpers.h"
 #include "widgets_buttons.h"
@@ -55,10 +56,10 @@ void SELDRIVER::fill(const Table& veldrive, const QString& name)
 {
     const QString sought = trimRight(name);
     int highlighted = -1;
-    const QVector<Record> drivers = veldrive.rows(QStringLiteral("VELDRIV1"));
+    const QVector<Record> drivers = veldrive.rows(schema::tag::VELDRIV1);
     list_->setRowCount(int(drivers.size()));
     for (int row = 0; row < drivers.size(); ++row) {
-        const QString driver = trimRight(drivers.at(row).text(QStringLiteral("NAMEREF")));
+        const QString driver = trimRight(drivers.at(row).text(schema::field::NAMEREF));
         list_->setItem(row, 0, new QTableWidgetItem(driver));
         if (highlighted < 0 && !sought.isEmpty() && driver == sought)
             highlighted = row;

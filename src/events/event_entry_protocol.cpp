@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "error_report.h"
+#include "schema.h"
 #include "spell_check_hook.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -85,7 +86,7 @@ QLabel* RecordEntryScreen::makePromptLine()
 
 QLabel* RecordEntryScreen::makeVehicleHeading(const Record& vehicle)
 {
-    const QString regno = vehicle.recno() == 0 ? QString() : trimRight(vehicle.text(QStringLiteral("REGNO")));
+    const QString regno = vehicle.recno() == 0 ? QString() : trimRight(vehicle.text(schema::field::REGNO));
     return makeHeading(regno.isEmpty() ? QString() : QStringLiteral("Vehicle %1").arg(regno), QStringLiteral("vehicle"),
                        HeadingSize::Heading, this);
 }

@@ -12,6 +12,7 @@
 #include "event_types.h"
 #include "program_variables.h"
 #include "renewal.h"
+#include "schema.h"
 #include "table.h"
 #include "widgets_buttons.h"
 #include "widgets_date_box.h"
@@ -49,11 +50,11 @@ EventEntryScreen::EventEntryScreen(const EventEntryKind& kind, const EventEntryT
 {
     const Record vehicle = tables_.velasset.record();
     if (vehicle.recno() != 0) {
-        vehicleCode_ = vehicle.text(QStringLiteral("CODE"));
-        minorMonths_ = whole(vehicle.number(QStringLiteral("MNRSRVMNTH")));
-        majorMonths_ = whole(vehicle.number(QStringLiteral("MJRSRVMNTH")));
-        minorDistance_ = whole(vehicle.number(QStringLiteral("MNRSRVDIST")));
-        majorDistance_ = whole(vehicle.number(QStringLiteral("MJRSRVDIST")));
+        vehicleCode_ = vehicle.text(schema::field::CODE);
+        minorMonths_ = whole(vehicle.number(schema::field::MNRSRVMNTH));
+        majorMonths_ = whole(vehicle.number(schema::field::MJRSRVMNTH));
+        minorDistance_ = whole(vehicle.number(schema::field::MNRSRVDIST));
+        majorDistance_ = whole(vehicle.number(schema::field::MJRSRVDIST));
     }
     build();
     showDateRefusals(this, messageLine_);
@@ -177,21 +178,21 @@ void EventEntryScreen::loadEditedRow()
     loadedRecno_ = edited.recno();
     if (loadedRecno_ == 0)
         return;  // nothing listed: the fields stay empty and Save finds nothing to overwrite
-    storedRecno_ = eventRecno(tables_.velevent, vehicleCode_, kind_.eventType, edited.date(QStringLiteral("EDATE")));
+    storedRecno_ = eventRecno(tables_.velevent, vehicleCode_, kind_.eventType, edited.date(schema::field::EDATE));
     showRow(edited);
 }
 
 void EventEntryScreen::showRow(const Record& row)
 {
-    loadedDate_ = row.date(QStringLiteral("EDATE"));
+    loadedDate_ = row.date(schema::field::EDATE);
     date_->box()->setDate(loadedDate_);
     if (renewal_)
-        renewal_->box()->setDate(row.date(QStringLiteral("RENEWAL")));
-    mileage_->setValue(row.number(QStringLiteral("MILEAGE")));
+        renewal_->box()->setDate(row.date(schema::field::RENEWAL));
+    mileage_->setValue(row.number(schema::field::MILEAGE));
     if (nextMileage_)
-        nextMileage_->setValue(row.number(QStringLiteral("NXTMILEAGE")));
-    cost_->setValue(row.number(QStringLiteral("COST")));
-    comments_->setPlainText(row.text(QStringLiteral("COMMENTS")));
+        nextMileage_->setValue(row.number(schema::field::NXTMILEAGE));
+    cost_->setValue(row.number(schema::field::COST));
+    comments_->setPlainText(row.text(schema::field::COMMENTS));
     rememberRead(writtenEventFields(row, kind_));
 }
 

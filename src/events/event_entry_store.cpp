@@ -3,6 +3,7 @@
 #include <QVector>
 
 #include "event_entry_kinds.h"
+#include "schema.h"
 #include "table.h"
 #include "table_bookmark.h"
 
@@ -10,7 +11,7 @@ namespace velmora {
 
 namespace {
 
-const QString eventTag = QStringLiteral("VELEVNT1");
+const QString eventTag = schema::tag::VELEVNT1;
 
 // The VELEVNT1 key: vehicle code, type, date as yyyymmdd (blanks when empty).
 QString eventKey(const QString& vehicleCode, const QString& eventType, const QDate& date)
@@ -26,16 +27,16 @@ qint64 findEvent(const Table& velevent, const QString& vehicleCode, const QStrin
 
 void setValues(Record& row, const EventEntryKind& kind, const QString& vehicleCode, const EventEntryValues& values)
 {
-    row.set(QStringLiteral("ASSETNO"), vehicleCode);
-    row.set(QStringLiteral("ETYPE"), kind.eventType);
-    row.set(QStringLiteral("EDATE"), values.date);
+    row.set(schema::field::ASSETNO, vehicleCode);
+    row.set(schema::field::ETYPE, kind.eventType);
+    row.set(schema::field::EDATE, values.date);
     if (kind.hasRenewal())
-        row.set(QStringLiteral("RENEWAL"), values.renewal);
-    row.set(QStringLiteral("MILEAGE"), values.mileage);
+        row.set(schema::field::RENEWAL, values.renewal);
+    row.set(schema::field::MILEAGE, values.mileage);
     if (kind.hasNextMileage())
-        row.set(QStringLiteral("NXTMILEAGE"), values.nextMileage);
-    row.set(QStringLiteral("COST"), values.cost);
-    row.set(QStringLiteral("COMMENTS"), values.comments);
+        row.set(schema::field::NXTMILEAGE, values.nextMileage);
+    row.set(schema::field::COST, values.cost);
+    row.set(schema::field::COMMENTS, values.comments);
 }
 
 }  // namespace
@@ -52,14 +53,14 @@ qint64 eventRecno(const Table& velevent, const QString& vehicleCode, const QStri
 
 StoredFields writtenEventFields(const Record& row, const EventEntryKind& kind)
 {
-    QVector<std::pair<QString, QString>> fields{{QStringLiteral("EDATE"), kind.dateLabel}};
+    QVector<std::pair<QString, QString>> fields{{schema::field::EDATE, kind.dateLabel}};
     if (kind.hasRenewal())
-        fields.push_back({QStringLiteral("RENEWAL"), kind.renewalLabel});
-    fields.push_back({QStringLiteral("MILEAGE"), QStringLiteral("Mileage")});
+        fields.push_back({schema::field::RENEWAL, kind.renewalLabel});
+    fields.push_back({schema::field::MILEAGE, QStringLiteral("Mileage")});
     if (kind.hasNextMileage())
-        fields.push_back({QStringLiteral("NXTMILEAGE"), QStringLiteral("Next Service at Mileage")});
-    fields.push_back({QStringLiteral("COST"), QStringLiteral("Total Cost")});
-    fields.push_back({QStringLiteral("COMMENTS"), QStringLiteral("Comments")});
+        fields.push_back({schema::field::NXTMILEAGE, QStringLiteral("Next Service at Mileage")});
+    fields.push_back({schema::field::COST, QStringLiteral("Total Cost")});
+    fields.push_back({schema::field::COMMENTS, QStringLiteral("Comments")});
     return storedFields(row, fields);
 }
 

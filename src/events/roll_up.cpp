@@ -4,13 +4,12 @@
 
 #include "event_types.h"
 #include "renewal.h"
+#include "schema.h"
 #include "table.h"
 
 namespace velmora {
 
 namespace {
-
-const QString renewal = QStringLiteral("RENEWAL");
 
 // The default next MOT: three years after first registration.
 constexpr int firstMotMonths = 36;
@@ -22,16 +21,16 @@ NextDates nextDatesFromEvents(const QDate& firstRegistered, const QVector<Record
     NextDates next;
     next.nextMot = ADDMONTHS(firstRegistered, firstMotMonths);
     for (const Record& event : events) {
-        const QString etype = event.text(QStringLiteral("ETYPE"));
+        const QString etype = event.text(schema::field::ETYPE);
         if (etype == motEvent) {
-            next.nextMot = event.date(renewal);
+            next.nextMot = event.date(schema::field::RENEWAL);
         } else if (etype == taxEvent) {
-            next.nextTax = event.date(renewal);
+            next.nextTax = event.date(schema::field::RENEWAL);
         } else if (etype == serviceEvent) {
-            next.nextSrv = event.date(renewal);
-            next.nxtMileage = static_cast<qint64>(event.number(QStringLiteral("NXTMILEAGE")));
+            next.nextSrv = event.date(schema::field::RENEWAL);
+            next.nxtMileage = static_cast<qint64>(event.number(schema::field::NXTMILEAGE));
         } else if (etype == insuranceEvent) {
-            next.nextIns = event.date(renewal);
+            next.nextIns = event.date(schema::field::RENEWAL);
         }
     }
     return next;
@@ -44,8 +43,8 @@ QStringList HidProcessDates(Table& velasset, const Table& velevent)
     const Record vehicle = velasset.record();
     if (vehicle.recno() == 0)
         return {};
-    const QVector<Record> events = velevent.rows(QStringLiteral("VELEVNT1"), vehicle.text(QStringLiteral("CODE")));
-    const NextDates next = nextDatesFromEvents(vehicle.date(QStringLiteral("FIRSTREG")), events);
+    const QVector<Record> events = velevent.rows(schema::tag::VELEVNT1, vehicle.text(schema::field::CODE));
+    const NextDates next = nextDatesFromEvents(vehicle.date(schema::field::FIRSTREG), events);
 
     QVector<FieldDef> fields;
     QVector<QVariant> values;
@@ -55,12 +54,12 @@ QStringList HidProcessDates(Table& velasset, const Table& velevent)
         fields.append(vehicle.fields().at(vehicle.fieldIndex(field)));
         values.append(value);
     };
-    compare(QStringLiteral("NEXTMOT"), next.nextMot, vehicle.date(QStringLiteral("NEXTMOT")) != next.nextMot);
-    compare(QStringLiteral("NEXTTAX"), next.nextTax, vehicle.date(QStringLiteral("NEXTTAX")) != next.nextTax);
-    compare(QStringLiteral("NEXTSRV"), next.nextSrv, vehicle.date(QStringLiteral("NEXTSRV")) != next.nextSrv);
-    compare(QStringLiteral("NXTMILEAGE"), next.nxtMileage,
-            static_cast<qint64>(vehicle.number(QStringLiteral("NXTMILEAGE"))) != next.nxtMileage);
-    compare(QStringLiteral("NEXTINS"), next.nextIns, vehicle.date(QStringLiteral("NEXTINS")) != next.nextIns);
+    compare(schema::field::NEXTMOT, next.nextMot, vehicle.date(schema::field::NEXTMOT) != next.nextMot);
+    compare(schema::field::NEXTTAX, next.nextTax, vehicle.date(schema::field::NEXTTAX) != next.nextTax);
+    compare(schema::field::NEXTSRV, next.nextSrv, vehicle.date(schema::field::NEXTSRV) != next.nextSrv);
+    compare(schema::field::NXTMILEAGE, next.nxtMileage,
+            static_cast<qint64>(vehicle.number(schema::field::NXTMILEAGE)) != next.nxtMileage);
+    compare(schema::field::NEXTINS, next.nextIns, vehicle.date(schema::field::NEXTINS) != next.nextIns);
     if (fields.isEmpty())
         return {};
 

@@ -11,11 +11,6 @@ namespace velmora {
 
 namespace {
 
-const QString eventTable = QStringLiteral("VELEVENT");
-const QString assignmentTable = QStringLiteral("VELUSER");
-const QString eventTag = QStringLiteral("VELEVNT1");
-const QString assignmentTag = QStringLiteral("VELUSER1");
-
 QString workingPath(const QString& name) { return Table::pathFor(pv().tempdir, name); }
 
 }  // namespace
@@ -45,9 +40,9 @@ TableDef workingTableDef(const QString& name)
     const bool assignments = name == driverWorkingTable;
     if (!workingTableNames().contains(name))
         throw std::out_of_range("not a working table: " + name.toStdString());
-    TableDef def = schema::registerTable(assignments ? assignmentTable : eventTable).def();
+    TableDef def = schema::registerTable(assignments ? schema::table::VELUSER : schema::table::VELEVENT).def();
     def.name = name;
-    def.tags = {{name, newestFirstKey(assignments ? QStringLiteral("STARTDT") : QStringLiteral("EDATE")), false}};
+    def.tags = {{name, newestFirstKey(assignments ? schema::field::STARTDT : schema::field::EDATE), false}};
     return def;
 }
 
@@ -92,17 +87,16 @@ void WorkingTables::load(const QString& vehicleCode, const Table& velevent, cons
         if (workingTableForType(type) != otherTypesTable)
             ownTableTypes.append(type);
     }
-    const QString typeField = QStringLiteral("ETYPE");
 
     // Each table's rows are replaced in one refill, which keeps its source
     // attached and its statements prepared from one vehicle to the next.
     for (const auto& [name, table] : tables_) {
         if (name == driverWorkingTable) {
-            table->refillFrom(veluser, {.tag = assignmentTag, .keyPrefix = vehicleCode});
+            table->refillFrom(veluser, {.tag = schema::tag::VELUSER1, .keyPrefix = vehicleCode});
         } else if (name == otherTypesTable) {
-            table->refillFrom(velevent, {.tag = eventTag,
+            table->refillFrom(velevent, {.tag = schema::tag::VELEVNT1,
                                          .keyPrefix = vehicleCode,
-                                         .field = typeField,
+                                         .field = schema::field::ETYPE,
                                          .values = ownTableTypes,
                                          .except = true});
         } else {
@@ -115,7 +109,10 @@ void WorkingTables::load(const QString& vehicleCode, const Table& velevent, cons
                     types.append(type);
             }
             const QString prefix = types.size() == 1 ? vehicleCode + types.front().toString() : vehicleCode;
-            table->refillFrom(velevent, {.tag = eventTag, .keyPrefix = prefix, .field = typeField, .values = types});
+            table->refillFrom(velevent, {.tag = schema::tag::VELEVNT1,
+                                         .keyPrefix = prefix,
+                                         .field = schema::field::ETYPE,
+                                         .values = types});
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "date_text.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "summary_extraction.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -17,13 +18,13 @@ const QString reportTitle = QStringLiteral("Vehicle Summary Report");
 // The next dates in the report's columns, each with whether its kind was ticked.
 struct DateColumn {
     const char* heading;
-    const char* field;
+    const QString& field;
     bool SummarySelection::*ticked;
 };
-constexpr DateColumn dateColumns[] = {{"Next MOT", "NEXTMOT", &SummarySelection::checkMot},
-                                      {"Tax", "NEXTTAX", &SummarySelection::checkTax},
-                                      {"Service", "NEXTSRV", &SummarySelection::checkSrv},
-                                      {"Insurance", "NEXTINS", &SummarySelection::checkIns}};
+constexpr DateColumn dateColumns[] = {{"Next MOT", schema::field::NEXTMOT, &SummarySelection::checkMot},
+                                      {"Tax", schema::field::NEXTTAX, &SummarySelection::checkTax},
+                                      {"Service", schema::field::NEXTSRV, &SummarySelection::checkSrv},
+                                      {"Insurance", schema::field::NEXTINS, &SummarySelection::checkIns}};
 
 QString rangeEnd(const QDate& date) { return date.isValid() ? dateText(date) : QStringLiteral("(none)"); }
 
@@ -71,14 +72,14 @@ Report PRNALLASSET(const SummarySelection& selection, const RegisterHeading& hea
     ReportBlock& table = report.addTable(columns);
     table.rows.reserve(vehicles.size());
     for (const Record& vehicle : vehicles) {
-        QVector<ReportCell> row{{trimRight(vehicle.text(QStringLiteral("REGNO")))},
-                                {trimRight(vehicle.text(QStringLiteral("MANUFACT")))},
-                                {trimRight(vehicle.text(QStringLiteral("MODEL")))}};
+        QVector<ReportCell> row{{trimRight(vehicle.text(schema::field::REGNO))},
+                                {trimRight(vehicle.text(schema::field::MANUFACT))},
+                                {trimRight(vehicle.text(schema::field::MODEL))}};
         for (const DateColumn& column : dateColumns) {
-            const QDate date = vehicle.date(QString::fromLatin1(column.field));
+            const QDate date = vehicle.date(column.field);
             row.append({dateText(date), selection.*column.ticked && dueInRange(date, selection)});
         }
-        row.append({mileageText(vehicle.number(QStringLiteral("NXTMILEAGE")))});
+        row.append({mileageText(vehicle.number(schema::field::NXTMILEAGE))});
         table.rows.append(row);
     }
     report.addSpace(4);

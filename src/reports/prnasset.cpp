@@ -16,6 +16,7 @@
 #include "program_variables.h"
 #include "register_heading.h"
 #include "register_tables.h"
+#include "schema.h"
 #include "summary_extraction.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -42,7 +43,8 @@ constexpr PeriodButton periodButtons[] = {{SummaryPeriod::ThisMonth, "This Month
                                           {SummaryPeriod::NextWeek, "Next Week"}};
 
 // The register's tables besides VELASSET and VELPJ that stay open with the screen.
-const char* const otherTableNames[] = {"VELEVENT", "VELATT", "VELDRIVE", "VELUSER", "VELPM", "VELHOL"};
+const QStringList otherTableNames{schema::table::VELEVENT, schema::table::VELATT, schema::table::VELDRIVE,
+                                  schema::table::VELUSER,  schema::table::VELPM,  schema::table::VELHOL};
 
 CheckBox* checkBox(const QString& caption, const QString& name, bool checked, QWidget* parent)
 {
@@ -63,10 +65,10 @@ DateField* dateField(const QString& name, QWidget* parent)
 
 PRNASSET::PRNASSET(QWidget* parent) : Screen(QStringLiteral("PRNASSET"), title, parent), lastKey_(Qt::Key_Return)
 {
-    velasset_ = openRegisterTable(QStringLiteral("VELASSET"));
-    velpj_ = openRegisterTable(QStringLiteral("VELPJ"));
-    for (const char* name : otherTableNames)
-        otherTables_.push_back(openRegisterTable(QString::fromLatin1(name)));
+    velasset_ = openRegisterTable(schema::table::VELASSET);
+    velpj_ = openRegisterTable(schema::table::VELPJ);
+    for (const QString& name : otherTableNames)
+        otherTables_.push_back(openRegisterTable(name));
 
     const SummarySelection initial;
     auto* heading = makeHeading(title, QStringLiteral("heading"), HeadingSize::Heading, this);

@@ -1,6 +1,7 @@
 #include "summary_selection.h"
 
 #include "date_functions.h"
+#include "schema.h"
 
 namespace velmora {
 
@@ -13,11 +14,11 @@ RecordFilter summaryFilter(const SummarySelection& selection)
 {
     // An empty end of the range is an open one, as in dueInRange; a date
     // in range is never the empty date.
-    const FieldTest inService{QStringLiteral("DISPOSED"), FieldTest::Kind::Blank};
-    const std::pair<bool, QString> kinds[] = {{selection.checkMot, QStringLiteral("NEXTMOT")},
-                                              {selection.checkTax, QStringLiteral("NEXTTAX")},
-                                              {selection.checkIns, QStringLiteral("NEXTINS")},
-                                              {selection.checkSrv, QStringLiteral("NEXTSRV")}};
+    const FieldTest inService{schema::field::DISPOSED, FieldTest::Kind::Blank};
+    const std::pair<bool, QString> kinds[] = {{selection.checkMot, schema::field::NEXTMOT},
+                                              {selection.checkTax, schema::field::NEXTTAX},
+                                              {selection.checkIns, schema::field::NEXTINS},
+                                              {selection.checkSrv, schema::field::NEXTSRV}};
     RecordFilter filter;
     for (const auto& [ticked, field] : kinds) {
         if (ticked)

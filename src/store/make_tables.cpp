@@ -35,13 +35,13 @@ BoxTexts boxTexts(const QString& table)
     static const QString creating = QStringLiteral("Creating...");
     static const QString packing = QStringLiteral("Packing...");
     static const QString indexing = QStringLiteral("Indexing...");
-    if (table == QLatin1String("VELPJ") || table == QLatin1String("VELHOL"))
+    if (table == schema::table::VELPJ || table == schema::table::VELHOL)
         return {creating, packing, {indexing}};
-    if (table == QLatin1String("VELPM"))
+    if (table == schema::table::VELPM)
         return {creating, packing, {QStringLiteral("Indexing VELPM...")}};
-    if (table == QLatin1String("VELASSET"))
+    if (table == schema::table::VELASSET)
         return {QStringLiteral("VELASSET..."), packing, {}};
-    if (table == QLatin1String("VELATT"))
+    if (table == schema::table::VELATT)
         return {QStringLiteral("VELATT..."), QStringLiteral("Packing VELATT..."),
                 {QStringLiteral("Indexing VELATT..."), QStringLiteral("Indexing VELATT1...")}};
     return {table + QStringLiteral("..."), {}, {}};
@@ -99,7 +99,7 @@ struct OpenedRegister {
 };
 
 // Register tables that a new register fills from the DEFAULTS folder.
-bool takesDefaults(const QString& table) { return table == QLatin1String("VELPM") || table == QLatin1String("VELHOL"); }
+bool takesDefaults(const QString& table) { return table == schema::table::VELPM || table == schema::table::VELHOL; }
 
 OpenedRegister openRegister(const QString& folder, const QString& defaultsFolder)
 {
@@ -132,23 +132,21 @@ OpenedRegister openRegister(const QString& folder, const QString& defaultsFolder
 // version row among them set to "1.00".
 void fillSystemCodes(Table& velpm, Table* defaults)
 {
-    const QString designator = QStringLiteral("DESIGNATOR");
-    const QString code = QStringLiteral("CODE");
-    const QString descrip = QStringLiteral("DESCRIP");
     velpm.inTransaction([&] {
         Record version = velpm.blankRecord();
-        version.set(designator, QStringLiteral("0"));
-        version.set(code, QStringLiteral("-1"));
-        version.set(descrip, schema::kStructure100);
+        version.set(schema::field::DESIGNATOR, schema::setting::designator);
+        version.set(schema::field::CODE, schema::setting::structureVersion);
+        version.set(schema::field::DESCRIP, schema::kStructure100);
         velpm.append(version);
         if (!defaults)
             return;
         velpm.deleteRecord();
         velpm.appendMany(defaults->rows());
         for (const Record& row : velpm.rows()) {
-            if (row.text(designator) == QLatin1String("0") && row.text(code) == QLatin1String("-1")) {
+            if (row.text(schema::field::DESIGNATOR) == schema::setting::designator
+                && row.text(schema::field::CODE) == schema::setting::structureVersion) {
                 velpm.goRecord(row.recno());
-                velpm.replace(descrip, schema::kStructure100);
+                velpm.replace(schema::field::DESCRIP, schema::kStructure100);
                 break;
             }
         }
@@ -157,7 +155,7 @@ void fillSystemCodes(Table& velpm, Table* defaults)
 
 void fillNewTable(Table& table, Table* defaults)
 {
-    if (table.name() == QLatin1String("VELPM"))
+    if (table.name() == schema::table::VELPM)
         fillSystemCodes(table, defaults);
     else if (defaults)
         table.appendMany(defaults->rows());

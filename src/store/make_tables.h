@@ -10,7 +10,7 @@ public:
     virtual ~MakeTablesProgress() = default;
     // The message line ("Creating Database", "Creating Tables").
     virtual void message(const QString& text) = 0;
-    // The box of one register table ("VELPJ", ...); text replaces its content.
+    // The box of one register table (VELPJ, ...); text replaces its content.
     virtual void tableText(const QString& table, const QString& text) = 0;
     // The box of the database's further member tables.
     virtual void othersText(const QString& text) = 0;

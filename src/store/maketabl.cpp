@@ -10,6 +10,7 @@
 #include "error_report.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
@@ -30,14 +31,14 @@ struct BoxLabel {
 const QVector<BoxLabel>& boxLabels()
 {
     static const QVector<BoxLabel> labels = {
-        {QStringLiteral("VELPJ"), QStringLiteral("Project General Details")},
-        {QStringLiteral("VELPM"), QStringLiteral("System Codes")},
-        {QStringLiteral("VELASSET"), QStringLiteral("Cars")},
-        {QStringLiteral("VELEVENT"), QStringLiteral("Events")},
-        {QStringLiteral("VELATT"), QStringLiteral("Attachments")},
-        {QStringLiteral("VELDRIVE"), QStringLiteral("Drivers")},
-        {QStringLiteral("VELUSER"), QStringLiteral("Car Users")},
-        {QStringLiteral("VELHOL"), QStringLiteral("Calendar")},
+        {schema::table::VELPJ, QStringLiteral("Project General Details")},
+        {schema::table::VELPM, QStringLiteral("System Codes")},
+        {schema::table::VELASSET, QStringLiteral("Cars")},
+        {schema::table::VELEVENT, QStringLiteral("Events")},
+        {schema::table::VELATT, QStringLiteral("Attachments")},
+        {schema::table::VELDRIVE, QStringLiteral("Drivers")},
+        {schema::table::VELUSER, QStringLiteral("Car Users")},
+        {schema::table::VELHOL, QStringLiteral("Calendar")},
         {othersBox, QStringLiteral("Others")},
     };
     return labels;

@@ -2,21 +2,19 @@
 
 #include "program_variables.h"
 #include "register_tables.h"
+#include "schema.h"
 #include "text_helpers.h"
 
 namespace velmora {
 
 namespace {
 
-const QString headerTable = QStringLiteral("VELPJ");
-const QString numberField = QStringLiteral("PROJECTNO");
-
 // The number as the header's key stores it: padded with blanks, or cut, to
 // the field's width, so that a number is not found by a longer one it begins.
 QString numberKey(const Table& velpj, const QString& number)
 {
     for (const FieldDef& field : velpj.fields()) {
-        if (field.name.compare(numberField, Qt::CaseInsensitive) == 0)
+        if (field.name.compare(schema::field::PROJECTNO, Qt::CaseInsensitive) == 0)
             return number.left(field.width).leftJustified(field.width, u' ');
     }
     return number;
@@ -26,17 +24,17 @@ QString numberKey(const Table& velpj, const QString& number)
 
 RegisterHeading readRegisterHeading(const Table& velpj, const QString& number)
 {
-    const QVector<Record> found = velpj.rows(headerTable, numberKey(velpj, number), 1);
+    const QVector<Record> found = velpj.rows(schema::tag::VELPJ, numberKey(velpj, number), 1);
     if (found.isEmpty())
         return {};
     const Record& header = found.front();
-    return {trimRight(header.text(numberField)), trimRight(header.text(QStringLiteral("PROJTITLE"))),
-            QImage::fromData(header.bytes(QStringLiteral("LOGO")))};
+    return {trimRight(header.text(schema::field::PROJECTNO)), trimRight(header.text(schema::field::PROJTITLE)),
+            QImage::fromData(header.bytes(schema::field::LOGO))};
 }
 
 RegisterHeading readRegisterHeading()
 {
-    const auto velpj = openRegisterTable(headerTable, headerTable);
+    const auto velpj = openRegisterTable(schema::table::VELPJ, schema::tag::VELPJ);
     return readRegisterHeading(*velpj, pv().project);
 }
 

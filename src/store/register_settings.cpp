@@ -4,6 +4,7 @@
 
 #include "date_text.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -19,8 +20,6 @@ BackupReminder& installedReminder()
     static BackupReminder reminder;
     return reminder;
 }
-
-const QString kSettings = QStringLiteral("0");
 
 // The table given, or one opened from the register folder for this call.
 class TableInUse {
@@ -59,35 +58,37 @@ void RELOAD_PROJECT(Table* velpjGiven, Table* velpmGiven)
 {
     ProgramVariables& v = pv();
     {
-        TableInUse velpj(velpjGiven, QStringLiteral("VELPJ"));
+        TableInUse velpj(velpjGiven, schema::table::VELPJ);
         if (!velpjGiven)
             velpj->goTop();
         const Record header = velpj->record();
-        v.project = trimRight(header.text(QStringLiteral("PROJECTNO")));
-        v.projtitle = trimRight(header.text(QStringLiteral("PROJTITLE")));
+        v.project = trimRight(header.text(schema::field::PROJECTNO));
+        v.projtitle = trimRight(header.text(schema::field::PROJTITLE));
     }
 
-    TableInUse velpm(velpmGiven, QStringLiteral("VELPM"));
+    TableInUse velpm(velpmGiven, schema::table::VELPM);
     if (v.fixdays.isEmpty()) {
-        v.inhibitdays = trimRight(GETDESCBYREF(*velpm, kSettings, QStringLiteral("-2")));
+        v.inhibitdays = trimRight(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::workingDays));
         if (v.inhibitdays.isEmpty())
             v.inhibitdays = QStringLiteral("SAT,SUN,");
     } else {
         v.inhibitdays = v.fixdays;
     }
 
-    v.backupwarning = GETFLAGBYREF(*velpm, kSettings, QStringLiteral("BK"));
-    v.autoids = GETFLAGBYREF(*velpm, kSettings, QStringLiteral("AI"));
-    v.americanDates = GETDESCBYREF(*velpm, kSettings, QStringLiteral("DT")).startsWith(QLatin1String("US"));
+    v.backupwarning = GETFLAGBYREF(*velpm, schema::setting::designator, schema::setting::backup);
+    v.autoids = GETFLAGBYREF(*velpm, schema::setting::designator, schema::setting::autoIds);
+    v.americanDates = GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::dateOrder)
+                          .startsWith(QLatin1String("US"));
 
-    const QString lastBackup = trimRight(GETDESCBYREF(*velpm, kSettings, QStringLiteral("BK")));
+    const QString lastBackup = trimRight(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::backup));
     if (v.backupwarning && backupIsOverdue(lastBackup, ui().today()) && installedReminder())
         installedReminder()(*velpm, lastBackup);
 
-    v.warningperiod = codeNumber(GETDESCBYREF(*velpm, kSettings, QStringLiteral("-3")));
+    v.warningperiod = codeNumber(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::warningPeriod));
     if (v.warningperiod < 1)
         v.warningperiod = 14;
-    v.warningdistance = codeNumber(GETDESCBYREF(*velpm, kSettings, QStringLiteral("-4")));
+    v.warningdistance =
+        codeNumber(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::warningDistance));
     if (v.warningdistance < 1)
         v.warningdistance = 1000;
 }

@@ -20,10 +20,6 @@ namespace velmora {
 
 namespace {
 
-const QString kSettings = QStringLiteral("0");
-const QString kVersionCode = QStringLiteral("-1");
-const QString kVelpm = QStringLiteral("VELPM");
-
 // Opens a table or container for exclusive use; null when another process
 // has it open. Refused exclusive use of a file that still opens for reading
 // means somebody else holds it; a file that opens in neither way is damaged
@@ -84,7 +80,7 @@ struct RegisterForUpgrade {
             if (!database)
                 return false;
         }
-        velpm = openUnlessInUse<Table>(Table::pathFor(folder, kVelpm));
+        velpm = openUnlessInUse<Table>(Table::pathFor(folder, schema::table::VELPM));
         if (!velpm)
             return false;
         for (const schema::RegisterTable& def : schema::registerTables()) {
@@ -102,19 +98,25 @@ struct RegisterForUpgrade {
 
 }  // namespace
 
-QString storedStructureVersion(Table& velpm) { return trimRight(GETDESCBYREF(velpm, kSettings, kVersionCode)); }
+QString storedStructureVersion(Table& velpm)
+{
+    return trimRight(GETDESCBYREF(velpm, schema::setting::designator, schema::setting::structureVersion));
+}
 
 QString storedStructureVersion(const QString& folder)
 {
-    auto velpm = Table::open(Table::pathFor(folder, kVelpm), OpenMode::Shared);
+    auto velpm = Table::open(Table::pathFor(folder, schema::table::VELPM), OpenMode::Shared);
     return storedStructureVersion(*velpm);
 }
 
-void UPDATE_STPM(Table& velpm, const QString& version) { SETDESCBYREF(velpm, kSettings, kVersionCode, version); }
+void UPDATE_STPM(Table& velpm, const QString& version)
+{
+    SETDESCBYREF(velpm, schema::setting::designator, schema::setting::structureVersion, version);
+}
 
 void UPDATE_STPM(const QString& version)
 {
-    auto velpm = openRegisterTable(kVelpm);
+    auto velpm = openRegisterTable(schema::table::VELPM);
     UPDATE_STPM(*velpm, version);
 }
 

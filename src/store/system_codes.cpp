@@ -1,5 +1,6 @@
 #include "system_codes.h"
 
+#include "schema.h"
 #include "table.h"
 #include "table_bookmark.h"
 
@@ -7,7 +8,7 @@ namespace velmora {
 
 namespace {
 
-const QString kTag = QStringLiteral("VELPM");
+const QString kTag = schema::tag::VELPM;
 
 // Each procedure puts VELPM's order and record back when it is done; from
 // end of file the table is left on the row sought.
@@ -29,8 +30,8 @@ void seekOrAppend(Table& velpm, const QString& designator, const QString& code)
     if (seekCode(velpm, designator, code))
         return;
     Record row = velpm.blankRecord();
-    row.set(QStringLiteral("DESIGNATOR"), designator);
-    row.set(QStringLiteral("CODE"), code);
+    row.set(schema::field::DESIGNATOR, designator);
+    row.set(schema::field::CODE, code);
     velpm.append(row);
 }
 
@@ -41,7 +42,7 @@ QString GETDESCBYREF(Table& velpm, const QString& designator, const QString& cod
     const TableBookmark keep(velpm, fromEnd);
     if (!seekCode(velpm, designator, code))
         return QString(30, u' ');
-    return velpm.record().text(QStringLiteral("DESCRIP"));
+    return velpm.record().text(schema::field::DESCRIP);
 }
 
 bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code)
@@ -49,7 +50,7 @@ bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code)
     const TableBookmark keep(velpm, fromEnd);
     if (!seekCode(velpm, designator, code))
         return false;
-    return velpm.record().logical(QStringLiteral("FLAG"));
+    return velpm.record().logical(schema::field::FLAG);
 }
 
 QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& code, const QString& text)
@@ -57,9 +58,9 @@ QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& cod
     const TableBookmark keep(velpm, fromEnd);
     velpm.inTransaction([&] {
         seekOrAppend(velpm, designator, code);
-        velpm.replace(QStringLiteral("DESCRIP"), text);
+        velpm.replace(schema::field::DESCRIP, text);
     });
-    return velpm.record().text(QStringLiteral("DESCRIP"));
+    return velpm.record().text(schema::field::DESCRIP);
 }
 
 bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, bool flag)
@@ -67,7 +68,7 @@ bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, 
     const TableBookmark keep(velpm, fromEnd);
     velpm.inTransaction([&] {
         seekOrAppend(velpm, designator, code);
-        velpm.replace(QStringLiteral("FLAG"), flag);
+        velpm.replace(schema::field::FLAG, flag);
     });
     return velpm.record().logical(QStringLiteral("FLAG"));
 }

@@ -5,6 +5,7 @@
 
 #include "getnextassetno.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "table.h"
 #include "ui.h"
 #include "vehicle_entry_rules.h"
@@ -52,7 +53,7 @@ void ADDASSET::showStage(bool details)
     saveAndReturn_->setVisible(details);
     saveAndContinue_->setVisible(details);
     secondClose_->setVisible(details);
-    (details ? static_cast<QWidget*>(textBox(QStringLiteral("MANUFACT"))) : regNoBox())->setFocus(Qt::OtherFocusReason);
+    (details ? static_cast<QWidget*>(textBox(schema::field::MANUFACT)) : regNoBox())->setFocus(Qt::OtherFocusReason);
 }
 
 void ADDASSET::more()
@@ -82,7 +83,7 @@ bool ADDASSET::saveVehicle()
         code = GETNEXTASSETNO(vehicles);
         Record vehicle = vehicles.blankRecord();
         takeRecord(vehicle);
-        vehicle.set(QStringLiteral("CODE"), code);
+        vehicle.set(schema::field::CODE, code);
         vehicles.append(vehicle);
     });
     saved_.append(code);

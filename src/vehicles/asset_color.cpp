@@ -1,6 +1,7 @@
 #include "asset_color.h"
 
 #include "date_text.h"
+#include "schema.h"
 #include "table.h"
 #include "text_helpers.h"
 
@@ -9,13 +10,13 @@ namespace velmora {
 AssetColorFields AssetColorFields::of(const Record& vehicle)
 {
     AssetColorFields row;
-    row.disposed = vehicle.date(QStringLiteral("DISPOSED"));
-    row.nextMot = vehicle.date(QStringLiteral("NEXTMOT"));
-    row.nextTax = vehicle.date(QStringLiteral("NEXTTAX"));
-    row.nextIns = vehicle.date(QStringLiteral("NEXTINS"));
-    row.nextSrv = vehicle.date(QStringLiteral("NEXTSRV"));
-    row.mileage = vehicle.number(QStringLiteral("MILEAGE"));
-    row.nxtMileage = vehicle.number(QStringLiteral("NXTMILEAGE"));
+    row.disposed = vehicle.date(schema::field::DISPOSED);
+    row.nextMot = vehicle.date(schema::field::NEXTMOT);
+    row.nextTax = vehicle.date(schema::field::NEXTTAX);
+    row.nextIns = vehicle.date(schema::field::NEXTINS);
+    row.nextSrv = vehicle.date(schema::field::NEXTSRV);
+    row.mileage = vehicle.number(schema::field::MILEAGE);
+    row.nxtMileage = vehicle.number(schema::field::NXTMILEAGE);
     return row;
 }
 

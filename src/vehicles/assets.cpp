@@ -19,6 +19,7 @@
 #include "editproj_logo.h"
 #include "program_variables.h"
 #include "roll_up.h"
+#include "schema.h"
 #include "spell_check_hook.h"
 #include "widgets_buttons.h"
 #include "widgets_columns.h"
@@ -35,11 +36,12 @@ namespace {
 
 // The register tables the screen holds open, each in the order it keeps.
 struct OpenTable {
-    const char* name;
-    const char* order;
+    const QString& name;
+    const QString& order;
 };
-const OpenTable otherRegisterTables[] = {
-    {"VELATT", "VELATT1"}, {"VELPJ", "VELPJ"}, {"VELPM", "VELPM"}};
+const OpenTable otherRegisterTables[] = {{schema::table::VELATT, schema::tag::VELATT1},
+                                         {schema::table::VELPJ, schema::tag::VELPJ},
+                                         {schema::table::VELPM, schema::tag::VELPM}};
 
 QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
 {
@@ -71,12 +73,12 @@ ASSETS::~ASSETS() = default;
 
 void ASSETS::openTables()
 {
-    velasset_ = openRegisterTable(QStringLiteral("VELASSET"), QStringLiteral("VELASS4"));
-    velevent_ = openRegisterTable(QStringLiteral("VELEVENT"), QStringLiteral("VELEVNT1"));
-    veluser_ = openRegisterTable(QStringLiteral("VELUSER"), QStringLiteral("VELUSER1"));
-    veldrive_ = openRegisterTable(QStringLiteral("VELDRIVE"), QStringLiteral("VELDRIV1"));
+    velasset_ = openRegisterTable(schema::table::VELASSET, schema::tag::VELASS4);
+    velevent_ = openRegisterTable(schema::table::VELEVENT, schema::tag::VELEVNT1);
+    veluser_ = openRegisterTable(schema::table::VELUSER, schema::tag::VELUSER1);
+    veldrive_ = openRegisterTable(schema::table::VELDRIVE, schema::tag::VELDRIV1);
     for (const OpenTable& table : otherRegisterTables)
-        otherTables_.append(openRegisterTable(QString::fromLatin1(table.name), QString::fromLatin1(table.order)));
+        otherTables_.append(openRegisterTable(table.name, table.order));
     working_ = std::make_unique<WorkingTables>();
 }
 

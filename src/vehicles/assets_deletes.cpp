@@ -7,6 +7,7 @@
 #include "assets_grid.h"
 #include "assets_model.h"
 #include "assets_tabs.h"
+#include "schema.h"
 #include "ui.h"
 
 namespace velmora {
@@ -39,7 +40,7 @@ void ASSETS::deleteVehicle()
         return;
     // Events of every type keep the vehicle; assignments and attachments do not.
     qint64 current = model_->recnoAt(row);
-    if (!velevent_->rows(QStringLiteral("VELEVNT1"), code, 1).isEmpty()) {
+    if (!velevent_->rows(schema::tag::VELEVNT1, code, 1).isEmpty()) {
         ui().message(QStringLiteral("Events exist, unable to delete Vehicle"), QStringLiteral("Events Exist"),
                      Buttons::Ok, Icon::Exclamation);
     } else {
@@ -61,10 +62,10 @@ bool ASSETS::deleteStoredRow(const TabPage& page, const Record& row)
     const QString code = currentCode();
     if (page.def->eventType.isEmpty()) {
         // The driver's name is not part of the look-up.
-        return deleteFirst(*veluser_, QStringLiteral("VELUSER1"), code + dtos(row.date(QStringLiteral("STARTDT"))));
+        return deleteFirst(*veluser_, schema::tag::VELUSER1, code + dtos(row.date(schema::field::STARTDT)));
     }
-    return deleteFirst(*velevent_, QStringLiteral("VELEVNT1"),
-                       code + page.def->eventType + dtos(row.date(QStringLiteral("EDATE"))));
+    return deleteFirst(*velevent_, schema::tag::VELEVNT1,
+                       code + page.def->eventType + dtos(row.date(schema::field::EDATE)));
 }
 
 void ASSETS::deleteOnTab(int tab)

@@ -15,6 +15,7 @@
 #include "editproj_logo.h"
 #include "error_report.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "spell_check_hook.h"
 #include "ui.h"
 #include "widgets_columns.h"
@@ -25,10 +26,6 @@
 namespace velmora {
 
 namespace {
-
-const QString commentsField = QStringLiteral("COMMENTS");
-const QString photoField = QStringLiteral("PHOTO");
-const QString mileageField = QStringLiteral("MILEAGE");
 
 // The bytes of a picture file, when it exists and holds a picture that can
 // be shown.
@@ -46,9 +43,9 @@ void ASSETS::showCurrentVehicle()
 {
     const Record vehicle = onCurrentVehicle() ? velasset_->record() : velasset_->blankRecord();
     commentsRecno_ = vehicle.recno();
-    commentsShown_ = vehicle.text(commentsField);
+    commentsShown_ = vehicle.text(schema::field::COMMENTS);
     comments_->setPlainText(commentsShown_);
-    showPhoto(vehicle.bytes(photoField));
+    showPhoto(vehicle.bytes(schema::field::PHOTO));
 
     const QString code = currentCode();
     if (code.isEmpty())
@@ -81,7 +78,7 @@ void ASSETS::showTab(TabPage& page, qint64 currentRecno)
 
 void ASSETS::findRegistration(const QString& text)
 {
-    const QVector<Record> found = velasset_->rows(QStringLiteral("VELASS3"), text.trimmed(), 1);
+    const QVector<Record> found = velasset_->rows(schema::tag::VELASS3, text.trimmed(), 1);
     if (!found.isEmpty()) {
         const int row = model_->rowOf(found.front().recno());
         if (row >= 0)
@@ -101,7 +98,7 @@ void ASSETS::storeComments()
         return;
     commentsShown_ = text;
     if (velasset_->goRecord(commentsRecno_))
-        velasset_->replace(commentsField, text);
+        velasset_->replace(schema::field::COMMENTS, text);
     onCurrentVehicle();
 }
 
@@ -116,7 +113,7 @@ void ASSETS::setPhoto()
     FILEERR([&] { picture = readPhotoFile(chosen); });
     if (!picture || !onCurrentVehicle())
         return;
-    velasset_->replace(photoField, *picture);
+    velasset_->replace(schema::field::PHOTO, *picture);
     showPhoto(*picture);
 }
 
@@ -124,7 +121,7 @@ void ASSETS::clearPhoto()
 {
     if (!onCurrentVehicle())
         return;
-    velasset_->replace(photoField, QByteArray());
+    velasset_->replace(schema::field::PHOTO, QByteArray());
     showPhoto(QByteArray());
 }
 
@@ -132,7 +129,7 @@ void ASSETS::showPhoto(const QByteArray& picture) { photo_->setPicture(picture);
 
 Record ASSETS::storeMileage(const Record& shown, qint64 mileage)
 {
-    const QVector<std::pair<QString, QString>> written{{mileageField, QStringLiteral("Mileage")}};
+    const QVector<std::pair<QString, QString>> written{{schema::field::MILEAGE, QStringLiteral("Mileage")}};
     const qint64 recno = shown.recno();
     const GuardedWrite guarded{
         [this](const std::function<void()>& work) { velasset_->inTransaction(work); },
@@ -142,7 +139,7 @@ Record ASSETS::storeMileage(const Record& shown, qint64 mileage)
             return storedFields(velasset_->record(), written);
         },
         [&](bool) {
-            velasset_->replace(mileageField, mileage);
+            velasset_->replace(schema::field::MILEAGE, mileage);
             return true;
         },
         false,

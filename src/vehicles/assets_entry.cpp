@@ -9,6 +9,7 @@
 #include "assets_tabs.h"
 #include "event_entry.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "user_entry.h"
 #include "working_tables.h"
 
@@ -36,11 +37,11 @@ void ASSETS::openVehicleEntry(const std::function<bool(QWidget*)>& screen)
     // one just added, if any) becomes current.
     qint64 recno = before;
     if (!pv().assetno.isEmpty()) {
-        const QVector<Record> found = velasset_->rows(QStringLiteral("VELASS1"), pv().assetno, 1);
+        const QVector<Record> found = velasset_->rows(schema::tag::VELASS1, pv().assetno, 1);
         if (!found.isEmpty())
             recno = found.front().recno();
     } else if (before == 0) {
-        const QVector<Record> codes = velasset_->rows(QStringLiteral("VELASS1"));
+        const QVector<Record> codes = velasset_->rows(schema::tag::VELASS1);
         if (!codes.isEmpty())
             recno = codes.back().recno();
     }

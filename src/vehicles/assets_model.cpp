@@ -5,6 +5,7 @@
 #include "asset_color.h"
 #include "cell_text.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "ui.h"
 
 namespace velmora {
@@ -13,34 +14,31 @@ namespace {
 
 struct ColumnDef {
     const char* caption;
-    const char* field;
+    const QString& field;
 };
 
 // The columns in display order; the vehicle code is not shown.
 const ColumnDef columns[AssetsModel::ColumnCount] = {
-    {"Reg No.", "REGNO"},          {"V.I.N.", "VIN"},
-    {"Maker", "MANUFACT"},         {"Model", "MODEL"},
-    {"Mileage", "MILEAGE"},        {"Vehicle Type", "CARTYPE"},
-    {"Supplier", "SUPPLIER"},      {"Power Type", "POWERTYPE"},
-    {"Next MOT", "NEXTMOT"},       {"Next TAX", "NEXTTAX"},
-    {"Next Service", "NEXTSRV"},   {"Next Insurance", "NEXTINS"},
-    {"Next Mileage", "NXTMILEAGE"},
+    {"Reg No.", schema::field::REGNO},          {"V.I.N.", schema::field::VIN},
+    {"Maker", schema::field::MANUFACT},         {"Model", schema::field::MODEL},
+    {"Mileage", schema::field::MILEAGE},        {"Vehicle Type", schema::field::CARTYPE},
+    {"Supplier", schema::field::SUPPLIER},      {"Power Type", schema::field::POWERTYPE},
+    {"Next MOT", schema::field::NEXTMOT},       {"Next TAX", schema::field::NEXTTAX},
+    {"Next Service", schema::field::NEXTSRV},   {"Next Insurance", schema::field::NEXTINS},
+    {"Next Mileage", schema::field::NXTMILEAGE},
 };
-
-const QString listOrder = QStringLiteral("VELASS4");
 
 // What a row holds besides its columns: the code that finds the vehicle
 // and the disposal date its colour needs (the other colour fields are
 // columns). Memos and photos are read for the current vehicle only.
-const char* const rowOnlyFields[] = {"CODE", "DISPOSED"};
+const QStringList rowOnlyFields{schema::field::CODE, schema::field::DISPOSED};
 
 QStringList listFieldNames()
 {
     QStringList names;
     for (const ColumnDef& column : columns)
-        names.append(QString::fromLatin1(column.field));
-    for (const char* name : rowOnlyFields)
-        names.append(QString::fromLatin1(name));
+        names.append(column.field);
+    names += rowOnlyFields;
     return names;
 }
 
@@ -66,10 +64,10 @@ void AssetsModel::indexFields(const Table& velasset)
         defs->append(velasset.fields().at(fieldOf(velasset, name)));
     listFields_ = defs;
     // A row holds the list's fields in that order: each column its own.
-    const auto at = [&](const char* name) { return int(names.indexOf(QString::fromLatin1(name))); };
-    codeField_ = at("CODE");
-    colourFields_ = {at("DISPOSED"), at("NEXTMOT"), at("NEXTTAX"), at("NEXTINS"), at("NEXTSRV"), at("MILEAGE"),
-                     at("NXTMILEAGE")};
+    const auto at = [&](const QString& name) { return int(names.indexOf(name)); };
+    using namespace schema::field;
+    codeField_ = at(CODE);
+    colourFields_ = {at(DISPOSED), at(NEXTMOT), at(NEXTTAX), at(NEXTINS), at(NEXTSRV), at(MILEAGE), at(NXTMILEAGE)};
 }
 
 Record AssetsModel::listed(const Record& vehicle) const
@@ -96,7 +94,7 @@ void AssetsModel::load(const Table& velasset)
 {
     beginResetModel();
     indexFields(velasset);
-    rows_ = velasset.rowsWithFields(listFieldNames(), listOrder);
+    rows_ = velasset.rowsWithFields(listFieldNames(), schema::tag::VELASS4);
     rowOfRecno_.clear();
     rowOfRecno_.reserve(rows_.size());
     for (int row = 0; row < rows_.size(); ++row)

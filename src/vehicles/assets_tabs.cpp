@@ -1,6 +1,7 @@
 #include "assets_tabs.h"
 
 #include "cell_text.h"
+#include "schema.h"
 #include "text_helpers.h"
 #include "event_types.h"
 
@@ -8,30 +9,31 @@ namespace velmora {
 
 namespace {
 
-TabColumn column(const char* caption, const char* field) { return {QString::fromLatin1(caption), QString::fromLatin1(field)}; }
-TabColumn comments(int limit) { return {QStringLiteral("Comments"), QStringLiteral("COMMENTS"), limit}; }
+TabColumn column(const char* caption, const QString& field) { return {QString::fromLatin1(caption), field}; }
+TabColumn comments(int limit) { return {QStringLiteral("Comments"), schema::field::COMMENTS, limit}; }
 
 QVector<AssetsTab> buildTabs()
 {
+    using namespace schema::field;
     return {
         {QStringLiteral("MOT"), motWorkingTable, motEvent,
-         {column("Date", "EDATE"), column("Renewal", "RENEWAL"), column("Mileage", "MILEAGE"), comments(255)},
+         {column("Date", EDATE), column("Renewal", RENEWAL), column("Mileage", MILEAGE), comments(255)},
          QStringLiteral("Add MOT"), QStringLiteral("Delete MOT"), true},
         {QStringLiteral("TAX"), taxWorkingTable, taxEvent,
-         {column("Date", "EDATE"), column("Mileage", "MILEAGE"), column("Renewal", "RENEWAL"), comments(255)},
+         {column("Date", EDATE), column("Mileage", MILEAGE), column("Renewal", RENEWAL), comments(255)},
          QStringLiteral("Add TAX"), QStringLiteral("Delete TAX record"), true},
         {QStringLiteral("Drivers"), driverWorkingTable, QString(),
-         {column("Driver", "NAMEREF"), column("From", "STARTDT"), column("To", "ENDDT"), comments(250)},
+         {column("Driver", NAMEREF), column("From", STARTDT), column("To", ENDDT), comments(250)},
          QStringLiteral("Add Driver"), QStringLiteral("Delete Driver record"), false},
         {QStringLiteral("Servicing"), serviceWorkingTable, serviceEvent,
-         {column("Date", "EDATE"), column("Mileage", "MILEAGE"), column("Next Service", "RENEWAL"),
-          column("Next Mileage", "NXTMILEAGE"), comments(250), column("Cost", "COST")},
+         {column("Date", EDATE), column("Mileage", MILEAGE), column("Next Service", RENEWAL),
+          column("Next Mileage", NXTMILEAGE), comments(250), column("Cost", COST)},
          QStringLiteral("Add Service"), QStringLiteral("Delete SERVICE record"), true},
         {QStringLiteral("Incidents"), incidentWorkingTable, incidentEvent,
-         {column("Date", "EDATE"), column("Cost", "COST"), column("Mileage", "MILEAGE"), comments(250)},
+         {column("Date", EDATE), column("Cost", COST), column("Mileage", MILEAGE), comments(250)},
          QStringLiteral("Add Incident"), QStringLiteral("Delete INCIDENT record"), false},
         {QStringLiteral("Insurance"), insuranceWorkingTable, insuranceEvent,
-         {column("Date", "EDATE"), column("Cost", "COST"), column("Renewal", "RENEWAL"), comments(250)},
+         {column("Date", EDATE), column("Cost", COST), column("Renewal", RENEWAL), comments(250)},
          QStringLiteral("Add Insurance"), QStringLiteral("Delete INSURANCE record"), true},
     };
 }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "program_variables.h"
+#include "schema.h"
 #include "table.h"
 #include "text_helpers.h"
 #include "ui.h"
@@ -12,13 +13,6 @@
 #include "widgets_text_box.h"
 
 namespace velmora {
-
-namespace {
-
-const QString kCode = QStringLiteral("CODE");
-const QString kRegNo = QStringLiteral("REGNO");
-
-}  // namespace
 
 EDITASSET::EDITASSET(QWidget* parent)
     : VehicleEntryScreen(QStringLiteral("EDITASSET"), QStringLiteral("Edit Vehicle"), parent)
@@ -32,11 +26,11 @@ EDITASSET::EDITASSET(QWidget* parent)
 
     setMessage(QStringLiteral("Enter Details and click on 'Save' to save details'"));
     Table& vehicles = velasset();
-    vehicles.setOrder(QStringLiteral("VELASS1"));
+    vehicles.setOrder(schema::tag::VELASS1);
     const QString code = pv().assetno;
     if (!code.trimmed().isEmpty() && vehicles.seek(code)) {
         const Record vehicle = vehicles.record();
-        code_ = vehicle.text(kCode);
+        code_ = vehicle.text(schema::field::CODE);
         load(vehicle);
     } else {
         showRecord(vehicles.blankRecord());
@@ -46,7 +40,7 @@ EDITASSET::EDITASSET(QWidget* parent)
 
 void EDITASSET::load(const Record& vehicle)
 {
-    loadedRegNo_ = trimRight(vehicle.text(kRegNo));
+    loadedRegNo_ = trimRight(vehicle.text(schema::field::REGNO));
     showRecord(vehicle);
     read_ = writtenFields(vehicle);
 }
@@ -54,7 +48,7 @@ void EDITASSET::load(const Record& vehicle)
 std::optional<StoredFields> EDITASSET::storedNow()
 {
     Table& vehicles = velasset();
-    vehicles.setOrder(QStringLiteral("VELASS1"));
+    vehicles.setOrder(schema::tag::VELASS1);
     if (!vehicles.seek(code_))
         return std::nullopt;
     return writtenFields(vehicles.record());
@@ -65,7 +59,7 @@ void EDITASSET::write(bool anew)
     // storedNow() has just put the table on the vehicle, when it is there.
     Record vehicle = anew ? velasset().blankRecord() : velasset().record();
     takeRecord(vehicle);
-    vehicle.set(kCode, code_);
+    vehicle.set(schema::field::CODE, code_);
     if (anew)
         velasset().append(vehicle);
     else

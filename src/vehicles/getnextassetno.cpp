@@ -1,5 +1,6 @@
 #include "getnextassetno.h"
 
+#include "schema.h"
 #include "table.h"
 #include "table_bookmark.h"
 
@@ -31,9 +32,9 @@ QString GETNEXTASSETNO(Table& velasset)
     qint64 last = 0;
     {
         const TableBookmark kept(velasset);
-        velasset.setOrder(QStringLiteral("VELASS1"));
+        velasset.setOrder(schema::tag::VELASS1);
         velasset.goBottom();
-        last = velasset.eof() ? 0 : codeNumber(velasset.record().text(QStringLiteral("CODE")));
+        last = velasset.eof() ? 0 : codeNumber(velasset.record().text(schema::field::CODE));
     }
     return vehicleCodeText(last + 1);
 }

@@ -7,6 +7,7 @@
 #include "event_entry_kinds.h"
 #include "event_types.h"
 #include "program_variables.h"
+#include "schema.h"
 #include "text_helpers.h"
 
 namespace velmora {
@@ -15,9 +16,6 @@ namespace {
 
 using FieldList = QVector<QPair<QString, QString>>;
 
-const QString flagField = QStringLiteral("FLAG");
-const QString typeField = QStringLiteral("ETYPE");
-const QString commentsField = QStringLiteral("COMMENTS");
 const QSizeF photoSizeMm(70, 45);
 
 // A field of the record as a list shows it.
@@ -30,35 +28,36 @@ QString shown(const Record& record, const QString& field)
 }
 
 // Labelled fields of the record, in the order given.
-FieldList labelled(const Record& record, std::initializer_list<std::pair<const char*, const char*>> fields)
+FieldList labelled(const Record& record, std::initializer_list<std::pair<const char*, QString>> fields)
 {
     FieldList list;
     for (const auto& [label, field] : fields)
-        list.append({QString::fromLatin1(label), shown(record, QString::fromLatin1(field))});
+        list.append({QString::fromLatin1(label), shown(record, field)});
     return list;
 }
 
 // An interval in thousands of miles, as the vehicle entry screen labels it.
-QString thousandsOfMiles(const Record& vehicle, const char* field)
+QString thousandsOfMiles(const Record& vehicle, const QString& field)
 {
-    return shown(vehicle, QString::fromLatin1(field)) + QStringLiteral(" 000's");
+    return shown(vehicle, field) + QStringLiteral(" 000's");
 }
 
 void addVehicle(Report& report, const Record& vehicle)
 {
+    using namespace schema::field;
     report.addTitle(QStringLiteral("Vehicle"));
-    report.addFields(labelled(vehicle, {{"Vehicle Registration No.", "REGNO"},
-                                        {"Manufacturer", "MANUFACT"},
-                                        {"Model", "MODEL"},
-                                        {"V.I.N.", "VIN"},
-                                        {"Power Type", "POWERTYPE"},
-                                        {"Vehicle Type", "CARTYPE"},
-                                        {"Original Reg. No.", "ORIGREGNO"},
-                                        {"Reg. Changed", "DATEREG"},
-                                        {"First Registered", "FIRSTREG"},
-                                        {"Mileage", "MILEAGE"}}));
+    report.addFields(labelled(vehicle, {{"Vehicle Registration No.", REGNO},
+                                        {"Manufacturer", MANUFACT},
+                                        {"Model", MODEL},
+                                        {"V.I.N.", VIN},
+                                        {"Power Type", POWERTYPE},
+                                        {"Vehicle Type", CARTYPE},
+                                        {"Original Reg. No.", ORIGREGNO},
+                                        {"Reg. Changed", DATEREG},
+                                        {"First Registered", FIRSTREG},
+                                        {"Mileage", MILEAGE}}));
 
-    const QImage photo = QImage::fromData(vehicle.bytes(QStringLiteral("PHOTO")));
+    const QImage photo = QImage::fromData(vehicle.bytes(PHOTO));
     if (!photo.isNull()) {
         report.addSpace(2);
         report.addImage(photo, photoSizeMm);
@@ -66,25 +65,25 @@ void addVehicle(Report& report, const Record& vehicle)
 
     report.addSpace(3);
     report.addTitle(QStringLiteral("Ownership"));
-    report.addFields(labelled(vehicle, {{"Supplier", "SUPPLIER"},
-                                        {"Acquired", "ACQUIRED"},
-                                        {"Disposed", "DISPOSED"},
-                                        {"Disposed of to", "SOLDTO"}}));
+    report.addFields(labelled(vehicle, {{"Supplier", SUPPLIER},
+                                        {"Acquired", ACQUIRED},
+                                        {"Disposed", DISPOSED},
+                                        {"Disposed of to", SOLDTO}}));
 
     report.addSpace(3);
     report.addTitle(QStringLiteral("Servicing and Renewals"));
-    FieldList intervals{{QStringLiteral("Major Service - Mileage"), thousandsOfMiles(vehicle, "MJRSRVDIST")}};
-    intervals += labelled(vehicle, {{"Major Service - Months", "MJRSRVMNTH"}});
-    intervals.append({QStringLiteral("Minor Service - Mileage"), thousandsOfMiles(vehicle, "MNRSRVDIST")});
-    intervals += labelled(vehicle, {{"Minor Service - Months", "MNRSRVMNTH"},
-                                    {"Next MOT", "NEXTMOT"},
-                                    {"Next TAX", "NEXTTAX"},
-                                    {"Next Service", "NEXTSRV"},
-                                    {"Next Insurance", "NEXTINS"},
-                                    {"Next Mileage", "NXTMILEAGE"}});
+    FieldList intervals{{QStringLiteral("Major Service - Mileage"), thousandsOfMiles(vehicle, MJRSRVDIST)}};
+    intervals += labelled(vehicle, {{"Major Service - Months", MJRSRVMNTH}});
+    intervals.append({QStringLiteral("Minor Service - Mileage"), thousandsOfMiles(vehicle, MNRSRVDIST)});
+    intervals += labelled(vehicle, {{"Minor Service - Months", MNRSRVMNTH},
+                                    {"Next MOT", NEXTMOT},
+                                    {"Next TAX", NEXTTAX},
+                                    {"Next Service", NEXTSRV},
+                                    {"Next Insurance", NEXTINS},
+                                    {"Next Mileage", NXTMILEAGE}});
     report.addFields(intervals);
 
-    const QString comments = vehicle.text(commentsField);
+    const QString comments = vehicle.text(COMMENTS);
     if (!comments.trimmed().isEmpty()) {
         report.addSpace(3);
         report.addTitle(QStringLiteral("Comments"));
@@ -129,14 +128,14 @@ void addEventGroup(Report& report, const QString& type, const QVector<Record>& e
         int share;
         Qt::Alignment alignment;
     };
-    QVector<Column> columns{{kind.dateLabel, QStringLiteral("EDATE"), 2, Qt::AlignLeft}};
+    QVector<Column> columns{{kind.dateLabel, schema::field::EDATE, 2, Qt::AlignLeft}};
     if (kind.hasRenewal())
-        columns.append({kind.renewalLabel, QStringLiteral("RENEWAL"), 2, Qt::AlignLeft});
-    columns.append({QStringLiteral("Mileage"), QStringLiteral("MILEAGE"), 2, Qt::AlignRight});
+        columns.append({kind.renewalLabel, schema::field::RENEWAL, 2, Qt::AlignLeft});
+    columns.append({QStringLiteral("Mileage"), schema::field::MILEAGE, 2, Qt::AlignRight});
     if (kind.hasNextMileage())
-        columns.append({QStringLiteral("Next Service at Mileage"), QStringLiteral("NXTMILEAGE"), 2, Qt::AlignRight});
-    columns.append({QStringLiteral("Cost"), QStringLiteral("COST"), 2, Qt::AlignRight});
-    columns.append({QStringLiteral("Comments"), commentsField, 6, Qt::AlignLeft});
+        columns.append({QStringLiteral("Next Service at Mileage"), schema::field::NXTMILEAGE, 2, Qt::AlignRight});
+    columns.append({QStringLiteral("Cost"), schema::field::COST, 2, Qt::AlignRight});
+    columns.append({QStringLiteral("Comments"), schema::field::COMMENTS, 6, Qt::AlignLeft});
 
     QVector<ReportColumn> headings;
     for (const Column& column : columns)
@@ -160,14 +159,14 @@ void addEvents(Report& report, const Table& tmpevent)
     const QVector<Record> rows = tmpevent.rows(tmpevent.order());
     // The first row is flagged when the vehicle has events; a vehicle
     // without them has one unflagged row holding only its code.
-    if (rows.isEmpty() || !rows.front().logical(flagField)) {
+    if (rows.isEmpty() || !rows.front().logical(schema::field::FLAG)) {
         report.addText(QStringLiteral("No events recorded."));
         return;
     }
     QVector<Record> group;
     QString type;
     for (const Record& row : rows) {
-        const QString rowType = trimRight(row.text(typeField));
+        const QString rowType = trimRight(row.text(schema::field::ETYPE));
         if (!group.isEmpty() && rowType != type) {
             addEventGroup(report, type, group);
             group.clear();
@@ -183,7 +182,7 @@ void addDrivers(Report& report, const Table& veluser, const QString& code)
     report.addSpace(4);
     report.addTitle(QStringLiteral("Drivers"));
     const QVector<Record> assignments =
-        code.isEmpty() ? QVector<Record>() : veluser.rows(QStringLiteral("VELUSER1"), code);
+        code.isEmpty() ? QVector<Record>() : veluser.rows(schema::tag::VELUSER1, code);
     if (assignments.isEmpty()) {
         report.addText(QStringLiteral("No drivers recorded."));
         return;
@@ -192,10 +191,10 @@ void addDrivers(Report& report, const Table& veluser, const QString& code)
         {{QStringLiteral("From"), 2}, {QStringLiteral("To"), 2}, {QStringLiteral("Driver"), 4},
          {QStringLiteral("Comments"), 6}});
     for (const Record& assignment : assignments) {
-        table.rows.append({{shown(assignment, QStringLiteral("STARTDT"))},
-                           {shown(assignment, QStringLiteral("ENDDT"))},
-                           {shown(assignment, QStringLiteral("NAMEREF"))},
-                           {shown(assignment, commentsField)}});
+        table.rows.append({{shown(assignment, schema::field::STARTDT)},
+                           {shown(assignment, schema::field::ENDDT)},
+                           {shown(assignment, schema::field::NAMEREF)},
+                           {shown(assignment, schema::field::COMMENTS)}});
     }
 }
 
@@ -206,13 +205,13 @@ Report PRNASSDETAIL(const Table& velasset, const Table& tmpevent, const Table& v
 {
     const QString code = pv().assetno;
     const QVector<Record> found =
-        code.isEmpty() ? QVector<Record>() : velasset.rows(QStringLiteral("VELASS1"), code, 1);
-    const bool known = !found.isEmpty() && found.front().text(QStringLiteral("CODE")) == code;
+        code.isEmpty() ? QVector<Record>() : velasset.rows(schema::tag::VELASS1, code, 1);
+    const bool known = !found.isEmpty() && found.front().text(schema::field::CODE) == code;
     const Record vehicle = known ? found.front() : velasset.blankRecord();
 
     Report report;
     setReportHeading(report, vehicleDetailReportTitle, heading);
-    report.headingLines.append(QStringLiteral("Vehicle Registration No. ") + shown(vehicle, QStringLiteral("REGNO")));
+    report.headingLines.append(QStringLiteral("Vehicle Registration No. ") + shown(vehicle, schema::field::REGNO));
     addVehicle(report, vehicle);
     addEvents(report, tmpevent);
     addDrivers(report, veluser, code);

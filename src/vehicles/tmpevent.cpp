@@ -1,44 +1,37 @@
 #include "tmpevent.h"
 
 #include "program_variables.h"
+#include "schema.h"
 #include "working_copy.h"
 
 namespace velmora {
 
-namespace {
-
-const QString eventTable = QStringLiteral("VELEVENT");
-const QString eventTag = QStringLiteral("VELEVNT1");
-const QString vehicleField = QStringLiteral("ASSETNO");
-const QString flagField = QStringLiteral("FLAG");
-
-}  // namespace
-
 TagDef tmpEventTag()
 {
-    // dtos() keeps every four-digit year in order; the empty date (blanks)
-    // comes after every real date of its type.
-    return {tmpEventTable, QStringLiteral("ASSETNO || ETYPE || dtos(EDATE)"), true};
+    // VELEVNT1's key, descending: dtos() keeps every four-digit year in
+    // order; the empty date (blanks) comes after every real date of its type.
+    const TagDef& eventKey = schema::registerTable(schema::table::VELEVENT).tagNamed(schema::tag::VELEVNT1);
+    return {tmpEventTable, eventKey.expression, true};
 }
 
 void makeTmpEvent(const QString& vehicleCode, const Table& velevent)
 {
-    std::unique_ptr<Table> copy = makeWorkingCopy(eventTable, tmpEventTable, tmpEventTag());
+    std::unique_ptr<Table> copy = makeWorkingCopy(schema::table::VELEVENT, tmpEventTable, tmpEventTag());
     // Made anew for every report: nothing in it needs to survive a crash.
     copy->makeDisposable();
 
-    QVector<Record> events = velevent.rows(eventTag, vehicleCode);
+    QVector<Record> events = velevent.rows(schema::tag::VELEVNT1, vehicleCode);
     for (Record& event : events)
-        event.set(flagField, false);
+        event.set(schema::field::FLAG, false);
     copy->appendMany(events);
 
     copy->goTop();
     if (copy->eof()) {
         Record codeOnly = copy->blankRecord();
-        codeOnly.set(vehicleField, vehicleCode);
+        codeOnly.set(schema::field::ASSETNO, vehicleCode);
         copy->append(codeOnly);
     } else {
-        copy->replace(flagField, true);
+        copy->replace(schema::field::FLAG, true);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "current_vehicle.h"
+#include "schema.h"
 #include "seldriver.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -19,7 +20,6 @@ namespace velmora {
 
 namespace {
 
-const QString assignmentTag = QStringLiteral("VELUSER1");
 const QString commentsTitle = QStringLiteral("Comments");
 const int nameWidth = 30;
 
@@ -27,17 +27,17 @@ const int nameWidth = 30;
 // driver (VELUSER1: vehicle code, start date, name); 0 when there is none.
 qint64 assignmentStarting(const Table& veluser, const QString& vehicleCode, const QDate& start)
 {
-    const QVector<Record> found = veluser.rows(assignmentTag, vehicleCode + dtos(start), 1);
+    const QVector<Record> found = veluser.rows(schema::tag::VELUSER1, vehicleCode + dtos(start), 1);
     return found.isEmpty() ? 0 : found.front().recno();
 }
 
 // The fields Save writes over an assignment.
 StoredFields writtenFields(const Record& row)
 {
-    return storedFields(row, {{QStringLiteral("NAMEREF"), QStringLiteral("Driver Name")},
-                              {QStringLiteral("STARTDT"), QStringLiteral("Start Date")},
-                              {QStringLiteral("ENDDT"), QStringLiteral("End Date")},
-                              {QStringLiteral("COMMENTS"), commentsTitle}});
+    return storedFields(row, {{schema::field::NAMEREF, QStringLiteral("Driver Name")},
+                              {schema::field::STARTDT, QStringLiteral("Start Date")},
+                              {schema::field::ENDDT, QStringLiteral("End Date")},
+                              {schema::field::COMMENTS, commentsTitle}});
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ UserEntryScreen::UserEntryScreen(const UserEntryTables& tables, bool adding, QWi
 {
     const Record vehicle = tables_.velasset.record();
     if (vehicle.recno() != 0)
-        vehicleCode_ = vehicle.text(QStringLiteral("CODE"));
+        vehicleCode_ = vehicle.text(schema::field::CODE);
     build();
     showDateRefusals(this, messageLine_);
     if (!adding)
@@ -110,17 +110,17 @@ void UserEntryScreen::loadEditedRow()
     loadedRecno_ = edited.recno();
     if (loadedRecno_ == 0)
         return;  // nothing listed: the fields stay empty
-    storedRecno_ = assignmentStarting(tables_.veluser, vehicleCode_, edited.date(QStringLiteral("STARTDT")));
+    storedRecno_ = assignmentStarting(tables_.veluser, vehicleCode_, edited.date(schema::field::STARTDT));
     showRow(edited);
 }
 
 void UserEntryScreen::showRow(const Record& row)
 {
-    loadedStart_ = row.date(QStringLiteral("STARTDT"));
-    name_->setText(trimRight(row.text(QStringLiteral("NAMEREF"))));
+    loadedStart_ = row.date(schema::field::STARTDT);
+    name_->setText(trimRight(row.text(schema::field::NAMEREF)));
     start_->box()->setDate(loadedStart_);
-    end_->box()->setDate(row.date(QStringLiteral("ENDDT")));
-    comments_->setPlainText(row.text(QStringLiteral("COMMENTS")));
+    end_->box()->setDate(row.date(schema::field::ENDDT));
+    comments_->setPlainText(row.text(schema::field::COMMENTS));
     rememberRead(writtenFields(row));
 }
 
@@ -161,11 +161,11 @@ void UserEntryScreen::refuseDuplicate()
 
 Record UserEntryScreen::filled(Record row) const
 {
-    row.set(QStringLiteral("ASSETNO"), vehicleCode_);
-    row.set(QStringLiteral("STARTDT"), enteredStart());
-    row.set(QStringLiteral("ENDDT"), end_->box()->date());
-    row.set(QStringLiteral("NAMEREF"), enteredName());
-    row.set(QStringLiteral("COMMENTS"), comments_->toPlainText());
+    row.set(schema::field::ASSETNO, vehicleCode_);
+    row.set(schema::field::STARTDT, enteredStart());
+    row.set(schema::field::ENDDT, end_->box()->date());
+    row.set(schema::field::NAMEREF, enteredName());
+    row.set(schema::field::COMMENTS, comments_->toPlainText());
     return row;
 }
 

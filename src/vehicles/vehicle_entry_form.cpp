@@ -27,18 +27,12 @@ namespace velmora {
 
 namespace {
 
-const QString kTable = QStringLiteral("VELASSET");
-const QString kRegNo = QStringLiteral("REGNO");
-const QString kPowerType = QStringLiteral("POWERTYPE");
-const QString kVehicleType = QStringLiteral("CARTYPE");
-const QString kFirstRegistered = QStringLiteral("FIRSTREG");
-const QString kComments = QStringLiteral("COMMENTS");
 // Service intervals: two digits each.
 const QString kIntervalPattern = QStringLiteral("99");
 
 int fieldWidth(const QString& field)
 {
-    for (const FieldDef& def : schema::registerTable(kTable).def().fields) {
+    for (const FieldDef& def : schema::registerTable(schema::table::VELASSET).def().fields) {
         if (def.name == field)
             return def.width;
     }
@@ -47,7 +41,7 @@ int fieldWidth(const QString& field)
 
 std::unique_ptr<Table> openVehicles()
 {
-    return openRegisterTable(kTable);
+    return openRegisterTable(schema::table::VELASSET);
 }
 
 QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent)
@@ -64,8 +58,8 @@ VehicleEntryScreen::VehicleEntryScreen(const QString& name, const QString& capti
 {
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("message"));
-    regNo_ = addTextBox(kRegNo);
-    captions_.push_back({kRegNo, QStringLiteral("Vehicle Registration No.")});
+    regNo_ = addTextBox(schema::field::REGNO);
+    captions_.push_back({schema::field::REGNO, QStringLiteral("Vehicle Registration No.")});
 
     top_ = new QHBoxLayout;
     top_->addWidget(labelFor(QStringLiteral("Vehicle Registration No."), regNo_, this));
@@ -143,32 +137,32 @@ QWidget* VehicleEntryScreen::buildDetails()
         place(caption, box, unit);
     };
 
-    text(QStringLiteral("Manufacturer"), QStringLiteral("MANUFACT"));
-    text(QStringLiteral("Model"), QStringLiteral("MODEL"));
-    text(QStringLiteral("V.I.N."), QStringLiteral("VIN"));
-    text(QStringLiteral("Supplier"), QStringLiteral("SUPPLIER"));
-    combo(QStringLiteral("Power Type"), kPowerType, powerTypeChoices());
-    combo(QStringLiteral("Vehicle Type"), kVehicleType, vehicleTypeChoices());
-    text(QStringLiteral("Original Reg. No."), QStringLiteral("ORIGREGNO"));
-    date(QStringLiteral("Reg. Changed"), QStringLiteral("DATEREG"));
+    text(QStringLiteral("Manufacturer"), schema::field::MANUFACT);
+    text(QStringLiteral("Model"), schema::field::MODEL);
+    text(QStringLiteral("V.I.N."), schema::field::VIN);
+    text(QStringLiteral("Supplier"), schema::field::SUPPLIER);
+    combo(QStringLiteral("Power Type"), schema::field::POWERTYPE, powerTypeChoices());
+    combo(QStringLiteral("Vehicle Type"), schema::field::CARTYPE, vehicleTypeChoices());
+    text(QStringLiteral("Original Reg. No."), schema::field::ORIGREGNO);
+    date(QStringLiteral("Reg. Changed"), schema::field::DATEREG);
     const int firstColumnRows = row;
     row = 0;
     column = 2;
-    date(QStringLiteral("First Registered"), kFirstRegistered);
-    date(QStringLiteral("Acquired"), QStringLiteral("ACQUIRED"));
-    date(QStringLiteral("Disposed"), QStringLiteral("DISPOSED"));
-    text(QStringLiteral("Disposed of to"), QStringLiteral("SOLDTO"));
+    date(QStringLiteral("First Registered"), schema::field::FIRSTREG);
+    date(QStringLiteral("Acquired"), schema::field::ACQUIRED);
+    date(QStringLiteral("Disposed"), schema::field::DISPOSED);
+    text(QStringLiteral("Disposed of to"), schema::field::SOLDTO);
     const QString thousands = QStringLiteral("000's");
-    number(QStringLiteral("Major Service - Mileage"), QStringLiteral("MJRSRVDIST"), thousands);
-    number(QStringLiteral("Major Service - Months"), QStringLiteral("MJRSRVMNTH"));
-    number(QStringLiteral("Minor Service - Mileage"), QStringLiteral("MNRSRVDIST"), thousands);
-    number(QStringLiteral("Minor Service - Months"), QStringLiteral("MNRSRVMNTH"));
+    number(QStringLiteral("Major Service - Mileage"), schema::field::MJRSRVDIST, thousands);
+    number(QStringLiteral("Major Service - Months"), schema::field::MJRSRVMNTH);
+    number(QStringLiteral("Minor Service - Mileage"), schema::field::MNRSRVDIST, thousands);
+    number(QStringLiteral("Minor Service - Months"), schema::field::MNRSRVMNTH);
     row = std::max(row, firstColumnRows);
 
     comments_ = new EditBox(panel);
-    comments_->setObjectName(kComments);
+    comments_->setObjectName(schema::field::COMMENTS);
     const QString commentsCaption = QStringLiteral("Comments");
-    captions_.push_back({kComments, commentsCaption});
+    captions_.push_back({schema::field::COMMENTS, commentsCaption});
     spellCheck_ = makeSpellCheckButton(comments_, commentsCaption, panel);
     grid->addWidget(labelFor(commentsCaption, comments_, panel), row, 0, Qt::AlignTop);
     grid->addWidget(comments_, row, 1, 1, 3);
@@ -193,7 +187,7 @@ void VehicleEntryScreen::showRecord(const Record& vehicle)
         it.value()->box()->setDate(vehicle.date(it.key()));
     for (auto it = numbers_.begin(); it != numbers_.end(); ++it)
         it.value()->setValue(vehicle.number(it.key()));
-    comments_->setPlainText(vehicle.text(kComments));
+    comments_->setPlainText(vehicle.text(schema::field::COMMENTS));
 }
 
 void VehicleEntryScreen::takeRecord(Record& values) const
@@ -206,7 +200,7 @@ void VehicleEntryScreen::takeRecord(Record& values) const
         values.set(it.key(), it.value()->box()->date());
     for (auto it = numbers_.begin(); it != numbers_.end(); ++it)
         values.set(it.key(), it.value()->value());
-    values.set(kComments, comments_->toPlainText());
+    values.set(schema::field::COMMENTS, comments_->toPlainText());
 }
 
 StoredFields VehicleEntryScreen::writtenFields(const Record& vehicle) const
@@ -216,21 +210,22 @@ StoredFields VehicleEntryScreen::writtenFields(const Record& vehicle) const
 
 bool VehicleEntryScreen::requiredFieldsGiven(bool firstRegisteredRequired)
 {
+    using namespace schema::field;
     struct Required {
         QWidget* control;
         bool empty;
         QString message;
     };
     const QVector<Required> required{
-        {texts_[QStringLiteral("MANUFACT")], texts_[QStringLiteral("MANUFACT")]->text().trimmed().isEmpty(),
+        {texts_[MANUFACT], texts_[MANUFACT]->text().trimmed().isEmpty(),
          QStringLiteral("You must complete the 'Manufacturer'")},
-        {texts_[QStringLiteral("MODEL")], texts_[QStringLiteral("MODEL")]->text().trimmed().isEmpty(),
+        {texts_[MODEL], texts_[MODEL]->text().trimmed().isEmpty(),
          QStringLiteral("You must complete the 'Model'")},
-        {combos_[kPowerType], combos_[kPowerType]->currentText().trimmed().isEmpty(),
+        {combos_[POWERTYPE], combos_[POWERTYPE]->currentText().trimmed().isEmpty(),
          QStringLiteral("You must complete the 'Power Type'")},
-        {combos_[kVehicleType], combos_[kVehicleType]->currentText().trimmed().isEmpty(),
+        {combos_[CARTYPE], combos_[CARTYPE]->currentText().trimmed().isEmpty(),
          QStringLiteral("You must complete the 'Vehicle Type'")},
-        {dates_[kFirstRegistered]->box(), firstRegisteredRequired && dates_[kFirstRegistered]->box()->date().isNull(),
+        {dates_[FIRSTREG]->box(), firstRegisteredRequired && dates_[FIRSTREG]->box()->date().isNull(),
          QStringLiteral("You must complete 'First Registered'")},
     };
     for (const Required& field : required) {

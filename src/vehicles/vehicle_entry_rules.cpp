@@ -1,5 +1,6 @@
 #include "vehicle_entry_rules.h"
 
+#include "schema.h"
 #include "table.h"
 #include "text_helpers.h"
 
@@ -28,10 +29,10 @@ bool registrationInUse(Table& velasset, const QString& regno)
     // the whole number only.
     int width = 0;
     for (const FieldDef& field : velasset.fields()) {
-        if (field.name.compare(QLatin1String("REGNO"), Qt::CaseInsensitive) == 0)
+        if (field.name.compare(schema::field::REGNO, Qt::CaseInsensitive) == 0)
             width = field.width;
     }
-    velasset.setOrder(QStringLiteral("VELASS3"));
+    velasset.setOrder(schema::tag::VELASS3);
     return velasset.seek(number.leftJustified(width, u' ', true));
 }
 
