@@ -14,6 +14,7 @@
 #include "widgets_buttons.h"
 #include "widgets_display.h"
 #include "widgets_heading.h"
+#include "widgets_labelled_row.h"
 #include "widgets_layout.h"
 #include "widgets_text_box.h"
 
@@ -39,13 +40,11 @@ BackupScreen::BackupScreen(const QString& name, const QString& caption, const QS
     close_ = new CloseButton(this);
 
     auto* boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(folderLabel, this), 0, 0);
-    boxes->addWidget(folder_, 0, 1);
+    addLabelledRow(boxes, 0, {.caption = folderLabel, .box = folder_});
     boxes->addWidget(pick_, 0, 2);
-    boxes->addWidget(new QLabel(QStringLiteral("Project Ref."), this), 1, 0);
-    boxes->addWidget(project_, 1, 1, Qt::AlignLeft);
-    boxes->addWidget(new QLabel(QStringLiteral("Path To Data"), this), 2, 0);
-    boxes->addWidget(data_, 2, 1, 1, 2);
+    addLabelledRow(boxes, 1,
+                   {.caption = QStringLiteral("Project Ref."), .box = project_, .boxAlignment = Qt::AlignLeft});
+    addLabelledRow(boxes, 2, {.caption = QStringLiteral("Path To Data"), .box = data_, .boxColumns = 2});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(message_);

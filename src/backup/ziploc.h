@@ -1,46 +1,16 @@
 #pragma once
 
-#include "widgets_screen.h"
-
-class QLineEdit;
-class QPushButton;
+#include "location_screen.h"
 
 namespace velmora {
 
-class CloseButton;
-class TextBox;
-
 // Location of DEZAR Program: where the zip program is (`zippath`) and its
 // file name (`zipexe`); Save keeps them in the INI file.
-class ZIPLOC : public Screen {
+class ZIPLOC : public LocationScreen {
     Q_OBJECT
 public:
     explicit ZIPLOC(QWidget* parent = nullptr);
-
-    QLineEdit* messageLine() const { return message_; }
-    TextBox* locationBox() const { return location_; }
-    TextBox* fileNameBox() const { return fileName_; }
-    QPushButton* chooseButton() const { return choose_; }
-    QPushButton* saveButton() const { return save_; }
-    CloseButton* closeButton() const { return close_; }
-
-    // "...": the file chooser; a chosen file is split into its folder and
-    // its name.
-    void chooseProgram();
-    // "Save".
-    void save();
-
-private:
-    QLineEdit* message_;
-    TextBox* location_;
-    TextBox* fileName_;
-    QPushButton* choose_;
-    QPushButton* save_;
-    CloseButton* close_;
 };
-
-// Opens the screen over parent and waits until it closes.
-void showZipLocation(QWidget* parent = nullptr);
 
 // True when the file `zippath` + `zipexe` exists.
 bool zipProgramExists();
@@ -49,6 +19,9 @@ bool zipProgramExists();
 // "DEZAR.EXE", `zippath` and `zipexe` name that one (in memory; the INI
 // file gets them at its next rewrite).
 void takeProgramFolderZip();
+
+// Opens the screen over parent and waits until it closes.
+void showZipLocation(QWidget* parent = nullptr);
 
 // The zip program test of the screens that need the zip program: the
 // program folder's "DEZAR.EXE" stands in for a missing zip program, or else

@@ -11,6 +11,7 @@
 #include "program_variables.h"
 #include "text_helpers.h"
 #include "widgets_buttons.h"
+#include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
 #include "widgets_heading.h"
 
@@ -48,12 +49,11 @@ CHANPROJ::CHANPROJ(QWidget* parent) : Screen(QStringLiteral("CHANPROJ"), caption
     close_ = new CloseButton(this);
 
     auto* boxes = new QGridLayout;
-    auto* numberLabel = new QLabel(QStringLiteral("New Database Number"), this);
-    numberLabel->setBuddy(newNumber_);
-    boxes->addWidget(numberLabel, 0, 0);
-    boxes->addWidget(newNumber_, 0, 1, Qt::AlignLeft);
-    boxes->addWidget(new QLabel(QStringLiteral("Path To Data"), this), 1, 0);
-    boxes->addWidget(dataPath_, 1, 1);
+    addLabelledRow(boxes, 0,
+                   {.caption = QStringLiteral("New Database Number"),
+                    .box = newNumber_,
+                    .boxAlignment = Qt::AlignLeft});
+    addLabelledRow(boxes, 1, {.caption = QStringLiteral("Path To Data"), .box = dataPath_});
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -22,6 +22,7 @@
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
+#include "widgets_labelled_row.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
 #include "widgets_heading.h"
@@ -57,12 +58,8 @@ EDITPROJ::EDITPROJ(QWidget* parent)
     title_->setMaxChars(80);
 
     auto* header = new QGridLayout;
-    header->addWidget(new QLabel(QStringLiteral("Database"), this), 0, 0);
-    header->addWidget(number_, 0, 1, Qt::AlignLeft);
-    auto* titleLabel = new QLabel(QStringLiteral("Title"), this);
-    titleLabel->setBuddy(title_);
-    header->addWidget(titleLabel, 1, 0);
-    header->addWidget(title_, 1, 1);
+    addLabelledRow(header, 0, {.caption = QStringLiteral("Database"), .box = number_, .boxAlignment = Qt::AlignLeft});
+    addLabelledRow(header, 1, {.caption = QStringLiteral("Title"), .box = title_});
 
     pages_ = new QTabWidget(this);
     pages_->addTab(makeLogoPage(), accessCaption(QStringLiteral("Logo & Working Days"), QChar()));
@@ -155,20 +152,18 @@ QWidget* EDITPROJ::makeSettingsPage()
     options->addWidget(us_);
 
     auto* layout = new QGridLayout(page);
-    auto* backupLabel = new QLabel(QStringLiteral("Display warning if not backed up after 7 Days"), page);
-    backupLabel->setBuddy(backupWarning_);
-    layout->addWidget(backupLabel, 0, 0);
-    layout->addWidget(backupWarning_, 0, 1);
+    addLabelledRow(layout, 0,
+                   {.caption = QStringLiteral("Display warning if not backed up after 7 Days"), .box = backupWarning_});
     layout->addWidget(new QLabel(QStringLiteral("Date Format"), page), 1, 0, Qt::AlignTop);
     layout->addLayout(options, 1, 1);
-    auto* periodLabel = new QLabel(QStringLiteral("'Warning Period' (days)"), page);
-    periodLabel->setBuddy(warningPeriod_);
-    layout->addWidget(periodLabel, 2, 0);
-    layout->addWidget(warningPeriod_, 2, 1, Qt::AlignLeft);
-    auto* distanceLabel = new QLabel(QStringLiteral("'Warning Distance' (Miles/Km)"), page);
-    distanceLabel->setBuddy(warningDistance_);
-    layout->addWidget(distanceLabel, 3, 0);
-    layout->addWidget(warningDistance_, 3, 1, Qt::AlignLeft);
+    addLabelledRow(layout, 2,
+                   {.caption = QStringLiteral("'Warning Period' (days)"),
+                    .box = warningPeriod_,
+                    .boxAlignment = Qt::AlignLeft});
+    addLabelledRow(layout, 3,
+                   {.caption = QStringLiteral("'Warning Distance' (Miles/Km)"),
+                    .box = warningDistance_,
+                    .boxAlignment = Qt::AlignLeft});
     layout->setRowStretch(4, 1);
     return page;
 }

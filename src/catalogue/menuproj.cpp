@@ -21,6 +21,7 @@
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
 #include "widgets_heading.h"
 #include "register_tables.h"
@@ -90,14 +91,8 @@ MENUPROJ::MENUPROJ(QWidget* parent)
     close_ = new CloseButton(this);
 
     auto* boxes = new QGridLayout;
-    auto* numberLabel = new QLabel(QStringLiteral("Database"), this);
-    numberLabel->setBuddy(number_);
-    boxes->addWidget(numberLabel, 0, 0);
-    boxes->addWidget(number_, 0, 1, Qt::AlignLeft);
-    auto* titleLabel = new QLabel(QStringLiteral("Title"), this);
-    titleLabel->setBuddy(title_);
-    boxes->addWidget(titleLabel, 1, 0);
-    boxes->addWidget(title_, 1, 1);
+    addLabelledRow(boxes, 0, {.caption = QStringLiteral("Database"), .box = number_, .boxAlignment = Qt::AlignLeft});
+    addLabelledRow(boxes, 1, {.caption = QStringLiteral("Title"), .box = title_});
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);

@@ -21,6 +21,7 @@
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
 
 namespace velmora {
@@ -124,12 +125,13 @@ NEWPROJ::NEWPROJ(Table& catalogue, QWidget* parent)
     connect(action_, &QPushButton::clicked, this, reported(&NEWPROJ::act));
 
     auto* boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("Database Number or Abbreviation"), this), 0, 0);
-    boxes->addWidget(abbreviation_, 0, 1, 1, 2);
-    boxes->addWidget(new QLabel(QStringLiteral("Database Title or Description"), this), 1, 0);
-    boxes->addWidget(description_, 1, 1, 1, 2);
-    boxes->addWidget(new QLabel(QStringLiteral("Data Path"), this), 2, 0);
-    boxes->addWidget(path_, 2, 1);
+    addLabelledRow(boxes, 0,
+                   {.caption = QStringLiteral("Database Number or Abbreviation"),
+                    .box = abbreviation_,
+                    .boxColumns = 2});
+    addLabelledRow(boxes, 1,
+                   {.caption = QStringLiteral("Database Title or Description"), .box = description_, .boxColumns = 2});
+    addLabelledRow(boxes, 2, {.caption = QStringLiteral("Data Path"), .box = path_});
     boxes->addWidget(browse_, 2, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(action_);

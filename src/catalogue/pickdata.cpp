@@ -25,6 +25,7 @@
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_columns.h"
+#include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
 #include "widgets_heading.h"
 
@@ -149,10 +150,8 @@ void PICKDATA::buildControls()
     connect(browse_, &QPushButton::clicked, this, reported(&PICKDATA::browseForFolder));
 
     auto* boxes = new QGridLayout;
-    boxes->addWidget(makeLabel(QStringLiteral("Description"), QChar(), description_, this), 0, 0);
-    boxes->addWidget(description_, 0, 1, 1, 2);
-    boxes->addWidget(makeLabel(QStringLiteral("Data Path"), QChar(), path_, this), 1, 0);
-    boxes->addWidget(path_, 1, 1);
+    addLabelledRow(boxes, 0, {.caption = QStringLiteral("Description"), .box = description_, .boxColumns = 2});
+    addLabelledRow(boxes, 1, {.caption = QStringLiteral("Data Path"), .box = path_});
     boxes->addWidget(browse_, 1, 2);
 
     auto* buttons = new QHBoxLayout;

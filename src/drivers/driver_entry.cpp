@@ -11,6 +11,7 @@
 #include "text_helpers.h"
 #include "widgets_buttons.h"
 #include "widgets_edit_box.h"
+#include "widgets_labelled_row.h"
 #include "widgets_layout.h"
 #include "widgets_text_box.h"
 
@@ -96,15 +97,14 @@ void DriverEntryScreen::build()
     convictionsSpell_ = makeSpellCheckButton(convictions_, convictionsTitle, this);
     commentsSpell_ = makeSpellCheckButton(comments_, commentsTitle, this);
 
-    grid->addWidget(new QLabel(QStringLiteral("Name"), this), 1, 0);
-    grid->addWidget(name_, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Licence No."), this), 2, 0);
-    grid->addWidget(licence_, 2, 1);
-    grid->addWidget(new QLabel(convictionsTitle, this), 3, 0, Qt::AlignTop);
-    grid->addWidget(convictions_, 3, 1);
+    addLabelledRow(grid, 1, {.caption = QStringLiteral("Name"), .box = name_});
+    addLabelledRow(grid, 2, {.caption = QStringLiteral("Licence No."), .box = licence_});
+    addLabelledRow(grid, 3, {.caption = convictionsTitle, .box = convictions_, .captionAlignment = Qt::AlignTop});
     grid->addWidget(convictionsSpell_, 3, 2, Qt::AlignTop);
-    grid->addWidget(new QLabel(QStringLiteral("Comments / Notes:"), this), 4, 0, Qt::AlignTop);
-    grid->addWidget(comments_, 4, 1);
+    addLabelledRow(grid, 4,
+                   {.caption = QStringLiteral("Comments / Notes:"),
+                    .box = comments_,
+                    .captionAlignment = Qt::AlignTop});
     grid->addWidget(commentsSpell_, 4, 2, Qt::AlignTop);
 
     grid->addLayout(makeSaveQuitRow(), 5, 0, 1, 3);

@@ -17,6 +17,7 @@
 #include "widgets_buttons.h"
 #include "widgets_date_box.h"
 #include "widgets_edit_box.h"
+#include "widgets_labelled_row.h"
 #include "widgets_layout.h"
 #include "widgets_number_box.h"
 #include "working_tables.h"
@@ -71,11 +72,7 @@ void EventEntryScreen::build()
     int line = 0;
     QVector<QWidget*> tabOrder;
     auto addField = [&](const QString& label, QWidget* field) {
-        auto* caption = new QLabel(label, this);
-        caption->setBuddy(field);
-        grid->addWidget(caption, line, 0);
-        grid->addWidget(field, line, 1);
-        ++line;
+        addLabelledRow(grid, line++, {.caption = label, .box = field});
     };
 
     grid->addWidget(makeVehicleHeading(tables_.velasset.record()), line++, 0, 1, 2);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "spell_checker_session.h"
+#include "widgets_labelled_row.h"
 
 namespace velmora {
 
@@ -33,18 +34,14 @@ SpellCheckDialog::SpellCheckDialog(SpellSession& session, const QString& caption
     suggestions_->setObjectName(QStringLiteral("suggestions"));
 
     auto* fields = new QGridLayout;
-    auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    fields->addWidget(label(QStringLiteral("Not in dictionary:"), word_), 0, 0);
-    fields->addWidget(word_, 0, 1);
+    addLabelledRow(fields, 0, {.caption = QStringLiteral("Not in dictionary:"), .box = word_});
     fields->addWidget(context_, 1, 0, 1, 2);
-    fields->addWidget(label(QStringLiteral("Change &to:"), changeTo_), 2, 0);
-    fields->addWidget(changeTo_, 2, 1);
-    fields->addWidget(label(QStringLiteral("&Suggestions:"), suggestions_), 3, 0, Qt::AlignTop);
-    fields->addWidget(suggestions_, 3, 1);
+    addLabelledRow(fields, 2, {.caption = QStringLiteral("Change to:"), .box = changeTo_, .key = u't'});
+    addLabelledRow(fields, 3,
+                   {.caption = QStringLiteral("Suggestions:"),
+                    .box = suggestions_,
+                    .key = u'S',
+                    .captionAlignment = Qt::AlignTop});
 
     buttons_ = new QVBoxLayout;
     QPushButton* changeButton = addButton(QStringLiteral("&Change"), QStringLiteral("change"));

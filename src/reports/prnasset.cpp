@@ -24,6 +24,7 @@
 #include "widgets_date_box.h"
 #include "widgets_display.h"
 #include "widgets_heading.h"
+#include "widgets_labelled_row.h"
 #include "widgets_layout.h"
 #include "widgets_pictures.h"
 
@@ -97,10 +98,8 @@ PRNASSET::PRNASSET(QWidget* parent) : Screen(QStringLiteral("PRNASSET"), title, 
 
     auto* range = new QGridLayout;
     range->addWidget(new QLabel(QStringLiteral("Renewal Due"), this), 0, 0, 1, 2);
-    range->addWidget(new QLabel(QStringLiteral("From"), this), 1, 0);
-    range->addWidget(from_, 1, 1);
-    range->addWidget(new QLabel(QStringLiteral("To"), this), 2, 0);
-    range->addWidget(to_, 2, 1);
+    addLabelledRow(range, 1, {.caption = QStringLiteral("From"), .box = from_});
+    addLabelledRow(range, 2, {.caption = QStringLiteral("To"), .box = to_});
     auto* periodRow = new QHBoxLayout;
     for (QPushButton* push : periods_)
         periodRow->addWidget(push);

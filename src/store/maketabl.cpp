@@ -13,6 +13,7 @@
 #include "schema.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
 #include "widgets_heading.h"
 
@@ -63,10 +64,7 @@ MAKETABL::MAKETABL(bool automatic, QWidget* parent)
         box->setObjectName(entry.box);
         box->setReadOnly(true);
         box->setMaxChars(30);
-        auto* label = new QLabel(entry.label, this);
-        label->setBuddy(box);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(box, row, 1);
+        addLabelledRow(grid, row, {.caption = entry.label, .box = box});
         boxes_.insert(entry.box, box);
         ++row;
     }

@@ -1,4 +1,5 @@
 #include "online_update_progress.h"
+#include "widgets_labelled_row.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -58,15 +59,11 @@ UpdateProgressArea::UpdateProgressArea(QWidget* parent) : QWidget(parent)
     startSeconds_->hide();
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("File Size"), this), 0, 0);
-    fields->addWidget(fileSize_, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Started Download at"), this), 1, 0);
-    fields->addWidget(started_, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Downloaded thus far"), this), 2, 0);
-    fields->addWidget(downloaded_, 2, 1);
+    addLabelledRow(fields, 0, {.caption = QStringLiteral("File Size"), .box = fileSize_});
+    addLabelledRow(fields, 1, {.caption = QStringLiteral("Started Download at"), .box = started_});
+    addLabelledRow(fields, 2, {.caption = QStringLiteral("Downloaded thus far"), .box = downloaded_});
     fields->addWidget(percent_, 2, 2);
-    fields->addWidget(new QLabel(QStringLiteral("Approx. Time Remaining"), this), 3, 0);
-    fields->addWidget(remaining_, 3, 1);
+    addLabelledRow(fields, 3, {.caption = QStringLiteral("Approx. Time Remaining"), .box = remaining_});
     fields->addWidget(startSeconds_, 4, 1);
 
     auto* layout = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include "text_helpers.h"
 #include "widgets_date_box.h"
 #include "widgets_edit_box.h"
+#include "widgets_labelled_row.h"
 #include "widgets_layout.h"
 #include "widgets_text_box.h"
 
@@ -62,11 +63,8 @@ void UserEntryScreen::build()
     auto* grid = new QGridLayout(this);
     int line = 0;
     auto addField = [&](const QString& label, QWidget* field, QWidget* buddy) {
-        auto* caption = new QLabel(label, this);
-        caption->setBuddy(buddy);
-        grid->addWidget(caption, line, 0, Qt::AlignTop);
-        grid->addWidget(field, line, 1);
-        ++line;
+        addLabelledRow(grid, line++,
+                       {.caption = label, .box = field, .buddy = buddy, .captionAlignment = Qt::AlignTop});
     };
 
     grid->addWidget(makeVehicleHeading(tables_.velasset.record()), line++, 0, 1, 2);

@@ -16,9 +16,11 @@
 #include "text_helpers.h"
 #include "ui.h"
 #include "vehicle_entry_rules.h"
+#include "widgets_buttons.h"
 #include "widgets_choice.h"
 #include "widgets_date_box.h"
 #include "widgets_edit_box.h"
+#include "widgets_labelled_row.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
 #include "register_tables.h"
@@ -44,13 +46,6 @@ std::unique_ptr<Table> openVehicles()
     return openRegisterTable(schema::table::VELASSET);
 }
 
-QLabel* labelFor(const QString& caption, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 }  // namespace
 
 VehicleEntryScreen::VehicleEntryScreen(const QString& name, const QString& caption, QWidget* parent)
@@ -62,7 +57,7 @@ VehicleEntryScreen::VehicleEntryScreen(const QString& name, const QString& capti
     captions_.push_back({schema::field::REGNO, QStringLiteral("Vehicle Registration No.")});
 
     top_ = new QHBoxLayout;
-    top_->addWidget(labelFor(QStringLiteral("Vehicle Registration No."), regNo_, this));
+    top_->addWidget(makeLabel(QStringLiteral("Vehicle Registration No."), QChar(), regNo_, this));
     top_->addWidget(regNo_);
     top_->addStretch();
 
@@ -101,10 +96,11 @@ QWidget* VehicleEntryScreen::buildDetails()
     auto place = [&](const QString& caption, QWidget* control, const QString& unit = {}) {
         control->setParent(panel);
         captions_.push_back({control->objectName(), caption});
-        grid->addWidget(labelFor(caption, control, panel), row, column);
         if (unit.isEmpty()) {
-            grid->addWidget(control, row, column + 1, Qt::AlignLeft);
+            addLabelledRow(grid, row, {.caption = caption, .box = control, .boxAlignment = Qt::AlignLeft}, column);
         } else {
+            // The box with its unit: a layout in the cell, so the caption is placed by itself.
+            grid->addWidget(makeLabel(caption, QChar(), control, panel), row, column);
             auto* withUnit = new QHBoxLayout;
             withUnit->addWidget(control);
             withUnit->addWidget(new QLabel(unit, panel));
@@ -164,8 +160,8 @@ QWidget* VehicleEntryScreen::buildDetails()
     const QString commentsCaption = QStringLiteral("Comments");
     captions_.push_back({schema::field::COMMENTS, commentsCaption});
     spellCheck_ = makeSpellCheckButton(comments_, commentsCaption, panel);
-    grid->addWidget(labelFor(commentsCaption, comments_, panel), row, 0, Qt::AlignTop);
-    grid->addWidget(comments_, row, 1, 1, 3);
+    addLabelledRow(grid, row,
+                   {.caption = commentsCaption, .box = comments_, .captionAlignment = Qt::AlignTop, .boxColumns = 3});
     grid->addWidget(spellCheck_, row, 4, Qt::AlignTop);
     return panel;
 }
