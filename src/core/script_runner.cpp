@@ -1,7 +1,6 @@
 #include "script_runner.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,14 +18,6 @@ const QString shell = QStringLiteral("/bin/sh");
 // How long a terminal that returned at once is given to start the script,
 // in tenths of a second.
 constexpr int startWaitTries = 50;
-
-bool onRealDisplay()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform.startsWith(QLatin1String("xcb")) || platform.startsWith(QLatin1String("wayland"));
-}
 
 // Exit code of a finished process, -1 when it did not end by itself.
 int exitCodeOf(const QProcess& process)
@@ -98,11 +89,8 @@ int runInTerminal(const QString& scriptPath, const QString& terminal)
 
 }  // namespace
 
-ScriptConsole findScriptConsole()
+ScriptConsole installedTerminal()
 {
-    if (!onRealDisplay())
-        return {};
-    // Terminals that take "-e program arguments..." and keep it in front.
     for (const QString& name : {QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm")}) {
         const QString found = QStandardPaths::findExecutable(name);
         if (!found.isEmpty())
