@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "program_variables.h"
+#include "qt_ui.h"
 #include "roll_up.h"
 #include "schema.h"
 #include "table.h"
@@ -48,6 +49,7 @@ struct Register {
     Register()
     {
         qputenv("VELMORA_ROOT", root.path().toUtf8() + '/');
+        setUi(&qtUi());  // the program's clock
         resetProgramVariables(root.path() + QStringLiteral("/program/"));
         folder = root.path() + QStringLiteral("/register/");
         QDir().mkpath(folder);

@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "error_report.h"
 #include "paths.h"
+#include "qt_ui.h"
 #include "startup.h"
 #include "window_geometry_log.h"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
         return 1;
     }
     velmora::Application app(argc, argv);
+    // The program asks the user through the desktop's dialogs.
+    velmora::setUi(&velmora::qtUi());
     velmora::startWindowGeometryLog();
     try {
         velmora::runProgram(app.arguments().mid(1), velmora::programFolder());

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_ui.h"
+
 namespace velmora::test {
 
 ScriptedUi::ScriptedUi() { setUi(this); }
-ScriptedUi::~ScriptedUi() { setUi(nullptr); }
+// The Qt one, which the tests' main installs as the program does, comes back.
+ScriptedUi::~ScriptedUi() { setUi(&qtUi()); }
 
 ShownMessage ScriptedUi::lastMessage() const
 {

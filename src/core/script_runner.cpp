@@ -1,7 +1,6 @@
 #include "script_runner.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,14 +19,6 @@ const QString shell = QStringLiteral("/bin/sh");
 // (a loaded desktop may take seconds to start a shell),
 // in tenths of a second.
 constexpr int startWaitTries = 150;
-
-bool onRealDisplay()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform.startsWith(QLatin1String("xcb")) || platform.startsWith(QLatin1String("wayland"));
-}
 
 // Exit code of a finished process, -1 when it did not end by itself.
 int exitCodeOf(const QProcess& process)
@@ -99,11 +90,8 @@ int runInTerminal(const QString& scriptPath, const QString& terminal)
 
 }  // namespace
 
-ScriptConsole findScriptConsole()
+ScriptConsole installedTerminal()
 {
-    if (!onRealDisplay())
-        return {};
-    // Terminals that take "-e program arguments..." and keep it in front.
     for (const QString& name : {QStringLiteral("x-terminal-emulator"), QStringLiteral("xterm")}) {
         const QString found = QStandardPaths::findExecutable(name);
         if (!found.isEmpty())

@@ -11,9 +11,9 @@ struct ScriptConsole {
     QString terminal;  // terminal emulator program; empty runs the script directly
 };
 
-// The console available here: a terminal emulator when the program shows
-// its windows on a real display and one is installed, else none.
-ScriptConsole findScriptConsole();
+// A terminal emulator installed here that takes "-e program arguments..."
+// and keeps it in front; none when there is no such terminal.
+ScriptConsole installedTerminal();
 
 // Runs scriptPath with /bin/sh and waits for it to end. Inside a terminal
 // the script's own exit status is handed back through a file; run directly

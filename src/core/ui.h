@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace velmora {
 
 struct Report;
@@ -67,8 +65,11 @@ public:
     virtual qint64 monotonicMsecs();
 };
 
+// The installed implementation. There is none by default: the program
+// installs the Qt one at start, a test a scripted one; asked for while none
+// is installed, it throws std::logic_error.
 Ui& ui();
-// Installs an implementation (not owned); nullptr restores the Qt one.
+// Installs an implementation (not owned); nullptr leaves none installed.
 void setUi(Ui* implementation);
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -13,7 +14,6 @@
 
 #include "paths.h"
 #include "report_preview.h"
-#include "script_runner.h"
 #include "spell_checker.h"
 #include "window_state.h"
 
@@ -172,6 +172,14 @@ public:
     QTime timeOfDay() override { return QTime::currentTime(); }
 };
 
+bool onRealDisplay()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform.startsWith(QLatin1String("xcb")) || platform.startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 Ui& qtUi()
@@ -179,5 +187,7 @@ Ui& qtUi()
     static QtUi instance;
     return instance;
 }
+
+ScriptConsole findScriptConsole() { return onRealDisplay() ? installedTerminal() : ScriptConsole{}; }
 
 }  // namespace velmora

@@ -1,8 +1,7 @@
 #include "ui.h"
 
 #include <chrono>
-
-#include "qt_ui.h"
+#include <stdexcept>
 
 namespace velmora {
 
@@ -16,7 +15,12 @@ qint64 Ui::monotonicMsecs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-Ui& ui() { return installed ? *installed : qtUi(); }
+Ui& ui()
+{
+    if (!installed)
+        throw std::logic_error("no Ui is installed");
+    return *installed;
+}
 
 void setUi(Ui* implementation) { installed = implementation; }
 

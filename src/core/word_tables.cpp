@@ -8,6 +8,10 @@
 #include "sound_resources.h"
 #include "table.h"
 
+// The word lists are a resource of their own in the core library; naming it
+// here links it into the programs that write word tables, and into no other.
+static void loadWordLists() { Q_INIT_RESOURCE(velmora_words); }
+
 namespace velmora {
 
 namespace {
@@ -19,6 +23,7 @@ TableDef wordTableDef(const QString& name)
 
 QStringList wordsFromResource(const QString& name)
 {
+    loadWordLists();
     const std::optional<QByteArray> row = soundRow(name);
     if (!row)
         throw TableError(name, {}, QStringLiteral("the resource row is missing"));
