@@ -58,6 +58,14 @@ int fieldOf(const Table& table, const QString& field)
 
 AssetsModel::AssetsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+AssetsModel::SameJudging::SameJudging(const AssetsModel& model) : model_(model)
+{
+    model_.currentJudging();
+    ++model_.judgingHeld_;
+}
+
+AssetsModel::SameJudging::~SameJudging() { --model_.judgingHeld_; }
+
 void AssetsModel::indexFields(const Table& velasset)
 {
     const QStringList names = listFieldNames();
@@ -112,6 +120,8 @@ QString AssetsModel::textOf(const Row& row, int i)
 
 quint32 AssetsModel::currentJudging() const
 {
+    if (judgingHeld_ > 0)
+        return judgingNumber_;
     const Judging now{ui().today(), pv().warningperiod, pv().warningdistance};
     if (judgingNumber_ == 0 || !(now == judging_)) {
         judging_ = now;

@@ -51,6 +51,20 @@ public:
 
     explicit AssetsModel(QObject* parent = nullptr);
 
+    // While one is held, the rows' colours are judged under the today and
+    // thresholds of the moment it was made: a paint of the list asks for
+    // hundreds of them.
+    class SameJudging {
+    public:
+        explicit SameJudging(const AssetsModel& model);
+        ~SameJudging();
+        SameJudging(const SameJudging&) = delete;
+        SameJudging& operator=(const SameJudging&) = delete;
+
+    private:
+        const AssetsModel& model_;
+    };
+
     void setMileageStore(MileageStore store) { mileageStore_ = std::move(store); }
 
     // Reads the rows again from the table (VELASS4 order).
@@ -123,6 +137,7 @@ private:
     };
     mutable Judging judging_;
     mutable quint32 judgingNumber_ = 0;
+    mutable int judgingHeld_ = 0;
     MileageStore mileageStore_;
 };
 
