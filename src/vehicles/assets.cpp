@@ -89,6 +89,7 @@ void ASSETS::buildLayout()
     grid_ = new AssetsGrid(this);
     grid_->setObjectName(QStringLiteral("vehicles"));
     grid_->setModel(model_);
+    grid_->setItemDelegate(new ListCellDelegate(grid_));
     grid_->setItemDelegateForColumn(AssetsModel::Mileage, new MileageDelegate(grid_));
     connect(grid_, &AssetsGrid::cellEntered, this, &ASSETS::showCurrentVehicle);
 

@@ -56,6 +56,14 @@ int fieldOf(const Table& table, const QString& field)
 
 AssetsModel::AssetsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+AssetsModel::SameJudging::SameJudging(const AssetsModel& model) : model_(model)
+{
+    model_.currentJudging();
+    ++model_.judgingHeld_;
+}
+
+AssetsModel::SameJudging::~SameJudging() { --model_.judgingHeld_; }
+
 void AssetsModel::indexFields(const Table& velasset)
 {
     const QStringList names = listFieldNames();
@@ -63,6 +71,7 @@ void AssetsModel::indexFields(const Table& velasset)
     for (const QString& name : names)
         defs->append(velasset.fields().at(fieldOf(velasset, name)));
     listFields_ = defs;
+    tableName_ = velasset.name();
     // A row holds the list's fields in that order: each column its own.
     const auto at = [&](const QString& name) { return int(names.indexOf(name)); };
     using namespace schema::field;
@@ -79,26 +88,78 @@ Record AssetsModel::listed(const Record& vehicle) const
     return Record(listFields_, std::move(values), vehicle.recno(), vehicle.table());
 }
 
-AssetStatus AssetsModel::statusOf(const Record& vehicle) const
+AssetsModel::Row AssetsModel::rowFrom(const Record& listedVehicle) const
 {
-    const QVector<QVariant>& values = vehicle.values();
+    const QVector<QVariant>& values = listedVehicle.values();
+    const QVector<FieldDef>& fields = *listFields_;
+    Row row;
+    row.recno = listedVehicle.recno();
+    row.dateOrder = displayDateOrder();
+    QString texts = values.at(codeField_).toString();
+    row.ends[0] = quint16(texts.size());
+    for (int column = 0; column < ColumnCount; ++column) {
+        texts += cellText(fields.at(column), values.at(column));
+        row.ends[column + 1] = quint16(texts.size());
+    }
+    texts.squeeze();
+    row.texts = std::move(texts);
     const ColourFields& f = colourFields_;
-    const AssetColorFields row{values.at(f.disposed).toDate(), values.at(f.nextMot).toDate(),
-                               values.at(f.nextTax).toDate(),  values.at(f.nextIns).toDate(),
-                               values.at(f.nextSrv).toDate(),  values.at(f.mileage).toDouble(),
-                               values.at(f.nxtMileage).toDouble()};
-    return assetStatus(row, ui().today(), pv().warningperiod, pv().warningdistance);
+    row.status = {values.at(f.disposed).toDate(), values.at(f.nextMot).toDate(), values.at(f.nextTax).toDate(),
+                  values.at(f.nextIns).toDate(),  values.at(f.nextSrv).toDate(), values.at(f.mileage).toDouble(),
+                  values.at(f.nxtMileage).toDouble()};
+    return row;
+}
+
+QString AssetsModel::textOf(const Row& row, int i)
+{
+    const int from = i == 0 ? 0 : row.ends[i - 1];
+    return QString(row.texts.constData() + from, row.ends[i] - from);
+}
+
+quint32 AssetsModel::currentJudging() const
+{
+    if (judgingHeld_ > 0)
+        return judgingNumber_;
+    const Judging now{ui().today(), pv().warningperiod, pv().warningdistance};
+    if (judgingNumber_ == 0 || !(now == judging_)) {
+        judging_ = now;
+        ++judgingNumber_;
+    }
+    return judgingNumber_;
+}
+
+AssetStatus AssetsModel::statusOf(const Row& row) const
+{
+    currentJudging();
+    return assetStatus(row.status, judging_.today, judging_.warningPeriod, judging_.warningDistance);
+}
+
+QRgb AssetsModel::colourOf(const Row& row) const
+{
+    const quint32 judging = currentJudging();
+    if (row.colourJudging != judging) {
+        row.colour = ASSETCOLOR(row.status, judging_.today, judging_.warningPeriod, judging_.warningDistance).rgba();
+        row.colourJudging = judging;
+    }
+    return row.colour;
 }
 
 void AssetsModel::load(const Table& velasset)
 {
     beginResetModel();
     indexFields(velasset);
-    rows_ = velasset.rowsWithFields(listFieldNames(), schema::tag::VELASS4);
+    rows_.clear();
     rowOfRecno_.clear();
-    rowOfRecno_.reserve(rows_.size());
-    for (int row = 0; row < rows_.size(); ++row)
-        rowOfRecno_.insert(rows_.at(row).recno(), row);
+    {
+        const QVector<Record> read = velasset.rowsWithFields(listFieldNames(), schema::tag::VELASS4);
+        rows_.shrink_to_fit();
+        rows_.reserve(read.size());
+        for (const Record& vehicle : read)
+            rows_.push_back(rowFrom(vehicle));
+    }
+    rowOfRecno_.reserve(qsizetype(rows_.size()));
+    for (int row = 0; row < int(rows_.size()); ++row)
+        rowOfRecno_.insert(rows_[row].recno, row);
     endResetModel();
 }
 
@@ -107,20 +168,52 @@ void AssetsModel::updateRow(const Record& vehicle)
     const int row = rowOf(vehicle.recno());
     if (row < 0)
         return;
-    rows_[row] = listed(vehicle);
+    rows_[row] = rowFrom(listed(vehicle));
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
-qint64 AssetsModel::recnoAt(int row) const { return row >= 0 && row < rows_.size() ? rows_.at(row).recno() : 0; }
+qint64 AssetsModel::recnoAt(int row) const { return row >= 0 && row < int(rows_.size()) ? rows_[row].recno : 0; }
 
 QString AssetsModel::codeAt(int row) const
 {
-    return row >= 0 && row < rows_.size() ? rows_.at(row).values().at(codeField_).toString() : QString();
+    return row >= 0 && row < int(rows_.size()) ? textOf(rows_[row], 0) : QString();
 }
 
 int AssetsModel::rowOf(qint64 recno) const { return rowOfRecno_.value(recno, -1); }
 
-const Record& AssetsModel::recordAt(int row) const { return rows_.at(row); }
+QString AssetsModel::shownText(const Row& row, int column) const
+{
+    if (row.dateOrder != displayDateOrder() && listFields_->at(column).type == FieldType::Date)
+        return dateText(heldValue(row, column).toDate());
+    return textOf(row, column + 1);
+}
+
+QVariant AssetsModel::heldValue(const Row& row, int field) const
+{
+    const ColourFields& f = colourFields_;
+    const AssetColorFields& s = row.status;
+    const std::pair<int, QVariant> colourValues[] = {
+        {f.disposed, s.disposed}, {f.nextMot, s.nextMot}, {f.nextTax, s.nextTax},   {f.nextIns, s.nextIns},
+        {f.nextSrv, s.nextSrv},   {f.mileage, s.mileage}, {f.nxtMileage, s.nxtMileage}};
+    for (const auto& [colourField, value] : colourValues) {
+        if (field == colourField)
+            return value;
+    }
+    if (field == codeField_)
+        return textOf(row, 0);
+    // The other columns are characters, shown without the padding they are stored with.
+    return textOf(row, field + 1).leftJustified(listFields_->at(field).width);
+}
+
+Record AssetsModel::recordAt(int row) const
+{
+    const Row& held = rows_.at(row);
+    QVector<QVariant> values;
+    values.reserve(listFields_->size());
+    for (int field = 0; field < listFields_->size(); ++field)
+        values.append(heldValue(held, field));
+    return Record(listFields_, std::move(values), held.recno, tableName_);
+}
 
 int AssetsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
@@ -128,26 +221,25 @@ int AssetsModel::columnCount(const QModelIndex& parent) const { return parent.is
 
 QVariant AssetsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_.size())
+    if (!index.isValid() || index.row() >= int(rows_.size()))
         return {};
-    const Record& vehicle = rows_.at(index.row());
-    const QVector<QVariant>& values = vehicle.values();
-    const int field = index.column();
+    const Row& row = rows_[index.row()];
+    const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(vehicle.fields().at(field), values.at(field));
+        return shownText(row, column);
     case Qt::EditRole:
-        return index.column() == Mileage ? values.at(field) : QVariant(cellText(vehicle.fields().at(field), values.at(field)));
+        return column == Mileage ? QVariant(row.status.mileage) : QVariant(shownText(row, column));
     case Qt::BackgroundRole:
-        if (index.column() == Mileage)
+        if (column == Mileage)
             return {};
-        return QBrush(statusOf(vehicle).colour);
+        return QBrush(QColor::fromRgba(colourOf(row)));
     case Qt::ToolTipRole: {
-        const QString reason = statusOf(vehicle).reason;
+        const QString reason = statusOf(row).reason;
         return reason.isEmpty() ? QVariant() : QVariant(reason);
     }
     case Qt::ForegroundRole:
-        return index.column() == Mileage ? QVariant() : QVariant(QBrush(Qt::black));
+        return column == Mileage ? QVariant() : QVariant(QBrush(Qt::black));
     default:
         return {};
     }

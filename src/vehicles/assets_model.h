@@ -2,11 +2,15 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QRgb>
 #include <QVector>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "asset_color.h"
+#include "date_text.h"
 #include "table.h"
 
 namespace velmora {
@@ -16,7 +20,10 @@ namespace velmora {
 // number), read in one bulk read of the fields the list needs only, in
 // thirteen columns. Only Mileage can be
 // edited; every other column takes the row's status colour (ASSETCOLOR) as
-// its background, worked out from the row each time it is drawn.
+// its background. A row holds the texts it shows, made once when it is read,
+// and the fields its colour is worked out from; the colour is worked out
+// once per row and again when the row, today or the warning thresholds
+// change.
 class AssetsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -44,6 +51,20 @@ public:
 
     explicit AssetsModel(QObject* parent = nullptr);
 
+    // While one is held, the rows' colours are judged under the today and
+    // thresholds of the moment it was made: a paint of the list asks for
+    // hundreds of them.
+    class SameJudging {
+    public:
+        explicit SameJudging(const AssetsModel& model);
+        ~SameJudging();
+        SameJudging(const SameJudging&) = delete;
+        SameJudging& operator=(const SameJudging&) = delete;
+
+    private:
+        const AssetsModel& model_;
+    };
+
     void setMileageStore(MileageStore store) { mileageStore_ = std::move(store); }
 
     // Reads the rows again from the table (VELASS4 order).
@@ -56,8 +77,9 @@ public:
     qint64 recnoAt(int row) const;    // 0 outside the rows
     QString codeAt(int row) const;    // as stored, right-aligned in 10
     int rowOf(qint64 recno) const;    // -1 when not listed
-    // The row's record: the listed columns, then CODE and DISPOSED.
-    const Record& recordAt(int row) const;
+    // The row's record: the listed columns, then CODE and DISPOSED, as the
+    // row holds them (characters padded to their width, as stored).
+    Record recordAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,19 +89,55 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
+    // One vehicle as the list holds it: its texts one after another (the
+    // code as stored, then each column's text as shown), where each ends,
+    // and the fields its status colour depends on, with the colour once
+    // worked out and the judging it was worked out under.
+    struct Row {
+        qint64 recno = 0;
+        QString texts;
+        std::array<quint16, ColumnCount + 1> ends{};
+        DateOrder dateOrder = DateOrder::DayFirst;  // of the dates among the texts
+        AssetColorFields status;
+        mutable QRgb colour = 0;
+        mutable quint32 colourJudging = 0;  // 0: not worked out yet
+    };
+
     void indexFields(const Table& velasset);
     // The list's fields of a vehicle's record.
     Record listed(const Record& vehicle) const;
+    // The row of a record holding the list's fields in their order.
+    Row rowFrom(const Record& listedVehicle) const;
+    // Text i of the row: 0 the code, column c at c + 1.
+    static QString textOf(const Row& row, int i);
+    // A column's text as shown now (dates in today's display order).
+    QString shownText(const Row& row, int column) const;
+    // The value of field i of the list's fields, as stored.
+    QVariant heldValue(const Row& row, int field) const;
     // The row's status colour and its reason, as of today.
-    AssetStatus statusOf(const Record& vehicle) const;
+    AssetStatus statusOf(const Row& row) const;
+    QRgb colourOf(const Row& row) const;
+    // The number of the judging (today and the two thresholds) the colours
+    // are worked out under; a new number when one of them has changed.
+    quint32 currentJudging() const;
 
-    QVector<Record> rows_;
+    std::vector<Row> rows_;
     QHash<qint64, int> rowOfRecno_;
     std::shared_ptr<const QVector<FieldDef>> listFields_;
+    QString tableName_;
     int codeField_ = -1;
     struct ColourFields {
         int disposed, nextMot, nextTax, nextIns, nextSrv, mileage, nxtMileage;
     } colourFields_{};
+    struct Judging {
+        QDate today;
+        double warningPeriod = 0;
+        double warningDistance = 0;
+        bool operator==(const Judging&) const = default;
+    };
+    mutable Judging judging_;
+    mutable quint32 judgingNumber_ = 0;
+    mutable int judgingHeld_ = 0;
     MileageStore mileageStore_;
 };
 

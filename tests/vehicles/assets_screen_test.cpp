@@ -121,6 +121,21 @@ TEST_F(AssetsScreenTest, EveryColumnButMileageTakesTheRowsStatusColour)
     EXPECT_EQ(assets.model()->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(), dueColor);
 }
 
+TEST_F(AssetsScreenTest, ADrawingOfTheListColoursEveryRowUnderOneDayAndTheNextOneUnderItsOwn)
+{
+    addVehicle(1, QStringLiteral("B YELLOW"), {{QStringLiteral("NEXTTAX"), on("20/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
+    ASSETS& assets = openScreen();
+    const auto colour = [&] { return assets.model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(); };
+    EXPECT_EQ(colour(), dueColor);
+    {
+        const AssetsModel::SameJudging drawing(*assets.model());
+        ui.todayValue = on("21/06/2025");
+        EXPECT_EQ(colour(), dueColor);
+    }
+    EXPECT_EQ(colour(), overdueColor);
+    EXPECT_EQ(assets.model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("TAX due 20/06/2025, 1 day ago"));
+}
+
 TEST_F(AssetsScreenTest, EachColouredRowTellsInItsToolTipWhichRuleColouredIt)
 {
     addVehicle(1, QStringLiteral("A RED"), {{QStringLiteral("MILEAGE"), 12000}, {QStringLiteral("NXTMILEAGE"), 10000}});
