@@ -46,8 +46,9 @@ public:
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 
-    // For the tests that mean it: questions and conflicts nobody scripted
-    // get the harmless answer without failing; what is queued may stay unused.
+    // For the tests that mean it: tolerateUnscripted() lets questions and
+    // conflicts nobody scripted take the harmless answer without failing;
+    // allowUnusedAnswers() lets what is queued stay unused.
     void tolerateUnscripted() { tolerateUnscripted_ = true; }
     void allowUnusedAnswers() { allowUnused_ = true; }
 
