@@ -231,6 +231,7 @@ TEST_F(InterruptedRestoreTest, ARestoreStillRunningStopsTheProgramAsALockDoes)
     const auto script = RestoreRecordLock::take(fleet1);
     ASSERT_TRUE(script);
     picks = {fleet1};
+    ui.answers = {Answer::Cancel};  // either button ends the program
     runUntilTheEnd();
     EXPECT_EQ(calls, QStringList{QStringLiteral("pick")});
     ASSERT_EQ(ui.messages.size(), 1);
@@ -311,6 +312,7 @@ TEST_F(MainLoopTest, LockFileInAnotherLetterCaseIsTestedToo)
     const auto held = HeldLockFile::acquire(fleet1 + QStringLiteral("locked.dct"));
     ASSERT_TRUE(held);
     picks = {fleet1};
+    ui.answers = {Answer::Cancel};  // either button ends the program
     EXPECT_THROW(mainLoopPass(), ProgramEnded);
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("System Is Locked - Try Later"));
 }

@@ -191,6 +191,7 @@ TEST_F(MenumainTest, QuitAsksAndEndsOnlyOnYes)
 {
     MENUMAIN menu(mainWindow.get());
     menu.activate();
+    ui.answers = {Answer::No};
     menu.quitButton()->click();
     ASSERT_EQ(ui.messages.size(), 1);
     const test::ShownMessage shown = ui.lastMessage();
@@ -230,6 +231,7 @@ TEST_F(MenumainTest, NoRegisterNumberFromTheSelectionMenuEndsTheProgram)
     pv().project.clear();
     test::ModalSteps steps;
     steps.then(QStringLiteral("MENUPROJ"), [](QWidget& screen) { test::as<MENUPROJ>(screen).closeButton()->click(); });
+    ui.answers = {Answer::No};  // the shown details are not applied
     EXPECT_THROW(showMainMenu(mainWindow.get()), ProgramEnded);
     EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Modified Details"));
 }

@@ -99,19 +99,21 @@ TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
 TEST_F(OthutilsTest, ViewOnlyRightsDisableTheFirstPageEachTimeTheScreenBecomesActive)
 {
     pv().userid = QStringLiteral("U");
+    ui.answers = {Answer::No};
     OTHUTILS screen;
     test::ModalSteps steps;
     steps.then(QStringLiteral("OTHUTILS"), [](QWidget& shown) {
         auto& utilities = test::as<OTHUTILS>(shown);
         EXPECT_FALSE(utilities.pages()->isTabEnabled(0));
         EXPECT_EQ(utilities.pages()->currentIndex(), 1);
-        utilities.saveDefaultsButton()->click();  // answered No
+        utilities.saveDefaultsButton()->click();
         EXPECT_FALSE(utilities.pages()->isTabEnabled(0));
         EXPECT_EQ(utilities.pages()->currentIndex(), 1);
         utilities.closeButton()->click();
     });
     screen.exec();
     EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("OTHUTILS")});
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Are You Sure"));
 }
 
 TEST_F(OthutilsTest, SelectPrinterCanChooseTheSystemDefault)
@@ -132,9 +134,11 @@ TEST_F(OthutilsTest, SelectPrinterCanChooseTheSystemDefault)
 TEST_F(OthutilsTest, SelectPrinterTakesThePrinterPickedInTheSystemDialog)
 {
     ui.printers = {QStringLiteral("Office")};
+    ui.answers = {Answer::No};
     OTHUTILS screen;
     screen.selectPrinterButton()->click();
     EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Do you want to select the 'Windows DEFAULT' Printer"));
     EXPECT_EQ(ui.printerSelections, 1);
     EXPECT_EQ(pv().printername, QStringLiteral("Office"));
     EXPECT_EQ(printingPrinter(), QStringLiteral("Office"));
@@ -160,6 +164,7 @@ TEST_F(OthutilsTest, APrinterSelectionThatPicksNoInstalledPrinterChangesNothing)
 TEST_F(OthutilsTest, SaveSettingsAsDefaultsAsksFirst)
 {
     OTHUTILS screen;
+    ui.answers = {Answer::No};
     screen.saveDefaultsButton()->click();
     ASSERT_EQ(ui.messages.size(), 1);
     expectMessage(ui.lastMessage(), QStringLiteral("Save current Database settings as defaults for new Databases"),

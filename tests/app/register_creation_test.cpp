@@ -1,11 +1,11 @@
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include "datamake.h"
+#include "installed.h"
 #include "main_loop.h"
 #include "maketabl.h"
 #include "modal_steps.h"
@@ -35,8 +35,7 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
-            GTEST_SKIP() << "the sqlite3 shell is not installed";
+        ASSERT_TRUE(test::installed("sqlite3", "sqlite3"));
         installProgramParts();
         RegisterScreens screens = registerScreens();
         register_ = folder(QStringLiteral("VELDATA/FLEET1"));

@@ -14,12 +14,11 @@
 
 #include "catalogue.h"
 #include "program_variables.h"
+#include "qt_print.h"
 #include "schema.h"
 #include "scripted_ui.h"
 #include "temp_root.h"
 #include "text_helpers.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace velmora::test {
 

@@ -213,6 +213,7 @@ TEST_F(MenuprojTest, ClosingOnFirstDisplayAsksAndNoLeavesNoRegister)
 {
     addHeader(QStringLiteral("FLEET1"), QStringLiteral("FIRST FLEET"));
     MENUPROJ screen;
+    ui.answers = {Answer::No};
     screen.closeButton()->click();
     expectMessage(ui.lastMessage(), closeQuestion(), QStringLiteral("Modified Details"), Buttons::YesNo);
     EXPECT_EQ(screen.result(), QDialog::Rejected);
@@ -287,6 +288,7 @@ TEST_F(MenuprojTest, EditDetailsWorksOnTheShownRegisterAndMarksTheDetailsModifie
 
     // The details may have changed, so closing asks even with a register set.
     pv().project = QStringLiteral("FLEET1");
+    ui.answers = {Answer::No};
     screen.reject();
     expectMessage(ui.lastMessage(), closeQuestion(), QStringLiteral("Modified Details"), Buttons::YesNo);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installed.h"
 #include "table_fixture.h"
 #include "table_values.h"
 
@@ -146,9 +147,8 @@ TEST_F(TableTest, aDisposableDefinitionSQLiteRefusesLeavesTheOldFileAlone)
 // of what the column holds.
 TEST_F(TableTest, valuesAnotherProgramWroteAreReadAsTheStorageRulesReadThem)
 {
+    ASSERT_TRUE(test::installed("sqlite3", "sqlite3"));
     const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite.isEmpty())
-        GTEST_SKIP() << "the sqlite3 program is not installed";
     const TableDef def{QStringLiteral("ODD"),
                        {charField("C", 4), numField("N", 6, 1), dateField("D"), dateField("WIDE"), dateField("SHORT"),
                         logicalField("L"), pictureField("P")},

@@ -5,11 +5,9 @@
 #include <memory>
 #include <ostream>
 
+#include "qt_print.h"
 #include "table.h"
 #include "temp_root.h"
-
-// Failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace velmora::test {
 

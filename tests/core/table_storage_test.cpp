@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installed.h"
 #include "table_fixture.h"
 
 namespace velmora::test {
@@ -166,9 +167,8 @@ TEST_F(TableTest, recordRefusesUnknownFieldsAndWrongTypes)
 // storage rules say and the tags as indexes.
 TEST_F(TableTest, fileIsPlainSqlite)
 {
+    ASSERT_TRUE(test::installed("sqlite3", "sqlite3"));
     const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite.isEmpty())
-        GTEST_SKIP() << "the sqlite3 program is not installed";
     auto table = make({QStringLiteral("PLAIN"),
                        {charField("C", 4), numField("N", 4, 0), numField("R", 6, 2), dateField("D"),
                         dateField("E"), logicalField("L")},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installed.h"
 #include "table_fixture.h"
 #include "table_peer_client.h"
 
@@ -49,8 +50,7 @@ protected:
 
 TEST_F(TableWalk, anotherProgramCommitsOnceControlIsBackInTheEventLoopAndTheWalkSeesIt)
 {
-    if (sqlite.isEmpty())
-        GTEST_SKIP() << "the sqlite3 program is not installed";
+    ASSERT_TRUE(test::installed("sqlite3", "sqlite3"));
     auto table = openInOrder();
     table->goTop();
     table->skip();

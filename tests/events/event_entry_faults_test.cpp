@@ -41,7 +41,7 @@ TEST_F(EventEntryTest, NextMileageBeyondItsBoxIsRefusedAndNothingWritten)
     EXPECT_THAT(listed(serviceWorkingTable), IsEmpty());
 }
 
-TEST_F(EventEntryTest, EditedEventDeletedMeanwhileFindsNothingAndSaysNothing)
+TEST_F(EventEntryTest, EditedEventDeletedMeanwhileAsksAndBackToEditingWritesNothing)
 {
     addEvent({"MOT", "10/05/2024", "10/05/2025"});
     addEvent({"MOT", "01/05/2023", "01/05/2024"});
@@ -55,9 +55,14 @@ TEST_F(EventEntryTest, EditedEventDeletedMeanwhileFindsNothingAndSaysNothing)
         other->deleteRecord();
     }
     s.mileageBox()->setValue(5);
+    scripted.conflictChoices = {ConflictChoice::BackToEditing};
     clickSave();
     EXPECT_FALSE(s.saved());
     EXPECT_TRUE(s.isVisible());
+    ASSERT_EQ(scripted.conflicts.size(), 1);
+    EXPECT_TRUE(scripted.conflicts[0].text.startsWith(
+        QStringLiteral("Another user has deleted this record since you opened it.")));
+    EXPECT_EQ(scripted.conflicts[0].title, QStringLiteral("Edit MOT"));
     EXPECT_THAT(scripted.messages, IsEmpty());
     const QVector<Record> left = events(motEvent);
     ASSERT_EQ(left.size(), 1);

@@ -12,12 +12,12 @@
 #include <ostream>
 
 #include "program_variables.h"
+#include "qt_print.h"
 #include "schema.h"
 #include "table.h"
 #include "temp_root.h"
 
 // Readable values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QDate& date, std::ostream* os)
 {
     *os << (date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")).toStdString() : std::string("(empty date)"));

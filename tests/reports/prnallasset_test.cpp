@@ -184,8 +184,7 @@ protected:
     void SetUp() override
     {
         PrnallassetTest::SetUp();
-        if (!test::popplerAvailable())
-            GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) are not installed";
+        ASSERT_TRUE(test::popplerInstalled());
     }
 
     QVector<test::PdfPage> pdfOf(const Report& report)

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextDocumentFragment>
 
+#include "installed.h"
 #include "report_writer.h"
 
 namespace velmora::test {
@@ -56,10 +56,11 @@ QString PdfPage::text() const
     return parts.join(u' ');
 }
 
-bool popplerAvailable()
+::testing::AssertionResult popplerInstalled()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+    if (::testing::AssertionResult pdftotext = installed("pdftotext", "poppler-utils"); !pdftotext)
+        return pdftotext;
+    return installed("pdfinfo", "poppler-utils");
 }
 
 QVector<PdfPage> readPdf(const QString& path)
@@ -122,8 +123,7 @@ int pixelCount(const QImage& image, const QRect& area, const std::function<bool(
 void ReportPdfTest::SetUp()
 {
     TempRootTest::SetUp();
-    if (!popplerAvailable())
-        GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) are not installed";
+    ASSERT_TRUE(popplerInstalled());
 }
 
 QString ReportPdfTest::pdfPath(const QString& name) const { return root() + name; }

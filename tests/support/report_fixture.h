@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include "report.h"
@@ -27,8 +29,9 @@ struct PdfPage {
     QString text() const;  // the words joined by single blanks
 };
 
-// Reading PDF files back with poppler-utils (pdftotext, pdfinfo).
-bool popplerAvailable();
+// Reading PDF files back with poppler-utils (pdftotext, pdfinfo); a test
+// that reads one asserts popplerInstalled() first.
+::testing::AssertionResult popplerInstalled();
 QVector<PdfPage> readPdf(const QString& path);
 QString pdfInfoField(const QString& path, const QString& field);
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 
 #include "report.h"
@@ -22,6 +23,9 @@ struct ShownMessage {
     Answer answer;
 };
 
+// A shown message in failures: its text and title.
+void PrintTo(const ShownMessage& message, std::ostream* os);
+
 struct ShownConflict {
     QString text;
     QString title;
@@ -29,12 +33,28 @@ struct ShownConflict {
 };
 
 // A Ui for tests: records what the program showed and answers from queues.
-// It installs itself while it lives. An unscripted message is answered with
-// Ok, Cancel or No (the harmless choice); an unscripted picker is cancelled.
+// It installs itself while it lives. It is strict: a question (Ok/Cancel,
+// Yes/No) or edit conflict with no answer queued fails the test, naming it
+// (and is answered with Cancel, No or back to editing, the harmless choice),
+// and so does anything still queued when it is destroyed or checked. A
+// message with the Ok button alone needs no answer; the test reads it from
+// messages. An unscripted picker is cancelled.
 class ScriptedUi : public Ui {
 public:
     ScriptedUi();
     ~ScriptedUi() override;
+    ScriptedUi(const ScriptedUi&) = delete;
+    ScriptedUi& operator=(const ScriptedUi&) = delete;
+
+    // For the tests that mean it: tolerateUnscripted() lets questions and
+    // conflicts nobody scripted take the harmless answer without failing;
+    // allowUnusedAnswers() lets what is queued stay unused.
+    void tolerateUnscripted() { tolerateUnscripted_ = true; }
+    void allowUnusedAnswers() { allowUnused_ = true; }
+
+    // Fails the test for each queued answer, choice, folder, file or printer
+    // not used so far, and empties the queues.
+    void expectScriptUsed();
 
     // Script.
     std::deque<Answer> answers;
@@ -77,6 +97,10 @@ public:
     QDate today() override { return todayValue; }
     QTime timeOfDay() override { return timeValue; }
     qint64 monotonicMsecs() override { return monotonicValue; }
+
+private:
+    bool tolerateUnscripted_ = false;
+    bool allowUnused_ = false;
 };
 
 }  // namespace velmora::test

@@ -221,8 +221,7 @@ TEST(ReportCupsTest, PrintFromThePreviewReachesTheQueueAndAStoppedServerGivesThe
     PrivateCupsServer server;
     if (const QString why = server.start(); !why.isEmpty())
         GTEST_SKIP() << "no private CUPS server: " << why.toStdString();
-    if (!popplerAvailable())
-        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    ASSERT_TRUE(popplerInstalled());
 
     PrintPeer peer(server.socket());
     ASSERT_TRUE(peer.started());
@@ -262,8 +261,7 @@ TEST(ReportCupsTest, AQueueThatRefusesJobsGivesThePrintingMessageUntilItTakesThe
     PrivateCupsServer server;
     if (const QString why = server.start(); !why.isEmpty())
         GTEST_SKIP() << "no private CUPS server: " << why.toStdString();
-    if (!popplerAvailable())
-        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    ASSERT_TRUE(popplerInstalled());
     // The queue is also the server's default, for the rows that print to "DEFAULT".
     ASSERT_EQ(server.administer(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queueName}), QString());
 

@@ -309,7 +309,8 @@ TEST(UiSeam, ScriptedUiTakesOverWhileItLivesAndTheQtOneComesBack)
         scripted.answers.push_back(Answer::Yes);
         EXPECT_EQ(ui().message(QStringLiteral("Sure?"), QStringLiteral("T"), Buttons::YesNo, Icon::Exclamation),
                   Answer::Yes);
-        // Unscripted: the harmless answer of each button set.
+        // Unscripted, where the test allows it: the harmless answer of each button set.
+        scripted.tolerateUnscripted();
         EXPECT_EQ(ui().message(QStringLiteral("a"), QString(), Buttons::YesNo, Icon::None), Answer::No);
         EXPECT_EQ(ui().message(QStringLiteral("b"), QString(), Buttons::OkCancel, Icon::None), Answer::Cancel);
         EXPECT_EQ(ui().message(QStringLiteral("c"), QString(), Buttons::Ok, Icon::None), Answer::Ok);

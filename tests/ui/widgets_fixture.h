@@ -11,13 +11,13 @@
 
 #include "date_text.h"
 #include "program_variables.h"
+#include "qt_print.h"
 #include "widgets_date_box.h"
 #include "widgets_entry.h"
 
 #include <ostream>
 
 // Readable values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QColor& colour, std::ostream* os) { *os << colour.name(QColor::HexArgb).toStdString(); }
 inline void PrintTo(const QDate& date, std::ostream* os)
 {

@@ -296,6 +296,7 @@ TEST_F(OnlineUpdateTest, AVersionDocumentOfMoreThanAFewKilobytesIsNotRead)
     // Up to the limit it is read.
     publishDocument(text.leftJustified(versionDocumentLimit, u'#'));
     ui.messages.clear();
+    ui.answers = {Answer::No};  // the update offered is not taken
     EXPECT_FALSE(pressCheck(screen));
     EXPECT_EQ(messageTexts(), QStringList{question});
 }

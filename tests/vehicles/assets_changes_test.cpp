@@ -293,8 +293,7 @@ TEST_F(AssetsChangesTest, NoRollUpOnOpeningMovingTypingMileageOrComments)
     assets.findRegistration(QStringLiteral("AB"));
     assets.commentsBox()->setPlainText(QStringLiteral("noted"));
     assets.storeComments();
-    ui.answers = {Answer::Yes};
-    assets.deleteOnTab(2);  // an empty Drivers tab
+    assets.deleteOnTab(2);  // an empty Drivers tab: nothing to ask about
     EXPECT_EQ(vehicle(first).date(nextMot), on("01/01/2000"));
     EXPECT_EQ(vehicle(second).date(nextMot), on("02/01/2000"));
     EXPECT_TRUE(ui.messages.isEmpty());

@@ -31,11 +31,6 @@
 
 namespace velmora::test {
 
-inline void PrintTo(const ShownMessage& m, std::ostream* os)
-{
-    *os << '"' << m.text.toStdString() << "\" / \"" << m.title.toStdString() << '"';
-}
-
 // A date written dd/mm/yyyy; empty text is the empty date.
 inline QDate on(const char* text)
 {

@@ -71,6 +71,9 @@ TEST_P(AssetsAccessKeys, TheKeyPressesTheButtonOfThePartHoldingTheFocus)
     }
     target->setFocus();
     ASSERT_TRUE(target->hasFocus());
+    // A delete asks first; the user keeps the record.
+    if (c.key == Qt::Key_D)
+        ui.answers = {Answer::No};
     QTest::keyClick(target, c.key, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pressed().isEmpty(); }));
     QTest::qWait(150);  // a second press would come with the first

@@ -175,8 +175,11 @@ TEST_F(EditassetTest, VehicleDeletedElsewhereIsReportedAndNothingWrittenBeforeTh
         other->deleteRecord();
     }
     const QVector<Record> before = stored();
-    screen.save();  // the question goes back to editing
+    ui.conflictChoices = {ConflictChoice::BackToEditing};
+    screen.save();
     ASSERT_EQ(ui.conflicts.size(), 1);
+    EXPECT_TRUE(ui.conflicts[0].text.startsWith(QStringLiteral("Another user has deleted this record since you opened it.")));
+    EXPECT_EQ(ui.conflicts[0].title, QStringLiteral("Edit Vehicle"));
     EXPECT_TRUE(screen.isVisible());
     EXPECT_EQ(pv().assetno, QStringLiteral("         2"));
     const QVector<Record> after = stored();

@@ -24,8 +24,7 @@ protected:
     void SetUp() override
     {
         AssetsTest::SetUp();
-        if (!test::popplerAvailable())
-            GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) are not installed";
+        ASSERT_TRUE(test::popplerInstalled());
     }
 };
 

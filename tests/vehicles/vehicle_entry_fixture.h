@@ -25,11 +25,6 @@
 
 namespace velmora::test {
 
-inline void PrintTo(const ShownMessage& m, std::ostream* os)
-{
-    *os << '"' << m.text.toStdString() << "\" / \"" << m.title.toStdString() << '"';
-}
-
 // What a message box showed, for comparing.
 struct Shown {
     QString text;
