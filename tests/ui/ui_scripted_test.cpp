@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "the scripted file \"/tmp/a.zip\" was never asked for"},
         Leftover{"printer", [](ScriptedUi& s) { s.printers = {std::nullopt}; },
                  "the scripted printer choice (cancel) was never asked for"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& param) {
+        std::string name = param.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
