@@ -122,7 +122,8 @@ struct Register {
                 car.set(QStringLiteral("DISPOSED"), start.addDays(random.bounded(3000)));
             car.set(QStringLiteral("MILEAGE"), random.bounded(150000));
             car.set(QStringLiteral("NXTMILEAGE"), random.bounded(150000));
-            car.set(QStringLiteral("COMMENTS"), QStringLiteral("Vehicle %1 of the fleet.\r\nKept at depot %2.").arg(i).arg(i % 9));
+            car.set(QStringLiteral("COMMENTS"),
+                    QStringLiteral("Vehicle %1 of the fleet.\r\nKept at depot %2.").arg(i).arg(i % 9));
             if (random.bounded(10) == 0)
                 car.set(QStringLiteral("PHOTO"), smallPhoto(random));
             cars.append(car);
@@ -369,7 +370,10 @@ struct PlainReads {
 int rowOfStep(int step, int rows) { return int((qint64(step) * 7919) % rows); }
 
 // Registration prefixes typed into the find box in turn.
-QString findText(int step) { return QString(QChar::fromLatin1(letters[step % 23])) + QChar::fromLatin1(letters[(step * 7) % 23]); }
+QString findText(int step)
+{
+    return QString(QChar::fromLatin1(letters[step % 23])) + QChar::fromLatin1(letters[(step * 7) % 23]);
+}
 
 // The screen over the register, shown and drawn once.
 std::unique_ptr<ASSETS> shownScreen()

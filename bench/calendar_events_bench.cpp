@@ -131,9 +131,9 @@ QString columnText(sqlite3_stmt* statement, int column)
 // The vehicle's events read with a prepared statement through the VELEVNT1
 // index, every field made a value as the engine makes it.
 const std::string vehicleEventsSql = "SELECT _recno, ASSETNO, EDATE, ETYPE, COST, MILEAGE, RENEWAL, COMMENTS, PHOTO, "
-                                     "FLAG, NXTMILEAGE FROM VELEVENT WHERE _deleted = 0 AND "
-                                     + eventKey + " >= ?1 AND " + eventKey + " < ?1 || char(1114111) ORDER BY "
-                                     + eventKey + " ASC, _recno ASC";
+                                     "FLAG, NXTMILEAGE FROM VELEVENT WHERE _deleted = 0 AND " +
+                                     eventKey + " >= ?1 AND " + eventKey + " < ?1 || char(1114111) ORDER BY " +
+                                     eventKey + " ASC, _recno ASC";
 
 sqlite3_stmt* prepare(sqlite3* db, const std::string& sql)
 {

@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "program_variables.h"
 #include "prnallasset.h"
+#include "program_variables.h"
 #include "report_writer.h"
 #include "schema.h"
 #include "summary_extraction.h"
@@ -77,18 +77,21 @@ struct Register {
             car.set(QStringLiteral("MILEAGE"), random.bounded(150000));
             car.set(QStringLiteral("NXTMILEAGE"), random.bounded(150000));
             for (const char* field : dates)
-                car.set(QString::fromLatin1(field), random.bounded(2) ? before.addDays(random.bounded(700))
-                                                                      : after.addDays(random.bounded(700)));
+                car.set(QString::fromLatin1(field),
+                        random.bounded(2) ? before.addDays(random.bounded(700)) : after.addDays(random.bounded(700)));
             if (i % 2 == 0) {
                 car.set(QString::fromLatin1(dates[random.bounded(3)]), rangeFrom.addDays(random.bounded(181)));
             } else {
                 switch (random.bounded(3)) {
-                case 0: car.set(QStringLiteral("NEXTINS"), rangeFrom.addDays(random.bounded(181))); break;
+                case 0:
+                    car.set(QStringLiteral("NEXTINS"), rangeFrom.addDays(random.bounded(181)));
+                    break;
                 case 1:
                     car.set(QStringLiteral("NEXTMOT"), rangeFrom.addDays(random.bounded(181)));
                     car.set(QStringLiteral("DISPOSED"), before);
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
             cars.append(car);
@@ -181,7 +184,8 @@ void plainCopy(benchmark::State& state)
     const QString path = pv().tempdir + QStringLiteral("PLAINCOPY.DBF");
     const std::string create = [] {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(reg().plain, "SELECT sql FROM sqlite_master WHERE name = 'VELASSET'", -1, &statement, nullptr);
+        sqlite3_prepare_v2(reg().plain, "SELECT sql FROM sqlite_master WHERE name = 'VELASSET'", -1, &statement,
+                           nullptr);
         sqlite3_step(statement);
         std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         sqlite3_finalize(statement);

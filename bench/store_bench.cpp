@@ -141,7 +141,8 @@ void plainCopy(const QString& folder)
             columns.append(table_keys::quoted(f.name));
         const QString list = columns.join(QStringLiteral(", "));
         exec(db, QStringLiteral("CREATE TABLE copied AS SELECT %1 FROM %2 WHERE 0").arg(list, t.name));
-        exec(db, QStringLiteral("INSERT INTO copied SELECT %1 FROM %2 WHERE NOT _deleted ORDER BY _recno").arg(list, t.name));
+        exec(db, QStringLiteral("INSERT INTO copied SELECT %1 FROM %2 WHERE NOT _deleted ORDER BY _recno")
+                     .arg(list, t.name));
         for (const TagDef& tag : t.tags)
             exec(db, QStringLiteral("CREATE INDEX copied_%1 ON copied ((%2))")
                          .arg(tag.name, table_keys::expandKeyExpression(t.name, tag.name, tag.expression)));

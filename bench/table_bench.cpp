@@ -21,7 +21,8 @@ constexpr int eventsPerVehicle = 40;
 const char* const eventTypes[] = {"INC", "INS", "MOT", "SRV", "TAX"};
 
 // The VELEVNT1 key written out as plain SQL, as the index holds it.
-const std::string key = "(ASSETNO || ETYPE || (CASE WHEN (EDATE) = '' THEN '        ' ELSE replace((EDATE), '-', '') END))";
+const std::string key =
+    "(ASSETNO || ETYPE || (CASE WHEN (EDATE) = '' THEN '        ' ELSE replace((EDATE), '-', '') END))";
 
 QString assetNo(int vehicle) { return QStringLiteral("%1").arg(vehicle, 10); }
 
@@ -85,7 +86,8 @@ class Statement {
 public:
     explicit Statement(const std::string& sql)
     {
-        if (sqlite3_prepare_v3(events().plain, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(events().plain, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
+            SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(events().plain));
     }
     ~Statement() { sqlite3_finalize(statement_); }

@@ -25,10 +25,7 @@ QString fixedDaysFrom(const QString& value)
 
 }  // namespace
 
-bool isVersionQuery(const QStringList& arguments)
-{
-    return foldArguments(arguments) == QLatin1String("--version");
-}
+bool isVersionQuery(const QStringList& arguments) { return foldArguments(arguments) == QLatin1String("--version"); }
 
 QString versionText()
 {

@@ -91,8 +91,17 @@ QByteArray iniFileContent()
 {
     const ProgramVariables& v = pv();
     const QStringList values = {
-        QStringLiteral("MULTIPLE"), v.export_path, v.import_path, v.printername, v.graph_path, v.datalocation,
-        v.base_path,                v.zippath,     v.zipexe,      v.lastproject, v.updatelocation,
+        QStringLiteral("MULTIPLE"),
+        v.export_path,
+        v.import_path,
+        v.printername,
+        v.graph_path,
+        v.datalocation,
+        v.base_path,
+        v.zippath,
+        v.zipexe,
+        v.lastproject,
+        v.updatelocation,
     };
     QStringList lines;
     for (const QString& value : values)

@@ -29,8 +29,8 @@ template <class Screen>
 const Screen& required(const Screen& screen)
 {
     if (!screen) {
-        ui().message(QStringLiteral("No register screens are installed yet."), QStringLiteral("Velmora"),
-                     Buttons::Ok, Icon::Information);
+        ui().message(QStringLiteral("No register screens are installed yet."), QStringLiteral("Velmora"), Buttons::Ok,
+                     Icon::Information);
         endProgram(0);
     }
     return screen;

@@ -166,10 +166,10 @@ void MENUMAIN::activate()
         auto velpm = Table::open(Table::pathFor(v.datalocation, schema::table::VELPM), OpenMode::Shared);
         v.inhibitdays = nonWorkingDaysInForce(*velpm);
         // The stored number is taken as it is, 0 included.
-        v.warningperiod = hasSystemCode(*velpm, schema::setting::designator, schema::setting::warningPeriod)
-                              ? codeNumber(GETDESCBYREF(*velpm, schema::setting::designator,
-                                                        schema::setting::warningPeriod))
-                              : 14;
+        v.warningperiod =
+            hasSystemCode(*velpm, schema::setting::designator, schema::setting::warningPeriod)
+                ? codeNumber(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::warningPeriod))
+                : 14;
     }
     showMessage(QString());
 

@@ -46,8 +46,8 @@ OTHUTILS::OTHUTILS(QWidget* parent) : Screen(QStringLiteral("OTHUTILS"), QString
 QPushButton* OTHUTILS::addButton(QVBoxLayout* column, const QString& caption, QChar key, std::function<void()> work)
 {
     QWidget* owner = column->parentWidget();
-    QPushButton* button = key.isNull() ? new QPushButton(accessCaption(caption, key), owner)
-                                       : makeButton(caption, key, owner);
+    QPushButton* button =
+        key.isNull() ? new QPushButton(accessCaption(caption, key), owner) : makeButton(caption, key, owner);
     connect(button, &QPushButton::clicked, this, [this, work = std::move(work)] {
         work();
         applyRights();
@@ -61,9 +61,11 @@ QWidget* OTHUTILS::makeSettingsPage()
     auto* page = new QWidget(this);
     auto* buttons = new QVBoxLayout(page);
     selectPrinter_ = addButton(buttons, QStringLiteral("Select Printer"), u'P', [] { selectPrinter(); });
-    changeNumber_ = addButton(buttons, QStringLiteral("Change Database No."), u'C', [this] { showChangeNumberScreen(this); });
+    changeNumber_ =
+        addButton(buttons, QStringLiteral("Change Database No."), u'C', [this] { showChangeNumberScreen(this); });
     pack_ = addButton(buttons, QStringLiteral("Pack and Reindex"), u'x', [] { showMakeTables(false); });
-    changeDetails_ = addButton(buttons, QStringLiteral("Change Project Details"), QChar(), [this] { changeProjectDetails(); });
+    changeDetails_ =
+        addButton(buttons, QStringLiteral("Change Project Details"), QChar(), [this] { changeProjectDetails(); });
     drivers_ = addButton(buttons, QStringLiteral("Drivers"), u'D', [this] { showDrivers(this); });
     buttons->addStretch();
     return page;
@@ -98,8 +100,8 @@ QWidget* OTHUTILS::makeUpdatesPage()
     auto* buttons = new QVBoxLayout(page);
     updateLocation_ = addButton(buttons, QStringLiteral("Location to Check for Updates (locally)"), u'U',
                                 [this] { showCheckUpdateLocation(this); });
-    onlineUpdate_ = addButton(buttons, QStringLiteral("Check On-line for Updates"), QChar(),
-                              [this] { showOnlineUpdate(this); });
+    onlineUpdate_ =
+        addButton(buttons, QStringLiteral("Check On-line for Updates"), QChar(), [this] { showOnlineUpdate(this); });
     buttons->addStretch();
     return page;
 }

@@ -39,8 +39,8 @@ bool SETPRINTER()
 
 void selectPrinter()
 {
-    if (ui().message(QStringLiteral("Do you want to select the 'Windows DEFAULT' Printer"), QStringLiteral("Select Default"),
-                     Buttons::YesNo, Icon::Exclamation) == Answer::Yes)
+    if (ui().message(QStringLiteral("Do you want to select the 'Windows DEFAULT' Printer"),
+                     QStringLiteral("Select Default"), Buttons::YesNo, Icon::Exclamation) == Answer::Yes)
         usePrinter(QString(), QStringLiteral("DEFAULT"));
     else
         SETPRINTER();

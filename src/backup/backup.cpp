@@ -15,13 +15,13 @@
 #include "file_helpers.h"
 #include "get_datalocation.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "restore_archive.h"
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "table_files.h"
 #include "ui.h"
-#include "register_tables.h"
 
 namespace velmora {
 
@@ -54,7 +54,8 @@ void storeBackupDate()
 }  // namespace
 
 BACKUP::BACKUP(QWidget* parent)
-    : BackupScreen(QStringLiteral("BACKUP"), QStringLiteral("Back-Up Data"), QStringLiteral("Where to Back-Up to:"), parent)
+    : BackupScreen(QStringLiteral("BACKUP"), QStringLiteral("Back-Up Data"), QStringLiteral("Where to Back-Up to:"),
+                   parent)
 {
     connect(actionButton(), &QPushButton::clicked, this, &BACKUP::backUpData);
 }

@@ -53,7 +53,10 @@ BackupScreen::BackupScreen(const QString& name, const QString& caption, const QS
     action_->setFocus();
 }
 
-void BackupScreen::pickFolder() { folder_->setText(ui().pickFolder(QStringLiteral("Path To Export"), folder_->text())); }
+void BackupScreen::pickFolder()
+{
+    folder_->setText(ui().pickFolder(QStringLiteral("Path To Export"), folder_->text()));
+}
 
 void BackupScreen::showMessage(const QString& text) { message_->setText(text); }
 

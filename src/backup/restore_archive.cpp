@@ -24,8 +24,7 @@ bool readThrough(zip_t* zip, zip_uint64_t index)
         return false;
     char buffer[65536];
     zip_int64_t got = 0;
-    while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
-    }
+    while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {}
     zip_fclose(file);
     return got == 0;
 }
@@ -53,8 +52,8 @@ std::optional<QVector<ArchiveFile>> registerArchiveFiles(const QString& path)
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t info;
-        if (zip_stat_index(zip.get(), index, 0, &info) != 0 || !(info.valid & ZIP_STAT_NAME) || !(info.valid & ZIP_STAT_CRC) ||
-            !(info.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(zip.get(), index, 0, &info) != 0 || !(info.valid & ZIP_STAT_NAME) ||
+            !(info.valid & ZIP_STAT_CRC) || !(info.valid & ZIP_STAT_SIZE))
             return std::nullopt;
         QString name = QString::fromUtf8(info.name);
         name.replace(u'\\', u'/');

@@ -59,8 +59,8 @@ void tell(InterruptedRestore outcome, const QString& safetyFolder)
                QStringLiteral("The restore has now been completed.");
         break;
     case InterruptedRestore::PutBack:
-        text = QStringLiteral("A restore of this Database was interrupted before its files had been restored.") +
-               crlf + QStringLiteral("The Database has been put back as it was before the restore.");
+        text = QStringLiteral("A restore of this Database was interrupted before its files had been restored.") + crlf +
+               QStringLiteral("The Database has been put back as it was before the restore.");
         break;
     case InterruptedRestore::Stranded:
         text = QStringLiteral("A restore of this Database was interrupted, and the Database could not be put back.") +

@@ -7,10 +7,10 @@ namespace velmora {
 // What the start found of a restore that was interrupted in a register's
 // folder (see restore_run.h).
 enum class InterruptedRestore {
-    None,      // no restore was interrupted there
-    Running,   // a restore still runs: its program or its script holds the locks
+    None,  // no restore was interrupted there
+    Running,  // a restore still runs: its program or its script holds the locks
     Finished,  // its extraction was complete and passed the archive check: kept
-    PutBack,   // it was not: the register was put back from the safety copy
+    PutBack,  // it was not: the register was put back from the safety copy
     Stranded,  // neither could be done; the safety copy stays
 };
 

@@ -68,7 +68,8 @@ RestoreOutcome restoreRegister(const QString& sourceArchive, const QString& arch
         return RestoreOutcome::Unusable;
 
     SafetyCopy safety(folder, archive);
-    RestoreRecord record{QUuid::createUuid().toString(QUuid::WithoutBraces), QString(), archive, {QStringLiteral("begun")}};
+    RestoreRecord record{
+        QUuid::createUuid().toString(QUuid::WithoutBraces), QString(), archive, {QStringLiteral("begun")}};
     if (!safety.makeFolder())
         return RestoreOutcome::NotSetAside;
     record.safety = safety.safetyName();

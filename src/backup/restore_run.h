@@ -8,12 +8,12 @@ namespace velmora {
 
 // How a restore of the register in `datalocation` ended.
 enum class RestoreOutcome {
-    InUse,      // another copy has the register open, or works on it; nothing changed
-    Unusable,   // the archive is damaged or holds no register; nothing changed
+    InUse,  // another copy has the register open, or works on it; nothing changed
+    Unusable,  // the archive is damaged or holds no register; nothing changed
     NotSetAside,  // the register's files could not be set aside; nothing changed
-    Restored,   // the archive's register is in place
-    PutBack,    // the extraction failed; the register is back as it was
-    Stranded,   // the extraction failed and the register could not be put back
+    Restored,  // the archive's register is in place
+    PutBack,  // the extraction failed; the register is back as it was
+    Stranded,  // the extraction failed and the register could not be put back
 };
 
 // Puts the register back from sourceArchive (a file named archive): holds

@@ -13,7 +13,8 @@ QStringList restoreErasedFiles(const QString& folder, const QString& archive)
                                       QStringLiteral("*.FP*"), QStringLiteral("*.TB*"), QStringLiteral("*.BAK")};
     QDir dir(folder);
     QStringList names = dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    names.removeIf([](const QString& name) { return name.compare(QLatin1String("LOCKED.DCT"), Qt::CaseInsensitive) == 0; });
+    names.removeIf(
+        [](const QString& name) { return name.compare(QLatin1String("LOCKED.DCT"), Qt::CaseInsensitive) == 0; });
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (name.compare(archive, Qt::CaseInsensitive) == 0 && !names.contains(name))
             names.append(name);

@@ -132,8 +132,9 @@ void CALENDAR::buildControls()
 
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
-    const QStringList headings{QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
-                               QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat")};
+    const QStringList headings{QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"),
+                               QStringLiteral("Wed"), QStringLiteral("Thu"), QStringLiteral("Fri"),
+                               QStringLiteral("Sat")};
     for (int column = 0; column < headings.size(); ++column) {
         auto* heading = new QLabel(headings.at(column), this);
         heading->setAlignment(Qt::AlignCenter);
@@ -250,7 +251,8 @@ void CALENDAR::redraw()
         const QDate date(first.year(), first.month(), day);
         const bool nonWorking = isNonWorkingWeekday(date);
         const bool holiday = holidays.contains(day);
-        days_.at(dayButtonNumber(first, day) - 1)->showDay(day, dayNumberColour(nonWorking, date == todayDate_, holiday));
+        days_.at(dayButtonNumber(first, day) - 1)
+            ->showDay(day, dayNumberColour(nonWorking, date == todayDate_, holiday));
         if (date == selected_ && (nonWorking || holiday))
             ok_->setEnabled(false);
     }

@@ -51,10 +51,7 @@ QSet<int> holidaysInMonth(Table& holidays, const QDate& dayOfMonth)
     return days;
 }
 
-bool isDayOff(Table& holidays, const QDate& date)
-{
-    return isNonWorkingWeekday(date) || isHoliday(holidays, date);
-}
+bool isDayOff(Table& holidays, const QDate& date) { return isNonWorkingWeekday(date) || isHoliday(holidays, date); }
 
 std::unique_ptr<Table> openHolidays()
 {

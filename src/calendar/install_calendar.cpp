@@ -7,9 +7,8 @@ namespace velmora {
 
 void installCalendar()
 {
-    setCalendarPicker([](const QDate& current, QWidget* parent) -> std::optional<QDate> {
-        return pickDate(current, parent);
-    });
+    setCalendarPicker(
+        [](const QDate& current, QWidget* parent) -> std::optional<QDate> { return pickDate(current, parent); });
 }
 
 }  // namespace velmora

@@ -17,10 +17,7 @@ void CatalogueListModel::refresh(const Table& table)
     endResetModel();
 }
 
-qint64 CatalogueListModel::recnoAt(int row) const
-{
-    return row >= 0 && row < rows_.size() ? rows_[row].recno : 0;
-}
+qint64 CatalogueListModel::recnoAt(int row) const { return row >= 0 && row < rows_.size() ? rows_[row].recno : 0; }
 
 int CatalogueListModel::rowOf(qint64 recno) const
 {

@@ -18,8 +18,8 @@ public:
     // Reads the rows again from the table.
     void refresh(const Table& table);
 
-    qint64 recnoAt(int row) const;     // 0 outside the rows
-    int rowOf(qint64 recno) const;     // -1 when the record is not listed
+    qint64 recnoAt(int row) const;  // 0 outside the rows
+    int rowOf(qint64 recno) const;  // -1 when the record is not listed
     QString descriptionAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -11,11 +11,10 @@ void showDocLocationMissing()
 {
     const ProgramVariables& v = pv();
     const QString text =
-        v.docdefault
-            ? QStringLiteral("Unable to use the default location for creating list of Query Registers.") + v.crlf +
-                  QStringLiteral("Try specifying one on the command line e.g. -PS:\\APPS\\NORVANT\\")
-            : QStringLiteral("Unable to use the location specified as a parameter on the command line") + v.crlf +
-                  QStringLiteral("for creating list of Query Registers.");
+        v.docdefault ? QStringLiteral("Unable to use the default location for creating list of Query Registers.") +
+                           v.crlf + QStringLiteral("Try specifying one on the command line e.g. -PS:\\APPS\\NORVANT\\")
+                     : QStringLiteral("Unable to use the location specified as a parameter on the command line") +
+                           v.crlf + QStringLiteral("for creating list of Query Registers.");
     ui().message(text, QStringLiteral("Folder : ") + v.doclocation + QStringLiteral(" Does not exist."), Buttons::Ok,
                  Icon::Exclamation);
 }

@@ -11,9 +11,9 @@
 #include "program_variables.h"
 #include "text_helpers.h"
 #include "widgets_buttons.h"
+#include "widgets_heading.h"
 #include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
-#include "widgets_heading.h"
 
 namespace velmora {
 
@@ -49,10 +49,8 @@ CHANPROJ::CHANPROJ(QWidget* parent) : Screen(QStringLiteral("CHANPROJ"), caption
     close_ = new CloseButton(this);
 
     auto* boxes = new QGridLayout;
-    addLabelledRow(boxes, 0,
-                   {.caption = QStringLiteral("New Database Number"),
-                    .box = newNumber_,
-                    .boxAlignment = Qt::AlignLeft});
+    addLabelledRow(
+        boxes, 0, {.caption = QStringLiteral("New Database Number"), .box = newNumber_, .boxAlignment = Qt::AlignLeft});
     addLabelledRow(boxes, 1, {.caption = QStringLiteral("Path To Data"), .box = dataPath_});
 
     auto* buttons = new QHBoxLayout;
@@ -70,7 +68,8 @@ CHANPROJ::CHANPROJ(QWidget* parent) : Screen(QStringLiteral("CHANPROJ"), caption
 
 void CHANPROJ::changeNumber()
 {
-    changeDatabaseNumber(newNumber_->text(), [this](const QString& text) { showStatus(text); }, renamer_);
+    changeDatabaseNumber(
+        newNumber_->text(), [this](const QString& text) { showStatus(text); }, renamer_);
 }
 
 void CHANPROJ::showStatus(const QString& text)

@@ -18,10 +18,7 @@ namespace {
 
 const QString errorTitle = QStringLiteral("Error");
 
-void refuse(const QString& text)
-{
-    ui().message(text, errorTitle, Buttons::Ok, Icon::Exclamation);
-}
+void refuse(const QString& text) { ui().message(text, errorTitle, Buttons::Ok, Icon::Exclamation); }
 
 bool holdsRegister(const QString& folder) { return MYFILE(folder + schema::kDatabaseFile); }
 
@@ -43,9 +40,10 @@ void offerFolderRename(const QString& oldNumber, const QString& newNumber, const
     if (QFileInfo::exists(newFolder) || !QFileInfo(oldFolder).isDir())
         return;
     const QString crlf = pv().crlf;
-    const Answer answer = ui().message(QStringLiteral("Attempt to Change Data Location:") + crlf +
-                                           QStringLiteral("From:") + oldFolder + crlf + QStringLiteral("To:") + newFolder,
-                                       QStringLiteral("Change Data Location"), Buttons::YesNo, Icon::Exclamation);
+    const Answer answer =
+        ui().message(QStringLiteral("Attempt to Change Data Location:") + crlf + QStringLiteral("From:") + oldFolder +
+                         crlf + QStringLiteral("To:") + newFolder,
+                     QStringLiteral("Change Data Location"), Buttons::YesNo, Icon::Exclamation);
     if (answer != Answer::Yes)
         return;
     // Out of the register folder, so that this program does not hold it.

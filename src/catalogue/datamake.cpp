@@ -19,7 +19,8 @@ DATAMAKE::DATAMAKE(QWidget* parent) : Screen(QStringLiteral("DATAMAKE"), QString
     explanation->setObjectName(QStringLiteral("explanation"));
     explanation->setTextFormat(Qt::PlainText);
     create_ = makeButton(QStringLiteral("Ok - Create The New Database"), u'O', this);
-    decline_ = makeButton(QStringLiteral("No - Do Not Create The New Database\n(take me back to locate one)"), u'N', this);
+    decline_ =
+        makeButton(QStringLiteral("No - Do Not Create The New Database\n(take me back to locate one)"), u'N', this);
     connect(create_, &QPushButton::clicked, this, [this] {
         pv().warning = true;
         accept();

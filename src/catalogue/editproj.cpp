@@ -10,11 +10,12 @@
 #include <QVBoxLayout>
 
 #include "chanproj_tables.h"
-#include "editproj_day_toggle.h"
 #include "edit_conflict.h"
+#include "editproj_day_toggle.h"
 #include "editproj_logo.h"
 #include "menuproj_rules.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
@@ -22,11 +23,10 @@
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
+#include "widgets_heading.h"
 #include "widgets_labelled_row.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
-#include "widgets_heading.h"
-#include "register_tables.h"
 
 namespace velmora {
 
@@ -156,10 +156,9 @@ QWidget* EDITPROJ::makeSettingsPage()
                    {.caption = QStringLiteral("Display warning if not backed up after 7 Days"), .box = backupWarning_});
     layout->addWidget(new QLabel(QStringLiteral("Date Format"), page), 1, 0, Qt::AlignTop);
     layout->addLayout(options, 1, 1);
-    addLabelledRow(layout, 2,
-                   {.caption = QStringLiteral("'Warning Period' (days)"),
-                    .box = warningPeriod_,
-                    .boxAlignment = Qt::AlignLeft});
+    addLabelledRow(
+        layout, 2,
+        {.caption = QStringLiteral("'Warning Period' (days)"), .box = warningPeriod_, .boxAlignment = Qt::AlignLeft});
     addLabelledRow(layout, 3,
                    {.caption = QStringLiteral("'Warning Distance' (Miles/Km)"),
                     .box = warningDistance_,
@@ -244,9 +243,7 @@ void EDITPROJ::save()
     }
 
     const GuardedWrite guarded{
-        [this](const std::function<void()>& work) {
-            velpj_->inTransaction([&] { velpm_->inTransaction(work); });
-        },
+        [this](const std::function<void()>& work) { velpj_->inTransaction([&] { velpm_->inTransaction(work); }); },
         [this] { return storedNow(); },
         [this, week](bool) {
             write(week);

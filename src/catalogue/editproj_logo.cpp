@@ -58,9 +58,6 @@ std::optional<QByteArray> readLogoFile(const QString& path)
     return bytes;
 }
 
-QString logoFileFilter()
-{
-    return QStringLiteral("Pictures (*.bmp *.jpg *.jpeg *.png *.gif);;All files (*)");
-}
+QString logoFileFilter() { return QStringLiteral("Pictures (*.bmp *.jpg *.jpeg *.png *.gif);;All files (*)"); }
 
 }  // namespace velmora

@@ -92,8 +92,8 @@ void LocationScreen::choose()
 
 void LocationScreen::chooseProgramFile()
 {
-    const QString chosen = ui().chooseFile(kind_.chooserCaption, pickerStartFolder(location_->text()),
-                                           kind_.fileTypes, kind_.acceptLabel);
+    const QString chosen =
+        ui().chooseFile(kind_.chooserCaption, pickerStartFolder(location_->text()), kind_.fileTypes, kind_.acceptLabel);
     if (chosen.isEmpty())
         return;
     const QString folder = MYFULLPATH(chosen);

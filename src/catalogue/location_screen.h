@@ -16,23 +16,23 @@ class TextBox;
 // What "..." picks on a location screen.
 enum class LocationChoice {
     ProgramFile,  // a file: its folder goes to the location box, its name to the file name box
-    Folder        // a folder, shown with its trailing separator
+    Folder  // a folder, shown with its trailing separator
 };
 
 // What differs between the location screens (ZIPLOC, CHECKUPDATELOCATION).
 struct LocationScreenKind {
-    QString name = {};     // the screen's system name, its objectName
+    QString name = {};  // the screen's system name, its objectName
     QString caption = {};  // also its heading
     QString locationLabel = {};
     QString ProgramVariables::*location = nullptr;  // the setting in the location box
-    QString fileNameLabel = {};                     // empty: the screen has no file name box
+    QString fileNameLabel = {};  // empty: the screen has no file name box
     QString ProgramVariables::*fileName = nullptr;  // the setting in the file name box
-    int boxWidth = 0;                               // the boxes' least width
+    int boxWidth = 0;  // the boxes' least width
     LocationChoice choice = LocationChoice::Folder;
     QString chooserCaption = {};
-    QString fileTypes = {};         // the file chooser's filter
-    QString acceptLabel = {};       // the file chooser's confirm button
-    bool clearable = false;         // a "Clear" button empties the location box
+    QString fileTypes = {};  // the file chooser's filter
+    QString acceptLabel = {};  // the file chooser's confirm button
+    bool clearable = false;  // a "Clear" button empties the location box
     QStringList explanations = {};  // word-wrapped texts below the boxes
 };
 

@@ -15,16 +15,16 @@
 #include "menuproj_rules.h"
 #include "program_variables.h"
 #include "register_settings.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_heading.h"
 #include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
-#include "widgets_heading.h"
-#include "register_tables.h"
 
 namespace velmora {
 
@@ -145,7 +145,8 @@ void MENUPROJ::showExistingRegister()
 
 void MENUPROJ::showNewRegister(const QString& title)
 {
-    messageLine_->setText(QStringLiteral("Complete Database No. & Title - Then Click on 'Save Database Details' to Save."));
+    messageLine_->setText(
+        QStringLiteral("Complete Database No. & Title - Then Click on 'Save Database Details' to Save."));
     number_->setText(proposedRegisterNumber(pv().datalocation).toUpper());
     if (title.isEmpty() && !pv().projtitle.isEmpty())
         title_->setText(pv().projtitle.toUpper());

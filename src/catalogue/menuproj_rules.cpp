@@ -41,8 +41,7 @@ QString systemCodeNumber(int number) { return QString::number(number).rightJusti
 
 bool registerUsesUsDates(Table& velpm)
 {
-    return GETDESCBYREF(velpm, schema::setting::designator, schema::setting::dateOrder)
-        .startsWith(QLatin1String("US"));
+    return GETDESCBYREF(velpm, schema::setting::designator, schema::setting::dateOrder).startsWith(QLatin1String("US"));
 }
 
 }  // namespace velmora

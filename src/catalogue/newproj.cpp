@@ -34,7 +34,7 @@ struct OptionLook {
     QString action;
     QChar actionKey;
     bool entryBoxes;  // abbreviation and description
-    bool path;        // Data Path box and its "..." button
+    bool path;  // Data Path box and its "..." button
 };
 
 const OptionLook& lookOf(int option)
@@ -48,8 +48,9 @@ const OptionLook& lookOf(int option)
              QStringLiteral("If you are TRYING TO ACCESS AN EXISTING DATABASE FROM THIS WORKSTATION SELECT OPTION 2."),
          QStringLiteral("Ok Create Me a New Database"), u'O', true, false},
         {QStringLiteral("2. Specify Details On Database List (normally for Existing Databases)"),
-         QStringLiteral("Use this option to gain access to existing databases from this WORKSTATION - YOU WILL BE TAKEN "
-                        "BACK TO THE LIST OF DATABASES AND WILL HAVE TO COMPLETE THE PATH AND DESCRIPTION MANUALLY."),
+         QStringLiteral(
+             "Use this option to gain access to existing databases from this WORKSTATION - YOU WILL BE TAKEN "
+             "BACK TO THE LIST OF DATABASES AND WILL HAVE TO COMPLETE THE PATH AND DESCRIPTION MANUALLY."),
          QStringLiteral("Take Me Back and Let Me Look for The Database"), u'T', false, false},
         {QStringLiteral("3. Add All Databases below specified Data Path"),
          QStringLiteral("Use this option to get Velmora to look for, and add, any databases") + crlf +
@@ -125,10 +126,9 @@ NEWPROJ::NEWPROJ(Table& catalogue, QWidget* parent)
     connect(action_, &QPushButton::clicked, this, reported(&NEWPROJ::act));
 
     auto* boxes = new QGridLayout;
-    addLabelledRow(boxes, 0,
-                   {.caption = QStringLiteral("Database Number or Abbreviation"),
-                    .box = abbreviation_,
-                    .boxColumns = 2});
+    addLabelledRow(
+        boxes, 0,
+        {.caption = QStringLiteral("Database Number or Abbreviation"), .box = abbreviation_, .boxColumns = 2});
     addLabelledRow(boxes, 1,
                    {.caption = QStringLiteral("Database Title or Description"), .box = description_, .boxColumns = 2});
     addLabelledRow(boxes, 2, {.caption = QStringLiteral("Data Path"), .box = path_});

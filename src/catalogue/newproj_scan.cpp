@@ -84,9 +84,9 @@ RegisterScan scanForRegisters(Table& catalogue, const QString& folder,
 QString registerScanSummary(const RegisterScan& scan)
 {
     const QString crlf = pv().crlf;
-    return QStringLiteral("Located :") + QString::number(scan.realEntries()) + QStringLiteral(" 'Real' Possibilities.") +
-           crlf + QStringLiteral("ADDED :") + QString::number(scan.added) + QStringLiteral(" Database(s) to the list.") +
-           crlf + QString::number(scan.alreadyListed) +
+    return QStringLiteral("Located :") + QString::number(scan.realEntries()) +
+           QStringLiteral(" 'Real' Possibilities.") + crlf + QStringLiteral("ADDED :") + QString::number(scan.added) +
+           QStringLiteral(" Database(s) to the list.") + crlf + QString::number(scan.alreadyListed) +
            QStringLiteral(" Database(s) were found, but already existed in the list.") + crlf +
            QString::number(scan.withoutData()) + QStringLiteral(" Folder(s) without any data to add.");
 }

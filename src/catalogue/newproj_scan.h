@@ -13,7 +13,7 @@ class Table;
 struct RegisterScan {
     enum class Outcome { InvalidFolder, NoEntries, Scanned };
     Outcome outcome = Outcome::InvalidFolder;
-    int entries = 0;     // listed entries, the current- and parent-folder entries included
+    int entries = 0;  // listed entries, the current- and parent-folder entries included
     int dotEntries = 0;  // those two, absent only at the file system's root
     int added = 0;
     int alreadyListed = 0;

@@ -16,18 +16,18 @@
 #include "catalogue_list_model.h"
 #include "error_report.h"
 #include "file_helpers.h"
-#include "paths.h"
 #include "finddata.h"
 #include "newproj.h"
+#include "paths.h"
 #include "program_variables.h"
 #include "register_location.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
 #include "widgets_columns.h"
+#include "widgets_heading.h"
 #include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
-#include "widgets_heading.h"
 
 namespace velmora {
 
@@ -51,8 +51,7 @@ bool isFloppyPath(const QString& path)
 QString versionText()
 {
     const ProgramVariables& v = pv();
-    return QStringLiteral("Version ") + trimRight(v.version) + u' ' + v.subver + u'\n' +
-           QSysInfo::prettyProductName();
+    return QStringLiteral("Version ") + trimRight(v.version) + u' ' + v.subver + u'\n' + QSysInfo::prettyProductName();
 }
 
 void refuse(const QString& text, const QString& title) { ui().message(text, title, Buttons::Ok, Icon::Exclamation); }
@@ -229,9 +228,9 @@ void PICKDATA::showCurrentRow()
 void PICKDATA::setEditMode(bool on)
 {
     editing_ = on;
-    for (QWidget* control : {static_cast<QWidget*>(add_), static_cast<QWidget*>(edit_),
-                             static_cast<QWidget*>(select_), static_cast<QWidget*>(delete_),
-                             static_cast<QWidget*>(find_), static_cast<QWidget*>(list_)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(add_), static_cast<QWidget*>(edit_), static_cast<QWidget*>(select_),
+          static_cast<QWidget*>(delete_), static_cast<QWidget*>(find_), static_cast<QWidget*>(list_)})
         control->setEnabled(!on);
     description_->setEnabled(on);
     path_->setEnabled(on);
@@ -298,7 +297,8 @@ void PICKDATA::saveRow()
     const QString path = path_->text();
     const QString crlf = pv().crlf;
     if (isPlaceholder(description)) {
-        refuse(QStringLiteral("You must change the description to something more meaningful!"), QStringLiteral("Error"));
+        refuse(QStringLiteral("You must change the description to something more meaningful!"),
+               QStringLiteral("Error"));
         description_->setFocus();
         return;
     }

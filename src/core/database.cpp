@@ -24,7 +24,8 @@ QString withoutTrailingBlanks(const QString& text)
 DatabaseEntry entryOf(const Record& record)
 {
     return DatabaseEntry{static_cast<int>(record.number(objectId)), static_cast<int>(record.number(parentId)),
-                         withoutTrailingBlanks(record.text(objectType)), withoutTrailingBlanks(record.text(objectName))};
+                         withoutTrailingBlanks(record.text(objectType)),
+                         withoutTrailingBlanks(record.text(objectName))};
 }
 
 bool isTableNamed(const DatabaseEntry& entry, const QString& name)

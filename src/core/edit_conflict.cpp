@@ -74,9 +74,9 @@ QString editConflictText(const StoredFields& read, const std::optional<StoredFie
 {
     if (!now) {
         return recordDeletedText() + QStringLiteral("\n\n"
-                              "Keep Mine: store your entries as a new record.\n"
-                              "Take Theirs: leave it deleted.\n"
-                              "Back to Editing: store nothing yet.");
+                                                    "Keep Mine: store your entries as a new record.\n"
+                                                    "Take Theirs: leave it deleted.\n"
+                                                    "Back to Editing: store nothing yet.");
     }
     QString text = QStringLiteral("Another user has changed this record since you opened it.\n\nStored now:\n");
     for (qsizetype i = 0; i < now->size(); ++i) {

@@ -41,10 +41,10 @@ struct GuardedWrite {
 };
 
 enum class GuardedSaveResult {
-    Written,        // the screen's values are stored
-    TakenTheirs,    // nothing written; the user takes what is stored (stored tells what)
+    Written,  // the screen's values are stored
+    TakenTheirs,  // nothing written; the user takes what is stored (stored tells what)
     BackToEditing,  // nothing written; the screen stays as it is
-    NotWritten,     // write found nothing to write to
+    NotWritten,  // write found nothing to write to
 };
 
 struct GuardedSaveOutcome {

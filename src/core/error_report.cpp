@@ -9,11 +9,8 @@
 
 namespace velmora {
 
-ProgramError::ProgramError(const QString& message, const QString& statement, int number,
-                           std::source_location where)
-    : std::runtime_error(message.toStdString()),
-      number_(number),
-      statement_(statement),
+ProgramError::ProgramError(const QString& message, const QString& statement, int number, std::source_location where)
+    : std::runtime_error(message.toStdString()), number_(number), statement_(statement),
       line_(static_cast<int>(where.line()))
 {
 }
@@ -69,7 +66,8 @@ QString printingMessage()
         QString(),
         QStringLiteral("A) THE PRINTER MAY NOT BE CONNECTED, OR MAY BE OUT OF PAPER."),
         QStringLiteral("B) THE DRIVER MAY BE CORRUPTED, ON LOCATED ON ANOTHER MACHINE."),
-        QStringLiteral("C) YOU MAY HAVE A DEFAULT PRINTER SET FOR Velmora which conflicts with your current selection."),
+        QStringLiteral(
+            "C) YOU MAY HAVE A DEFAULT PRINTER SET FOR Velmora which conflicts with your current selection."),
         QString(),
         QStringLiteral("PLEASE CHECK OR TRY ANOTHER PRINTER - OR RESET YOUR Velmora default and try again."),
         QString(),

@@ -38,9 +38,9 @@ enum ErrorNumber : int {
 // What the standard report says about one error.
 struct ErrorDetails {
     int number = GeneralError;
-    QString message;    // "Nature:"
+    QString message;  // "Nature:"
     QString statement;  // "Details:"
-    int line = 0;       // source line where the error was raised when it carries one, else 0
+    int line = 0;  // source line where the error was raised when it carries one, else 0
 };
 
 ErrorDetails describeError(const std::exception_ptr& error);

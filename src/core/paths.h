@@ -9,9 +9,9 @@ namespace velmora {
 // ~/.local/share/Velmora/). Every folder value ends in '/'.
 QString rootFolder();
 QString defaultDocLocation();  // <root>/$WorkStation/
-QString defaultTempDir();      // <root>/TEMP/Velmora/
-QString instanceFilePath();    // <root>/Velmora.HDL
-QString programFolder();       // folder of the running executable
+QString defaultTempDir();  // <root>/TEMP/Velmora/
+QString instanceFilePath();  // <root>/Velmora.HDL
+QString programFolder();  // folder of the running executable
 
 // Appends '/' unless the text already ends in '/' or '\'.
 QString withTrailingSeparator(const QString& folder);

@@ -69,7 +69,8 @@ std::unique_ptr<PresenceLock> PresenceLock::take(const QString& path, Kind kind,
     };
     auto shareHolding = [&](Holding* holding) {
         if (exclusive || holding->exclusive)
-            return fail(exclusive ? QStringLiteral("in use by another user") : QStringLiteral("held exclusively elsewhere"));
+            return fail(exclusive ? QStringLiteral("in use by another user")
+                                  : QStringLiteral("held exclusively elsewhere"));
         ++holding->holders;
         return std::unique_ptr<PresenceLock>(new PresenceLock(holding, kind));
     };
@@ -108,7 +109,8 @@ std::unique_ptr<PresenceLock> PresenceLock::take(const QString& path, Kind kind,
         const int error = errno;
         ::close(fd);
         if (error == EAGAIN || error == EACCES)
-            return fail(exclusive ? QStringLiteral("in use by another user") : QStringLiteral("held exclusively elsewhere"));
+            return fail(exclusive ? QStringLiteral("in use by another user")
+                                  : QStringLiteral("held exclusively elsewhere"));
         return fail(errnoText(error));
     }
     auto* holding = new Holding{id, fd, exclusive, 1};

@@ -15,12 +15,12 @@ struct ProgramVariables {
     QString crlf = QStringLiteral("\r\n");
 
     // Set at start.
-    QString whereami;        // folder of the running program
-    QString doclocation;     // document location: catalogue and word tables
+    QString whereami;  // folder of the running program
+    QString doclocation;  // document location: catalogue and word tables
     bool docdefault = true;  // false when -P was given
-    QString fixdays;         // -I option: non-working weekdays for every register
-    QString inifile;         // whereami + "Velmora.INI"
-    QString tempdir;         // working tables and downloads
+    QString fixdays;  // -I option: non-working weekdays for every register
+    QString inifile;  // whereami + "Velmora.INI"
+    QString tempdir;  // working tables and downloads
 
     // Kept in the INI file.
     QString datalocation = QStringLiteral("MULTIPLE");

@@ -37,10 +37,7 @@ RegisterLocation parseRegisterLocation(const QString& path)
     return {RegisterLocation::Kind::Folder, typed, withTrailingSeparator(QDir::cleanPath(typed)), QString()};
 }
 
-QString linuxFolderOrEmpty(const QString& text)
-{
-    return parseRegisterLocation(text).isFolder() ? text : QString();
-}
+QString linuxFolderOrEmpty(const QString& text) { return parseRegisterLocation(text).isFolder() ? text : QString(); }
 
 QString locationRefusal(const RegisterLocation& location)
 {

@@ -13,7 +13,7 @@ struct RegisterLocation {
     enum class Kind { Empty, Folder, Invalid };
 
     Kind kind = Kind::Empty;
-    QString typed;   // the path as given, blanks around it removed
+    QString typed;  // the path as given, blanks around it removed
     QString folder;  // Folder: "." and ".." resolved, ending in '/'
     QString reason;  // Invalid: why the path names no folder
 

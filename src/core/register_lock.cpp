@@ -89,7 +89,10 @@ struct RegisterInUse::Folder {
     }
 };
 
-QString registerLockPath(const QString& folder) { return withTrailingSeparator(folder) + QStringLiteral("Velmora.LCK"); }
+QString registerLockPath(const QString& folder)
+{
+    return withTrailingSeparator(folder) + QStringLiteral("Velmora.LCK");
+}
 
 std::unique_ptr<RegisterInUse> RegisterInUse::take(const QString& folder, bool alone)
 {

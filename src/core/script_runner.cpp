@@ -65,9 +65,8 @@ int runInTerminal(const QString& scriptPath, const QString& terminal)
     // as part of the command text, so no folder name can run a command. The
     // process id and status files appear whole, by renaming, so neither is
     // ever read half written.
-    const QString inner = QStringLiteral(
-        "echo $$ >\"$2.part\"; mv -f \"$2.part\" \"$2\"; /bin/sh \"$0\"; status=$?; "
-        "echo $status >\"$1.part\"; mv -f \"$1.part\" \"$1\"");
+    const QString inner = QStringLiteral("echo $$ >\"$2.part\"; mv -f \"$2.part\" \"$2\"; /bin/sh \"$0\"; status=$?; "
+                                         "echo $status >\"$1.part\"; mv -f \"$1.part\" \"$1\"");
     QProcess process;
     process.setProgram(terminal);
     process.setArguments({QStringLiteral("-e"), shell, QStringLiteral("-c"), inner, scriptPath, statusFile, pidFile});

@@ -18,7 +18,7 @@ std::optional<QByteArray> soundRow(const QString& name);
 
 enum class SoundWrite {
     WhenMissing,  // an existing file, in any letter case, is kept
-    Always,       // an existing file is replaced
+    Always,  // an existing file is replaced
 };
 
 // Writes the row `name` to `path` (through a temporary file). Programs get

@@ -48,7 +48,8 @@ bool WordDictionary::isKnown(const QString& word)
     if (auto cached = known_.constFind(word); cached != known_.cend())
         return *cached;
     const QStringList forms = lookupForms(word);
-    const bool found = std::any_of(forms.cbegin(), forms.cend(), [this](const QString& form) { return contains(form); });
+    const bool found =
+        std::any_of(forms.cbegin(), forms.cend(), [this](const QString& form) { return contains(form); });
     known_.insert(word, found);
     return found;
 }

@@ -23,7 +23,7 @@ enum class FieldType { Character, Numeric, Date, Logical, Memo, Picture };
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Character;
-    int width = 0;     // character and numeric
+    int width = 0;  // character and numeric
     int decimals = 0;  // numeric
 };
 
@@ -76,8 +76,7 @@ private:
 class Record {
 public:
     Record() = default;
-    Record(std::shared_ptr<const QVector<FieldDef>> fields, QVector<QVariant> values, qint64 recno,
-           QString table = {});
+    Record(std::shared_ptr<const QVector<FieldDef>> fields, QVector<QVariant> values, qint64 recno, QString table = {});
 
     qint64 recno() const { return recno_; }
     const QString& table() const { return table_; }
@@ -205,9 +204,9 @@ public:
     bool goRecord(qint64 recno);
     bool eof() const;
     bool bof() const;
-    qint64 recno() const;        // 0 at end of file
+    qint64 recno() const;  // 0 at end of file
     qint64 recordCount() const;  // includes deleted records until packed
-    qint64 liveCount() const;    // what the user sees
+    qint64 liveCount() const;  // what the user sees
 
     // The current record (re-read from the file on each call); at end of
     // file a blank record with record number 0.
@@ -323,7 +322,7 @@ public:
     // Live entries in record order, texts without trailing blanks.
     QVector<DatabaseEntry> entries() const;
     QStringList tableNames() const;
-    void addTable(const QString& name);     // no second entry for a listed name
+    void addTable(const QString& name);  // no second entry for a listed name
     void removeTable(const QString& name);  // letter case ignored
     void pack();
     Table& entriesTable();

@@ -27,7 +27,8 @@ std::unique_ptr<PresenceLock> takeLock(const QString& path, const QString& table
 {
     QString reason;
     auto lock = PresenceLock::take(
-        path, mode == OpenMode::Exclusive ? PresenceLock::Kind::Exclusive : PresenceLock::Kind::Shared, create, &reason);
+        path, mode == OpenMode::Exclusive ? PresenceLock::Kind::Exclusive : PresenceLock::Kind::Shared, create,
+        &reason);
     if (!lock)
         throw TableError(table, QString(), reason);
     return lock;
@@ -98,7 +99,8 @@ void TableEngine::loadStructure()
 {
     const TableError notATable(name_, QString(), QStringLiteral("not a table"));
     {
-        Query q(*db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('_table', '_fields', '_tags')");
+        Query q(*db_,
+                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('_table', '_fields', '_tags')");
         if (!q.next() || q.integer(0) != 3)
             throw notATable;
     }
@@ -119,7 +121,8 @@ void TableEngine::loadStructure()
     {
         Query q(*db_, "SELECT name, type, width, decimals FROM _fields ORDER BY position");
         while (q.next()) {
-            FieldDef field{q.text(0), FieldType::Character, static_cast<int>(q.integer(2)), static_cast<int>(q.integer(3))};
+            FieldDef field{q.text(0), FieldType::Character, static_cast<int>(q.integer(2)),
+                           static_cast<int>(q.integer(3))};
             if (!typeFromCode(q.text(1), &field.type) || !table_keys::isValidName(field.name))
                 throw TableError(name_, field.name, QStringLiteral("not a table (unknown field type)"));
             fields->append(field);
@@ -153,12 +156,13 @@ void TableEngine::buildStatements()
     }
     columns_ = columns.toStdString();
     fieldColumns_ = names.chopped(2);
-    insert_ = (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names + QStringLiteral("_deleted) VALUES (")
-               + parameters + QStringLiteral("0)"))
+    insert_ = (QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names +
+               QStringLiteral("_deleted) VALUES (") + parameters + QStringLiteral("0)"))
                   .toStdString();
     countAllSql_ = QStringLiteral("SELECT count(*) FROM %1").arg(table).toStdString();
     countLiveSql_ = QStringLiteral("SELECT count(*) FROM %1 WHERE _deleted = 0").arg(table).toStdString();
-    deleteSql_ = QStringLiteral("UPDATE %1 SET _deleted = 1 WHERE _recno = ?1 AND _deleted = 0").arg(table).toStdString();
+    deleteSql_ =
+        QStringLiteral("UPDATE %1 SET _deleted = 1 WHERE _recno = ?1 AND _deleted = 0").arg(table).toStdString();
 
     const QString current = order_ < static_cast<int>(orders_.size()) ? orders_[order_].tag : QString();
     orders_.clear();
@@ -188,7 +192,8 @@ TableEngine::OrderSql TableEngine::orderSql(const Tag* tag) const
         o.atRecno = sql(row + QStringLiteral(" AND _recno = ?1"));
         o.keyOf = sql(QStringLiteral("SELECT '' FROM %1 WHERE _recno = ?1").arg(table));
         o.current = sql(row + QStringLiteral(" AND _recno = ?1"));
-        o.rows = sql(QStringLiteral("SELECT %1 FROM %2 WHERE _deleted = 0 ORDER BY _recno ASC LIMIT ?1").arg(columns, table));
+        o.rows = sql(
+            QStringLiteral("SELECT %1 FROM %2 WHERE _deleted = 0 ORDER BY _recno ASC LIMIT ?1").arg(columns, table));
         return o;
     }
     // Forward is the tag's direction; equal keys always go by record number.
@@ -731,8 +736,9 @@ void TableEngine::replace(const Record& values)
         if (from < 0)
             continue;
         stored.append(table_values::toStored(name_, field, values.values().value(from)));
-        assignments += QStringLiteral("%1%2 = ?%3").arg(assignments.isEmpty() ? QString() : QStringLiteral(", "),
-                                                        quoted(field.name)).arg(stored.size());
+        assignments += QStringLiteral("%1%2 = ?%3")
+                           .arg(assignments.isEmpty() ? QString() : QStringLiteral(", "), quoted(field.name))
+                           .arg(stored.size());
     }
     if (stored.isEmpty())
         return;

@@ -86,14 +86,14 @@ private:
         bool keyed = false;
         // The reads of one record give the whole record; the walks go on
         // from a position, record after record, while they are kept.
-        std::string first, last;         // -> _recno, fields..., key
+        std::string first, last;  // -> _recno, fields..., key
         std::string nextSame, prevSame;  // walks: (key, recno) -> _recno, key
-        std::string nextKey, prevKey;    // walks: key (record order: recno) -> _recno, key
-        std::string seek;                // prefix -> _recno, fields..., key
-        std::string atRecno;             // recno -> _recno, fields..., key
-        std::string keyOf;               // recno -> key, deleted or not
-        std::string current;             // recno -> _recno, fields..., key
-        std::string rows, rowsPrefix;    // [prefix,] limit -> _recno, fields...
+        std::string nextKey, prevKey;  // walks: key (record order: recno) -> _recno, key
+        std::string seek;  // prefix -> _recno, fields..., key
+        std::string atRecno;  // recno -> _recno, fields..., key
+        std::string keyOf;  // recno -> key, deleted or not
+        std::string current;  // recno -> _recno, fields..., key
+        std::string rows, rowsPrefix;  // [prefix,] limit -> _recno, fields...
     };
 
     TableEngine(std::unique_ptr<PresenceLock> lock, std::unique_ptr<table_sql::Connection> db, QString path,
@@ -151,8 +151,10 @@ private:
     void requireWritable() const;
     void requireExclusive() const;
     void requireCurrent() const;
-    template <typename Work> void writeOne(Work&& work);
-    template <typename Work> void structureChange(Work&& work);
+    template <typename Work>
+    void writeOne(Work&& work);
+    template <typename Work>
+    void structureChange(Work&& work);
 
     // Members in this order: the connection closes before the lock goes.
     std::unique_ptr<PresenceLock> lock_;
@@ -163,7 +165,7 @@ private:
     std::shared_ptr<const QVector<FieldDef>> fields_;
     QVector<Tag> tags_;
 
-    std::string columns_;   // _recno, "F1", ...
+    std::string columns_;  // _recno, "F1", ...
     QString fieldColumns_;  // "F1", ...
     std::string insert_;
     std::string countAllSql_, countLiveSql_, deleteSql_;

@@ -90,8 +90,8 @@ QString expandKeyExpression(const QString& table, const QString& tag, const QStr
         int open = end;
         while (open < expression.size() && expression[open].isSpace())
             ++open;
-        if (word.compare(QLatin1String("dtos"), Qt::CaseInsensitive) != 0 || open >= expression.size()
-            || expression[open] != u'(') {
+        if (word.compare(QLatin1String("dtos"), Qt::CaseInsensitive) != 0 || open >= expression.size() ||
+            expression[open] != u'(') {
             out += word;
             i = end;
             continue;

@@ -15,12 +15,18 @@ std::string errorText(const QString& table, const QString& field, const QString&
 const char* typeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Character: return "character";
-    case FieldType::Numeric: return "numeric";
-    case FieldType::Date: return "date";
-    case FieldType::Logical: return "logical";
-    case FieldType::Memo: return "memo";
-    case FieldType::Picture: return "picture";
+    case FieldType::Character:
+        return "character";
+    case FieldType::Numeric:
+        return "numeric";
+    case FieldType::Date:
+        return "date";
+    case FieldType::Logical:
+        return "logical";
+    case FieldType::Memo:
+        return "memo";
+    case FieldType::Picture:
+        return "picture";
     }
     return "";
 }
@@ -28,11 +34,8 @@ const char* typeName(FieldType type)
 }  // namespace
 
 TableError::TableError(QString table, QString field, QString reason, std::source_location where)
-    : std::runtime_error(errorText(table, field, reason)),
-      table_(std::move(table)),
-      field_(std::move(field)),
-      reason_(std::move(reason)),
-      line_(static_cast<int>(where.line()))
+    : std::runtime_error(errorText(table, field, reason)), table_(std::move(table)), field_(std::move(field)),
+      reason_(std::move(reason)), line_(static_cast<int>(where.line()))
 {
 }
 
@@ -76,11 +79,23 @@ int Record::requireField(const QString& name, FieldType type) const
     return i;
 }
 
-QString Record::text(const QString& name) const { return values_.value(requireField(name, FieldType::Character)).toString(); }
-double Record::number(const QString& name) const { return values_.value(requireField(name, FieldType::Numeric)).toDouble(); }
+QString Record::text(const QString& name) const
+{
+    return values_.value(requireField(name, FieldType::Character)).toString();
+}
+double Record::number(const QString& name) const
+{
+    return values_.value(requireField(name, FieldType::Numeric)).toDouble();
+}
 QDate Record::date(const QString& name) const { return values_.value(requireField(name, FieldType::Date)).toDate(); }
-bool Record::logical(const QString& name) const { return values_.value(requireField(name, FieldType::Logical)).toBool(); }
-QByteArray Record::bytes(const QString& name) const { return values_.value(requireField(name, FieldType::Picture)).toByteArray(); }
+bool Record::logical(const QString& name) const
+{
+    return values_.value(requireField(name, FieldType::Logical)).toBool();
+}
+QByteArray Record::bytes(const QString& name) const
+{
+    return values_.value(requireField(name, FieldType::Picture)).toByteArray();
+}
 
 void Record::set(const QString& name, const QVariant& value)
 {

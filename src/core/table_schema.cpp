@@ -33,20 +33,26 @@ void recordTag(Connection& db, const TagDef& tag, const QString& sql)
 char typeCode(FieldType type)
 {
     switch (type) {
-    case FieldType::Character: return 'C';
-    case FieldType::Numeric: return 'N';
-    case FieldType::Date: return 'D';
-    case FieldType::Logical: return 'L';
-    case FieldType::Memo: return 'M';
-    case FieldType::Picture: return 'P';
+    case FieldType::Character:
+        return 'C';
+    case FieldType::Numeric:
+        return 'N';
+    case FieldType::Date:
+        return 'D';
+    case FieldType::Logical:
+        return 'L';
+    case FieldType::Memo:
+        return 'M';
+    case FieldType::Picture:
+        return 'P';
     }
     return '?';
 }
 
 bool typeFromCode(const QString& code, FieldType* type)
 {
-    for (FieldType t : {FieldType::Character, FieldType::Numeric, FieldType::Date, FieldType::Logical,
-                        FieldType::Memo, FieldType::Picture}) {
+    for (FieldType t : {FieldType::Character, FieldType::Numeric, FieldType::Date, FieldType::Logical, FieldType::Memo,
+                        FieldType::Picture}) {
         if (code == QChar::fromLatin1(typeCode(t))) {
             *type = t;
             return true;
@@ -59,13 +65,19 @@ QString columnSql(const FieldDef& field)
 {
     const QString name = quoted(field.name);
     switch (field.type) {
-    case FieldType::Character: return name + QStringLiteral(" TEXT NOT NULL DEFAULT '%1'").arg(QString(field.width, u' '));
+    case FieldType::Character:
+        return name + QStringLiteral(" TEXT NOT NULL DEFAULT '%1'").arg(QString(field.width, u' '));
     case FieldType::Numeric:
-        return name + (field.decimals == 0 ? QStringLiteral(" INTEGER NOT NULL DEFAULT 0") : QStringLiteral(" REAL NOT NULL DEFAULT 0.0"));
-    case FieldType::Date: return name + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
-    case FieldType::Logical: return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
-    case FieldType::Memo: return name + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
-    case FieldType::Picture: return name + QStringLiteral(" BLOB NOT NULL DEFAULT x''");
+        return name + (field.decimals == 0 ? QStringLiteral(" INTEGER NOT NULL DEFAULT 0")
+                                           : QStringLiteral(" REAL NOT NULL DEFAULT 0.0"));
+    case FieldType::Date:
+        return name + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+    case FieldType::Logical:
+        return name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+    case FieldType::Memo:
+        return name + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
+    case FieldType::Picture:
+        return name + QStringLiteral(" BLOB NOT NULL DEFAULT x''");
     }
     return name;
 }
@@ -92,11 +104,12 @@ void checkField(const QString& table, const FieldDef& field)
         throw TableError(table, field.name, QStringLiteral("not a valid field name"));
     const bool widthOk = field.type == FieldType::Character ? field.width >= 1 && field.width <= 254
                          : field.type == FieldType::Numeric
-                             ? field.width >= 1 && field.width <= table_values::maxNumericWidth && field.decimals >= 0
-                                   && (field.decimals == 0 || field.decimals <= field.width - 2)
+                             ? field.width >= 1 && field.width <= table_values::maxNumericWidth &&
+                                   field.decimals >= 0 && (field.decimals == 0 || field.decimals <= field.width - 2)
                              : true;
     if (!widthOk)
-        throw TableError(table, field.name, QStringLiteral("width %1,%2 not allowed").arg(field.width).arg(field.decimals));
+        throw TableError(table, field.name,
+                         QStringLiteral("width %1,%2 not allowed").arg(field.width).arg(field.decimals));
 }
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

@@ -30,13 +30,19 @@ int openWrites = 0;
 QString reasonFor(int code, sqlite3* db)
 {
     switch (code & 0xff) {
-    case SQLITE_NOTADB: return QStringLiteral("not a table");
+    case SQLITE_NOTADB:
+        return QStringLiteral("not a table");
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("in use by another user, busy too long");
-    case SQLITE_FULL: return QStringLiteral("disk full");
-    case SQLITE_READONLY: return QStringLiteral("read-only");
-    case SQLITE_CANTOPEN: return QStringLiteral("cannot be opened");
-    default: break;
+    case SQLITE_LOCKED:
+        return QStringLiteral("in use by another user, busy too long");
+    case SQLITE_FULL:
+        return QStringLiteral("disk full");
+    case SQLITE_READONLY:
+        return QStringLiteral("read-only");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("cannot be opened");
+    default:
+        break;
     }
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
 }
@@ -176,8 +182,8 @@ Query& Query::bind(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::QString: {
         const QByteArray utf8 = value.toString().toUtf8();
-        rc = sqlite3_bind_text(statement_, index, utf8.isEmpty() ? "" : utf8.constData(), utf8.size(),
-                               SQLITE_TRANSIENT);
+        rc =
+            sqlite3_bind_text(statement_, index, utf8.isEmpty() ? "" : utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
         break;
     }
     case QMetaType::Bool:
@@ -196,9 +202,9 @@ Query& Query::bind(const QVariant& value)
         break;
     }
     default:
-        rc = value.isValid() ? sqlite3_bind_text(statement_, index, value.toString().toUtf8().constData(), -1,
-                                                 SQLITE_TRANSIENT)
-                             : sqlite3_bind_null(statement_, index);
+        rc = value.isValid()
+                 ? sqlite3_bind_text(statement_, index, value.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT)
+                 : sqlite3_bind_null(statement_, index);
         break;
     }
     if (rc != SQLITE_OK)
@@ -218,8 +224,7 @@ bool Query::next()
 
 void Query::run()
 {
-    while (next()) {
-    }
+    while (next()) {}
 }
 
 QString Query::text(int column) const
@@ -237,11 +242,16 @@ QByteArray Query::blob(int column) const
 QVariant Query::value(int column) const
 {
     switch (sqlite3_column_type(statement_, column)) {
-    case SQLITE_INTEGER: return QVariant(integer(column));
-    case SQLITE_FLOAT: return QVariant(real(column));
-    case SQLITE_TEXT: return QVariant(text(column));
-    case SQLITE_BLOB: return QVariant(blob(column));
-    default: return {};
+    case SQLITE_INTEGER:
+        return QVariant(integer(column));
+    case SQLITE_FLOAT:
+        return QVariant(real(column));
+    case SQLITE_TEXT:
+        return QVariant(text(column));
+    case SQLITE_BLOB:
+        return QVariant(blob(column));
+    default:
+        return {};
     }
 }
 

@@ -49,8 +49,9 @@ QVariant storedNumber(const QString& table, const FieldDef& field, const QVarian
         text = QString::number(0.0, 'f', field.decimals);
     }
     if (text.size() > field.width)
-        throw TableError(table, field.name,
-                         QStringLiteral("value %1 does not fit width %2,%3").arg(text).arg(field.width).arg(field.decimals));
+        throw TableError(
+            table, field.name,
+            QStringLiteral("value %1 does not fit width %2,%3").arg(text).arg(field.width).arg(field.decimals));
     if (field.decimals != 0)
         return QVariant(number);
     // Whole numbers are stored as 64-bit integers.
@@ -83,7 +84,8 @@ QVariant storedDate(const QString& table, const FieldDef& field, const QVariant&
 
 // yyyy-MM-dd by hand: reading dates is on the path of every bulk read.
 // at(i) gives the i-th character's code.
-template <typename At> QDate parseDateCodes(qsizetype size, At at)
+template <typename At>
+QDate parseDateCodes(qsizetype size, At at)
 {
     if (size != 10 || at(4) != u'-' || at(7) != u'-')
         return {};
@@ -155,9 +157,6 @@ std::optional<QDate> dateFromStoredText(const char* text, qsizetype size)
     return parseDateCodes(size, [&](qsizetype i) { return char16_t(static_cast<unsigned char>(text[i])); });
 }
 
-QVariant blank(const FieldDef& field)
-{
-    return fromStored(field, toStored(QString(), field, QVariant()));
-}
+QVariant blank(const FieldDef& field) { return fromStored(field, toStored(QString(), field, QVariant())); }
 
 }  // namespace velmora::table_values

@@ -44,10 +44,7 @@ const QStringList& wordTableNames()
     return names;
 }
 
-QString findWordTable(const QString& folder, const QString& name)
-{
-    return matchingFile(Table::pathFor(folder, name));
-}
+QString findWordTable(const QString& folder, const QString& name) { return matchingFile(Table::pathFor(folder, name)); }
 
 void writeWordTable(const QString& folder, const QString& name, const QStringList& words)
 {

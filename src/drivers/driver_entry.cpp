@@ -101,17 +101,15 @@ void DriverEntryScreen::build()
     addLabelledRow(grid, 2, {.caption = QStringLiteral("Licence No."), .box = licence_});
     addLabelledRow(grid, 3, {.caption = convictionsTitle, .box = convictions_, .captionAlignment = Qt::AlignTop});
     grid->addWidget(convictionsSpell_, 3, 2, Qt::AlignTop);
-    addLabelledRow(grid, 4,
-                   {.caption = QStringLiteral("Comments / Notes:"),
-                    .box = comments_,
-                    .captionAlignment = Qt::AlignTop});
+    addLabelledRow(
+        grid, 4, {.caption = QStringLiteral("Comments / Notes:"), .box = comments_, .captionAlignment = Qt::AlignTop});
     grid->addWidget(commentsSpell_, 4, 2, Qt::AlignTop);
 
     grid->addLayout(makeSaveQuitRow(), 5, 0, 1, 3);
     connect(saveButton(), &QPushButton::clicked, this, &DriverEntryScreen::save);
 
-    chainTabOrder({name_, licence_, convictions_, convictionsSpell_, comments_, commentsSpell_, saveButton(),
-                   quitButton()});
+    chainTabOrder(
+        {name_, licence_, convictions_, convictionsSpell_, comments_, commentsSpell_, saveButton(), quitButton()});
 }
 
 QString DriverEntryScreen::enteredName() const { return trimRight(name_->text()); }

@@ -185,8 +185,8 @@ void DRIVERS::deleteDriver()
     if (recno == 0)
         return;
     storeBoxes();
-    if (ui().message(QStringLiteral("Are You Sure"), QStringLiteral("Delete Driver"), Buttons::YesNo, Icon::Exclamation)
-        != Answer::Yes)
+    if (ui().message(QStringLiteral("Are You Sure"), QStringLiteral("Delete Driver"), Buttons::YesNo,
+                     Icon::Exclamation) != Answer::Yes)
         return;
     const int row = list_->currentIndex().row();
     runReported(objectName(), [&] {

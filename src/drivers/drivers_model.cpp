@@ -18,7 +18,6 @@ const Column columns[] = {{"Driver", schema::field::NAMEREF, false},
                           {"Comments", schema::field::COMMENTS, true}};
 const int memoLimit = 250;
 
-
 }  // namespace
 
 void DriversModel::refresh(const Table& veldrive)
@@ -41,7 +40,10 @@ int DriversModel::rowOf(qint64 recno) const
 
 int DriversModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
-int DriversModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(std::size(columns)); }
+int DriversModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(std::size(columns));
+}
 
 QVariant DriversModel::data(const QModelIndex& index, int role) const
 {

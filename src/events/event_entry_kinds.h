@@ -7,16 +7,16 @@ namespace velmora {
 // How a screen of the event entry family proposes its renewal.
 enum class RenewalAid {
     None,
-    YearAfterDate,    // Renewal := Date + 365 days whenever Date loses the focus
-    TaxMonths,        // "+6mth" and "+12mth"
+    YearAfterDate,  // Renewal := Date + 365 days whenever Date loses the focus
+    TaxMonths,  // "+6mth" and "+12mth"
     ServiceIntervals  // two months and two distance buttons from the vehicle's intervals
 };
 
 // What differs between the ten event entry screens.
 struct EventEntryKind {
-    QString name;         // the screen's system name, its objectName
+    QString name;  // the screen's system name, its objectName
     QString caption;
-    QString eventType;    // ETYPE written
+    QString eventType;  // ETYPE written
     bool adding = false;
     QString dateLabel;
     QString renewalLabel;  // empty: the screen has no renewal field

@@ -19,9 +19,7 @@
 namespace velmora {
 
 RecordEntryScreen::RecordEntryScreen(const QString& name, const QString& caption, bool adding, QWidget* parent)
-    : Screen(name, caption, parent),
-      adding_(adding),
-      save_(makeButton(QStringLiteral("Save"), u'S', this)),
+    : Screen(name, caption, parent), adding_(adding), save_(makeButton(QStringLiteral("Save"), u'S', this)),
       quit_(new CloseButton(this))
 {
     save_->setAutoDefault(false);

@@ -230,9 +230,9 @@ bool EventEntryScreen::entryComplete()
         refuse(kind_.renewalMissingMessage(), renewal_->box());
         return false;
     }
-    return numberFits(mileage_, QStringLiteral("Mileage"))
-           && numberFits(nextMileage_, QStringLiteral("Next Service at Mileage"))
-           && numberFits(cost_, QStringLiteral("Total Cost"));
+    return numberFits(mileage_, QStringLiteral("Mileage")) &&
+           numberFits(nextMileage_, QStringLiteral("Next Service at Mileage")) &&
+           numberFits(cost_, QStringLiteral("Total Cost"));
 }
 
 bool EventEntryScreen::keyChanged() const { return date_->box()->date() != loadedDate_; }

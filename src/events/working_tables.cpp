@@ -17,8 +17,8 @@ QString workingPath(const QString& name) { return Table::pathFor(pv().tempdir, n
 
 const QStringList& workingTableNames()
 {
-    static const QStringList names{motWorkingTable,       taxWorkingTable,     serviceWorkingTable,
-                                   incidentWorkingTable,  insuranceWorkingTable, driverWorkingTable};
+    static const QStringList names{motWorkingTable,      taxWorkingTable,       serviceWorkingTable,
+                                   incidentWorkingTable, insuranceWorkingTable, driverWorkingTable};
     return names;
 }
 
@@ -28,11 +28,11 @@ QString newestFirstKey(const QString& dateField)
     // blanks and '#' (which sorts before the digits) followed by the
     // negative count offset into eleven digits, so the later it is the
     // smaller its key. The empty date gets '~', after every digit.
-    const QString days = QStringLiteral("CAST(julianday('2099-12-31') - julianday(") + dateField
-                         + QStringLiteral(") AS INTEGER)");
-    return QStringLiteral("CASE WHEN ") + dateField + QStringLiteral(" = '' THEN '~~~~~~~~~~~~' WHEN ") + dateField
-           + QStringLiteral(" <= '2099-12-31' THEN printf('%12d', ") + days
-           + QStringLiteral(") ELSE printf('           #%011d', 100000000000 + ") + days + QStringLiteral(") END");
+    const QString days =
+        QStringLiteral("CAST(julianday('2099-12-31') - julianday(") + dateField + QStringLiteral(") AS INTEGER)");
+    return QStringLiteral("CASE WHEN ") + dateField + QStringLiteral(" = '' THEN '~~~~~~~~~~~~' WHEN ") + dateField +
+           QStringLiteral(" <= '2099-12-31' THEN printf('%12d', ") + days +
+           QStringLiteral(") ELSE printf('           #%011d', 100000000000 + ") + days + QStringLiteral(") END");
 }
 
 TableDef workingTableDef(const QString& name)
@@ -109,10 +109,9 @@ void WorkingTables::load(const QString& vehicleCode, const Table& velevent, cons
                     types.append(type);
             }
             const QString prefix = types.size() == 1 ? vehicleCode + types.front().toString() : vehicleCode;
-            table->refillFrom(velevent, {.tag = schema::tag::VELEVNT1,
-                                         .keyPrefix = prefix,
-                                         .field = schema::field::ETYPE,
-                                         .values = types});
+            table->refillFrom(
+                velevent,
+                {.tag = schema::tag::VELEVNT1, .keyPrefix = prefix, .field = schema::field::ETYPE, .values = types});
         }
     }
 }

@@ -42,10 +42,7 @@ QString checkedKinds(const SummarySelection& selection)
     return names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", "));
 }
 
-QString mileageText(double mileage)
-{
-    return mileage == 0 ? QString() : QString::number(qint64(mileage));
-}
+QString mileageText(double mileage) { return mileage == 0 ? QString() : QString::number(qint64(mileage)); }
 
 }  // namespace
 
@@ -60,9 +57,8 @@ Report PRNALLASSET(const SummarySelection& selection, const RegisterHeading& hea
 
     // Widths in millimetres of a portrait page: a date column takes a marked
     // (bold) date on one line, the registration column its heading.
-    QVector<ReportColumn> columns{{QStringLiteral("Registration"), 25},
-                                  {QStringLiteral("Maker"), 24},
-                                  {QStringLiteral("Model"), 23}};
+    QVector<ReportColumn> columns{
+        {QStringLiteral("Registration"), 25}, {QStringLiteral("Maker"), 24}, {QStringLiteral("Model"), 23}};
     for (const DateColumn& column : dateColumns)
         columns.append({QString::fromLatin1(column.heading), 23});
     columns.append({QStringLiteral("Next Mileage"), 16, Qt::AlignRight});

@@ -30,10 +30,14 @@ RecordFilter summaryFilter(const SummarySelection& selection)
 QDate periodEnd(SummaryPeriod period, const QDate& today)
 {
     switch (period) {
-    case SummaryPeriod::ThisMonth: return NEXT_MONTH(today);
-    case SummaryPeriod::NextMonth: return NEXT_MONTH(NEXT_MONTH(today));
-    case SummaryPeriod::ThisWeek: return PREV_MONDAY(today).addDays(7);
-    case SummaryPeriod::NextWeek: return PREV_MONDAY(today).addDays(14);
+    case SummaryPeriod::ThisMonth:
+        return NEXT_MONTH(today);
+    case SummaryPeriod::NextMonth:
+        return NEXT_MONTH(NEXT_MONTH(today));
+    case SummaryPeriod::ThisWeek:
+        return PREV_MONDAY(today).addDays(7);
+    case SummaryPeriod::NextWeek:
+        return PREV_MONDAY(today).addDays(14);
     }
     return {};
 }

@@ -9,7 +9,7 @@ namespace velmora {
 // What the Vehicle Summary Report selects: the renewal range (either end may
 // be empty, an open end) and which of the next dates are considered.
 struct SummarySelection {
-    QDate renewDate;    // RENEWDATE, "From"
+    QDate renewDate;  // RENEWDATE, "From"
     QDate renewDateTo;  // RENEWDATETO, "To"
     bool checkMot = true;
     bool checkTax = true;

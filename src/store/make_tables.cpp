@@ -42,7 +42,8 @@ BoxTexts boxTexts(const QString& table)
     if (table == schema::table::VELASSET)
         return {QStringLiteral("VELASSET..."), packing, {}};
     if (table == schema::table::VELATT)
-        return {QStringLiteral("VELATT..."), QStringLiteral("Packing VELATT..."),
+        return {QStringLiteral("VELATT..."),
+                QStringLiteral("Packing VELATT..."),
                 {QStringLiteral("Indexing VELATT..."), QStringLiteral("Indexing VELATT1...")}};
     return {table + QStringLiteral("..."), {}, {}};
 }
@@ -70,7 +71,8 @@ void requireRegisterFields(const Table& table, const QString& path, const schema
             return field.name.compare(needed.name, Qt::CaseInsensitive) == 0;
         });
         if (found == fields.end())
-            throw ProgramError(shownPath(path) + QStringLiteral(": field ") + needed.name + QStringLiteral(" is missing"),
+            throw ProgramError(shownPath(path) + QStringLiteral(": field ") + needed.name +
+                                   QStringLiteral(" is missing"),
                                table.name() + u'.' + needed.name, TableEngineError);
         if (found->type != needed.type)
             throw ProgramError(shownPath(path) + QStringLiteral(": field ") + needed.name +
@@ -93,8 +95,8 @@ std::unique_ptr<Table> openChecked(const QString& path, OpenMode mode, const sch
 
 // Everything the run reads, opened before anything is written.
 struct OpenedRegister {
-    std::unique_ptr<Database> database;            // null: to be created
-    std::vector<std::unique_ptr<Table>> tables;    // per register table; null: to be created
+    std::unique_ptr<Database> database;  // null: to be created
+    std::vector<std::unique_ptr<Table>> tables;  // per register table; null: to be created
     std::vector<std::unique_ptr<Table>> defaults;  // per register table; null: none to copy
 };
 
@@ -143,8 +145,8 @@ void fillSystemCodes(Table& velpm, Table* defaults)
         velpm.deleteRecord();
         velpm.appendMany(defaults->rows());
         for (const Record& row : velpm.rows()) {
-            if (row.text(schema::field::DESIGNATOR) == schema::setting::designator
-                && row.text(schema::field::CODE) == schema::setting::structureVersion) {
+            if (row.text(schema::field::DESIGNATOR) == schema::setting::designator &&
+                row.text(schema::field::CODE) == schema::setting::structureVersion) {
                 velpm.goRecord(row.recno());
                 velpm.replace(schema::field::DESCRIP, schema::kStructure100);
                 break;

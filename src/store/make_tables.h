@@ -18,7 +18,7 @@ public:
 
 enum class MakeTablesResult {
     Done,
-    Locked,          // another run holds the lock file; nothing was changed
+    Locked,  // another run holds the lock file; nothing was changed
     LockNotCreated,  // the lock file could not be created; nothing was changed
 };
 

@@ -13,9 +13,9 @@
 #include "schema.h"
 #include "ui.h"
 #include "widgets_buttons.h"
+#include "widgets_heading.h"
 #include "widgets_labelled_row.h"
 #include "widgets_text_box.h"
-#include "widgets_heading.h"
 
 namespace velmora {
 
@@ -45,7 +45,10 @@ const QVector<BoxLabel>& boxLabels()
     return labels;
 }
 
-void showUnableToLock() { ui().message(QStringLiteral("Unable to Lock System"), QStringLiteral("Error"), Buttons::Ok, Icon::None); }
+void showUnableToLock()
+{
+    ui().message(QStringLiteral("Unable to Lock System"), QStringLiteral("Error"), Buttons::Ok, Icon::None);
+}
 
 }  // namespace
 

@@ -12,8 +12,8 @@ namespace velmora {
 // title and report logo, from the header table VELPJ.
 struct RegisterHeading {
     QString number;  // without trailing blanks
-    QString title;   // without trailing blanks
-    QImage logo;     // null when there is none or it cannot be read
+    QString title;  // without trailing blanks
+    QImage logo;  // null when there is none or it cannot be read
 };
 
 // The header row of the register numbered `number` in velpj (the cursor is

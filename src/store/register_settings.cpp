@@ -4,12 +4,12 @@
 
 #include "date_text.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
 #include "ui.h"
-#include "register_tables.h"
 
 namespace velmora {
 
@@ -77,8 +77,8 @@ void RELOAD_PROJECT(Table* velpjGiven, Table* velpmGiven)
 
     v.backupwarning = GETFLAGBYREF(*velpm, schema::setting::designator, schema::setting::backup);
     v.autoids = GETFLAGBYREF(*velpm, schema::setting::designator, schema::setting::autoIds);
-    v.americanDates = GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::dateOrder)
-                          .startsWith(QLatin1String("US"));
+    v.americanDates =
+        GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::dateOrder).startsWith(QLatin1String("US"));
 
     const QString lastBackup = trimRight(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::backup));
     if (v.backupwarning && backupIsOverdue(lastBackup, ui().today()) && installedReminder())
@@ -87,8 +87,7 @@ void RELOAD_PROJECT(Table* velpjGiven, Table* velpmGiven)
     v.warningperiod = codeNumber(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::warningPeriod));
     if (v.warningperiod < 1)
         v.warningperiod = 14;
-    v.warningdistance =
-        codeNumber(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::warningDistance));
+    v.warningdistance = codeNumber(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::warningDistance));
     if (v.warningdistance < 1)
         v.warningdistance = 1000;
 }

@@ -102,12 +102,12 @@ inline const QString HDATE = QStringLiteral("HDATE");
 namespace setting {
 inline const QString designator = QStringLiteral("0");
 inline const QString structureVersion = QStringLiteral("-1");  // text: the structure, "1.00", "1.01"
-inline const QString workingDays = QStringLiteral("-2");       // text: the days off, "SAT,SUN,"
-inline const QString warningPeriod = QStringLiteral("-3");     // text: days
-inline const QString warningDistance = QStringLiteral("-4");   // text: miles or km
-inline const QString backup = QStringLiteral("BK");            // flag: warn when not backed up; text: last back-up
-inline const QString autoIds = QStringLiteral("AI");           // flag: automatic vehicle codes
-inline const QString dateOrder = QStringLiteral("DT");         // text: "UK" or "US"
+inline const QString workingDays = QStringLiteral("-2");  // text: the days off, "SAT,SUN,"
+inline const QString warningPeriod = QStringLiteral("-3");  // text: days
+inline const QString warningDistance = QStringLiteral("-4");  // text: miles or km
+inline const QString backup = QStringLiteral("BK");  // flag: warn when not backed up; text: last back-up
+inline const QString autoIds = QStringLiteral("AI");  // flag: automatic vehicle codes
+inline const QString dateOrder = QStringLiteral("DT");  // text: "UK" or "US"
 }  // namespace setting
 
 // Register structure versions this program knows.

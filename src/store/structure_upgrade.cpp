@@ -10,11 +10,11 @@
 #include "lock_file.h"
 #include "program_variables.h"
 #include "register_container.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
-#include "register_tables.h"
 
 namespace velmora {
 

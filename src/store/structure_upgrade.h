@@ -48,7 +48,7 @@ public:
 enum class StructureUpgradeResult {
     Completed,
     Locked,  // "LOCKED.DCT" was present or could not be taken; nothing changed
-    InUse,   // another process has the register open; nothing changed
+    InUse,  // another process has the register open; nothing changed
 };
 
 // Brings the register in folder (ending in '/') up to the program's

@@ -38,8 +38,7 @@ bool HttpClient::fetch(const QUrl& url, qint64 limit, const Sink& sink, const Pr
     sinkRefused_ = false;
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https")) {
-        errorText_ = QStringLiteral("The address %1 is not an http:// or https:// address.")
-                         .arg(url.toDisplayString());
+        errorText_ = QStringLiteral("The address %1 is not an http:// or https:// address.").arg(url.toDisplayString());
         return false;
     }
 

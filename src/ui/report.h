@@ -28,28 +28,28 @@ struct ReportColumn {
 
 struct ReportBlock {
     enum class Kind {
-        Title,   // a bold line opening a section
-        Text,    // a paragraph, wrapped to the page width
+        Title,  // a bold line opening a section
+        Text,  // a paragraph, wrapped to the page width
         Fields,  // label and value pairs in two columns; values wrap
-        Image,   // a picture scaled to fit maxSizeMm, keeping proportions
-        Table,   // rows under column headings; the headings repeat after a page break; cells wrap
-        Space,   // vertical space of spaceMm
+        Image,  // a picture scaled to fit maxSizeMm, keeping proportions
+        Table,  // rows under column headings; the headings repeat after a page break; cells wrap
+        Space,  // vertical space of spaceMm
     };
 
     Kind kind = Kind::Text;
-    QString text;                              // Title, Text
-    QVector<QPair<QString, QString>> fields;   // Fields: label, value
-    QImage image;                              // Image
-    QSizeF maxSizeMm;                          // Image
-    QVector<ReportColumn> columns;             // Table
-    QVector<QVector<ReportCell>> rows;         // Table: one cell per column
-    qreal spaceMm = 0;                         // Space
+    QString text;  // Title, Text
+    QVector<QPair<QString, QString>> fields;  // Fields: label, value
+    QImage image;  // Image
+    QSizeF maxSizeMm;  // Image
+    QVector<ReportColumn> columns;  // Table
+    QVector<QVector<ReportCell>> rows;  // Table: one cell per column
+    qreal spaceMm = 0;  // Space
 };
 
 struct Report {
-    QString title;             // first heading line, the preview's window title, the PDF's title
+    QString title;  // first heading line, the preview's window title, the PDF's title
     QStringList headingLines;  // further heading lines under the title on every page
-    QImage logo;               // at the heading's right, scaled keeping proportions; may be null
+    QImage logo;  // at the heading's right, scaled keeping proportions; may be null
     QVector<ReportBlock> blocks;
 
     void addTitle(const QString& text) { blocks.append(block(ReportBlock::Kind::Title, text)); }

@@ -104,8 +104,7 @@ QVector<WrappedLine> wrapText(const QString& text, const QFont& font, TextWidths
 // Runs the report's blocks down the pages of a ReportLayout.
 class ReportFlow {
 public:
-    ReportFlow(ReportLayout& layout, const Report& report)
-        : out_(layout), report_(report)
+    ReportFlow(ReportLayout& layout, const Report& report) : out_(layout), report_(report)
     {
         for (int role = 0; role < ReportLayout::FontRoleCount; ++role)
             widths_.emplace_back(out_.fonts_[role]);
@@ -223,8 +222,7 @@ private:
     }
 
     // Draws lines [first, first + count) of every cell in a band starting at y_.
-    void drawBand(const QVector<RowCell>& cells, int first, int count, qreal lineHeight, qreal paddingY,
-                  bool ruleBelow)
+    void drawBand(const QVector<RowCell>& cells, int first, int count, qreal lineHeight, qreal paddingY, bool ruleBelow)
     {
         const qreal height = count * lineHeight + 2 * paddingY;
         for (const RowCell& cell : cells) {
@@ -317,7 +315,9 @@ private:
         switch (block.kind) {
         case ReportBlock::Kind::Table: {
             const TableCells table = tableCells(block.columns);
-            const qreal first = block.rows.isEmpty() ? 0 : firstPieceHeight(rowCells(table, block.rows.first()), cellPaddingY, table.headerHeight);
+            const qreal first = block.rows.isEmpty() ? 0
+                                                     : firstPieceHeight(rowCells(table, block.rows.first()),
+                                                                        cellPaddingY, table.headerHeight);
             return table.headerHeight + first;
         }
         case ReportBlock::Kind::Fields:
@@ -460,8 +460,8 @@ private:
         QVector<RowCell> cells;
         for (int c = 0; c < table.columns.size(); ++c) {
             const ReportCell cell = c < row.size() ? row[c] : ReportCell{};
-            cells.append(tableCell(table, c, cell.text, cell.marked ? ReportLayout::BodyBold : ReportLayout::Body,
-                                   cell.marked));
+            cells.append(
+                tableCell(table, c, cell.text, cell.marked ? ReportLayout::BodyBold : ReportLayout::Body, cell.marked));
         }
         return cells;
     }

@@ -87,10 +87,7 @@ void placePreview(QDialog& dialog, const QPageLayout& pageLayout)
 }  // namespace
 
 ReportPreview::ReportPreview(const Report& report, const QString& printerName, QWidget* parent)
-    : QDialog(parent),
-      report_(report),
-      printerName_(printerName),
-      pageLayout_(printerPage(printerName, report.title)),
+    : QDialog(parent), report_(report), printerName_(printerName), pageLayout_(printerPage(printerName, report.title)),
       layout_(std::make_unique<ReportLayout>(report, reportContentSizeMm(pageLayout_)))
 {
     setObjectName(QStringLiteral("reportPreview"));

@@ -20,9 +20,7 @@ const QColor shadow(64, 64, 64);
 }  // namespace
 
 ReportPageView::ReportPageView(const ReportLayout& layout, const QPageLayout& pageLayout, QWidget* parent)
-    : QAbstractScrollArea(parent),
-      layout_(layout),
-      sheetMm_(pageLayout.fullRect(QPageLayout::Millimeter).size()),
+    : QAbstractScrollArea(parent), layout_(layout), sheetMm_(pageLayout.fullRect(QPageLayout::Millimeter).size()),
       contentOriginMm_(pageLayout.paintRect(QPageLayout::Millimeter).topLeft())
 {
     setObjectName(QStringLiteral("reportPages"));
@@ -46,8 +44,8 @@ QRectF ReportPageView::sheetRect(int index) const
 {
     const QSizeF sheet = sheetSize();
     const qreal width = viewport()->width();
-    const qreal x = sheet.width() + 2 * gap <= width ? (width - sheet.width()) / 2
-                                                     : gap - horizontalScrollBar()->value();
+    const qreal x =
+        sheet.width() + 2 * gap <= width ? (width - sheet.width()) / 2 : gap - horizontalScrollBar()->value();
     // On whole pixels, so that a page looks the same wherever it is scrolled to.
     return {QPointF(std::floor(x), std::floor(gap + index * pageStep() - verticalScrollBar()->value())), sheet};
 }
@@ -151,8 +149,7 @@ void ReportPageView::paintEvent(QPaintEvent* event)
     const qreal pixelsPerMmX = viewport()->logicalDpiX() / 25.4 * zoom_;
     const qreal pixelsPerMmY = viewport()->logicalDpiY() / 25.4 * zoom_;
     const qreal top = verticalScrollBar()->value() + area.top() - gap;
-    for (int index = std::clamp(int(std::floor(top / pageStep())), 0, pageCount() - 1); index < pageCount();
-         ++index) {
+    for (int index = std::clamp(int(std::floor(top / pageStep())), 0, pageCount() - 1); index < pageCount(); ++index) {
         const QRectF sheet = sheetRect(index);
         if (sheet.top() > area.bottom())
             break;

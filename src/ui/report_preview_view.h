@@ -53,8 +53,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    QSizeF sheetSize() const;         // pixels, at the current zoom
-    qreal pageStep() const;           // from one page's top to the next one's
+    QSizeF sheetSize() const;  // pixels, at the current zoom
+    qreal pageStep() const;  // from one page's top to the next one's
     qreal fittingZoom() const;
     void applyZoom(qreal zoom);
     void updateScrollBars();

@@ -21,8 +21,7 @@ const QString accessError = QStringLiteral("ERROR ACCESSING PRINTER");
 // Names the document, lays the report out for the printer's page (unless
 // laidOut was made for that page already) and paints every page. True when
 // all pages were painted and the printer reports no failure.
-bool paintOnPrinter(const Report& report, const ReportLayout* laidOut, QPrinter& printer,
-                    const QPageLayout& pageLayout)
+bool paintOnPrinter(const Report& report, const ReportLayout* laidOut, QPrinter& printer, const QPageLayout& pageLayout)
 {
     printer.setDocName(report.title);
     printer.setCreator(QStringLiteral("Velmora"));

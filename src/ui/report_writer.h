@@ -34,8 +34,7 @@ QImage renderReportPage(const Report& report, int pageIndex, int dpi = 96,
 // default printer). A print that fails (no such printer, the printer cannot
 // be opened, the spooler refuses) is reported as "ERROR ACCESSING PRINTER",
 // which shows the printing message; returns false then.
-bool printReport(const Report& report, const QString& printerName,
-                 const QPageLayout& pageLayout = reportPageLayout());
+bool printReport(const Report& report, const QString& printerName, const QPageLayout& pageLayout = reportPageLayout());
 // The same, painting laidOut when it was made for the printer's page.
 bool printReport(const Report& report, const ReportLayout* laidOut, const QString& printerName,
                  const QPageLayout& pageLayout = reportPageLayout());

@@ -99,10 +99,7 @@ bool TextControl::hasSelection() const
     return rich_ && rich_->textCursor().hasSelection();
 }
 
-bool TextControl::mayCopy() const
-{
-    return hasSelection() && !(line_ && line_->echoMode() != QLineEdit::Normal);
-}
+bool TextControl::mayCopy() const { return hasSelection() && !(line_ && line_->echoMode() != QLineEdit::Normal); }
 
 bool TextControl::mayPaste() const
 {

@@ -26,10 +26,7 @@ bool holds(const QWidget* part, const QWidget* widget)
 }
 
 // Shown and enabled in its window as the window stands now.
-bool inReach(const QWidget* control)
-{
-    return control->isVisibleTo(control->window()) && control->isEnabled();
-}
+bool inReach(const QWidget* control) { return control->isVisibleTo(control->window()) && control->isEnabled(); }
 
 // The button of the buttons sharing key that Alt plus the key presses now:
 // the one whose part is the innermost holding the focus; none when two

@@ -26,7 +26,8 @@ void fitColumnsToContents(QTableView& list, int maxCharacters)
         int width = header.sectionSizeHint(column);
         for (int row = 0; row < rows; ++row)
             width = qMax(width, list.sizeHintForIndex(model->index(row, column)).width() + room);
-        header.resizeSection(column, qBound(header.minimumSectionSize(), width, qMax(widest, header.sectionSizeHint(column))));
+        header.resizeSection(column,
+                             qBound(header.minimumSectionSize(), width, qMax(widest, header.sectionSizeHint(column))));
     }
 }
 

@@ -131,7 +131,8 @@ CalendarButton::CalendarButton(DateBox* box, QWidget* parent)
     connect(this, &QAbstractButton::clicked, box, &DateBox::pickFromCalendar);
 }
 
-DateField::DateField(QWidget* parent) : QWidget(parent), box_(new DateBox(this)), button_(new CalendarButton(box_, this))
+DateField::DateField(QWidget* parent)
+    : QWidget(parent), box_(new DateBox(this)), button_(new CalendarButton(box_, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

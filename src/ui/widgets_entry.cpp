@@ -38,7 +38,8 @@ bool typesText(const QKeyEvent* event)
 
 void prepareOverwrite(QLineEdit* edit, const QKeyEvent* event)
 {
-    if (overwriteTyping() && typesText(event) && !edit->hasSelectedText() && edit->cursorPosition() < edit->text().size())
+    if (overwriteTyping() && typesText(event) && !edit->hasSelectedText() &&
+        edit->cursorPosition() < edit->text().size())
         edit->cursorForward(true, static_cast<int>(event->text().size()));
 }
 

@@ -13,7 +13,7 @@ namespace velmora {
 struct LabelledRow {
     QString caption;
     QWidget* box = nullptr;  // what stands beside the caption
-    QChar key = {};          // the caption's access key; none when null
+    QChar key = {};  // the caption's access key; none when null
     // What the caption names, when box holds several controls (a box with
     // its picker): box itself when null.
     QWidget* buddy = nullptr;

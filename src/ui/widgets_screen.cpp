@@ -8,8 +8,7 @@
 
 namespace velmora {
 
-Screen::Screen(const QString& name, const QString& caption, QWidget* parent, WindowControls controls)
-    : QDialog(parent)
+Screen::Screen(const QString& name, const QString& caption, QWidget* parent, WindowControls controls) : QDialog(parent)
 {
     setObjectName(name);
     setWindowTitle(caption);

@@ -41,8 +41,10 @@ QSize TextBox::sizeHint() const
     QStyleOptionFrame option;
     initStyleOption(&option);
     // Room for n capital letters, the margins and the cursor.
-    const int textWidth = fontMetrics().horizontalAdvance(QString(widthChars_, u'X')) + margins.left() + margins.right() + 4;
-    hint.setWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(textWidth, hint.height()), this).width());
+    const int textWidth =
+        fontMetrics().horizontalAdvance(QString(widthChars_, u'X')) + margins.left() + margins.right() + 4;
+    hint.setWidth(
+        style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(textWidth, hint.height()), this).width());
     return hint;
 }
 

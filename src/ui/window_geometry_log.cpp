@@ -22,11 +22,11 @@ QJsonObject describe(const QWidget& window)
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isVisible() || button->window() != &window)
             continue;
-        buttons.append(QJsonObject{
-            {QStringLiteral("text"), button->text()},
-            {QStringLiteral("name"), button->objectName()},
-            {QStringLiteral("tip"), button->toolTip()},
-            {QStringLiteral("rect"), rectangle(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))}});
+        buttons.append(
+            QJsonObject{{QStringLiteral("text"), button->text()},
+                        {QStringLiteral("name"), button->objectName()},
+                        {QStringLiteral("tip"), button->toolTip()},
+                        {QStringLiteral("rect"), rectangle(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))}});
     }
     const QScreen* screen = window.screen();
     return QJsonObject{{QStringLiteral("title"), window.windowTitle()},
@@ -61,9 +61,9 @@ private:
         QSaveFile file(path_);
         if (!file.open(QIODevice::WriteOnly))
             return;
-        file.write(QJsonDocument(QJsonObject{{QStringLiteral("serial"), ++serial_},
-                                             {QStringLiteral("windows"), windows}})
-                       .toJson(QJsonDocument::Compact));
+        file.write(
+            QJsonDocument(QJsonObject{{QStringLiteral("serial"), ++serial_}, {QStringLiteral("windows"), windows}})
+                .toJson(QJsonDocument::Compact));
         if (file.commit())
             written_ = windows;
     }

@@ -128,10 +128,9 @@ void ONLINEUPDATE::downloadAndInstall(const VersionDocument& document)
         return;
     }
     HttpClient client;
-    const bool received = client.fetch(updateArchiveUrl(document), limit.bytes, download.sink(),
-                                       [this](qint64 bytes, qint64 total) {
-                                           progress_->showProgress(bytes, total, ui().timeOfDay());
-                                       });
+    const bool received =
+        client.fetch(updateArchiveUrl(document), limit.bytes, download.sink(),
+                     [this](qint64 bytes, qint64 total) { progress_->showProgress(bytes, total, ui().timeOfDay()); });
     message_->clear();
     if (!received) {
         if (client.tooLarge())

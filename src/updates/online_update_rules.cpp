@@ -21,7 +21,7 @@ UpdateVerdict updateVerdict(const VersionDocument& document)
     const QString published = document.version + document.subver;
     const QString running = withoutBlanks(pv().version) + pv().subver;
     return QString::compare(published, running, Qt::CaseSensitive) > 0 ? UpdateVerdict::Available
-                                                                        : UpdateVerdict::UpToDate;
+                                                                       : UpdateVerdict::UpToDate;
 }
 
 QString updateArchiveName(const VersionDocument& document)

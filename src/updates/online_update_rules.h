@@ -10,8 +10,8 @@ namespace velmora {
 // What the version document means for the running program.
 enum class UpdateVerdict {
     NoInformation,  // no product named
-    WrongProduct,   // a product whose name does not begin with the program's own
-    UpToDate,       // the published version is not newer
+    WrongProduct,  // a product whose name does not begin with the program's own
+    UpToDate,  // the published version is not newer
     Available,
 };
 

@@ -16,7 +16,8 @@ const QString toldKey = QStringLiteral("told");
 
 bool RefusedUpdate::isSameFile(const QFileInfo& file) const
 {
-    return file.isFile() && file.size() == size && file.lastModified().toMSecsSinceEpoch() == modified.toMSecsSinceEpoch();
+    return file.isFile() && file.size() == size &&
+           file.lastModified().toMSecsSinceEpoch() == modified.toMSecsSinceEpoch();
 }
 
 QString refusedUpdatePath(const QString& programFolder) { return programFolder + QStringLiteral("VelmoraUpdater.REF"); }

@@ -17,8 +17,8 @@ namespace velmora {
 struct RefusedUpdate {
     qint64 size = -1;
     QDateTime modified;
-    QString reason;      // in words a user can read
-    bool told = false;   // the user has seen it
+    QString reason;  // in words a user can read
+    bool told = false;  // the user has seen it
 
     // The file at `file` is still the one that was refused.
     bool isSameFile(const QFileInfo& file) const;

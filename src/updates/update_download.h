@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QTemporaryFile>
 #include <QString>
+#include <QTemporaryFile>
 
 #include "http_client.h"
 

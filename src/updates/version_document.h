@@ -12,9 +12,9 @@ namespace velmora {
 struct VersionDocument {
     QString product;  // "PRODUCT:"
     QString version;  // "VERSION:"
-    QString subver;   // "SUBVER :" (the blank before the colon belongs to the key)
-    QString sha256;   // "SHA-256:": the update archive's digest in hex
-    QString size{};   // "ZIPSIZE:": the update archive's size in bytes, when given
+    QString subver;  // "SUBVER :" (the blank before the colon belongs to the key)
+    QString sha256;  // "SHA-256:": the update archive's digest in hex
+    QString size{};  // "ZIPSIZE:": the update archive's size in bytes, when given
 
     bool operator==(const VersionDocument&) const = default;
 };

@@ -18,6 +18,7 @@
 #include "assets_tabs.h"
 #include "editproj_logo.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "roll_up.h"
 #include "schema.h"
 #include "spell_check_hook.h"
@@ -28,7 +29,6 @@
 #include "widgets_text_box.h"
 #include "window_state.h"
 #include "working_tables.h"
-#include "register_tables.h"
 
 namespace velmora {
 
@@ -246,10 +246,11 @@ void ASSETS::placeWindow()
     int columns = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
     for (int i = 0; i < model_->columnCount(); ++i)
         columns += grid_->columnWidth(i);
-    const int rows = grid_->horizontalHeader()->sizeHint().height() + 20 * grid_->verticalHeader()->defaultSectionSize() +
+    const int rows = grid_->horizontalHeader()->sizeHint().height() +
+                     20 * grid_->verticalHeader()->defaultSectionSize() +
                      grid_->horizontalScrollBar()->sizeHint().height() + 2 * grid_->frameWidth();
-    const QSize natural = sizeHint() + QSize(qMax(0, columns - grid_->sizeHint().width()),
-                                             qMax(0, rows - grid_->sizeHint().height()));
+    const QSize natural =
+        sizeHint() + QSize(qMax(0, columns - grid_->sizeHint().width()), qMax(0, rows - grid_->sizeHint().height()));
     openFillingWhenTooSmall(*this, natural);
 }
 

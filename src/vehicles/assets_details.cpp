@@ -79,7 +79,8 @@ void ASSETS::showTab(TabPage& page, qint64 currentRecno)
 void ASSETS::findRegistration(const QString& text)
 {
     // Only the record number is needed: one field is read, not the record.
-    const QVector<Record> found = velasset_->rowsWithFields({schema::field::CODE}, schema::tag::VELASS3, text.trimmed(), 1);
+    const QVector<Record> found =
+        velasset_->rowsWithFields({schema::field::CODE}, schema::tag::VELASS3, text.trimmed(), 1);
     if (!found.isEmpty()) {
         const int row = model_->rowOf(found.front().recno());
         if (row >= 0)

@@ -6,6 +6,9 @@
 
 namespace velmora {
 
-AssetsEntryScreens AssetsEntryScreens::standard() { return {showAddVehicle, showEditVehicle, showEventEntry, showUserEntry}; }
+AssetsEntryScreens AssetsEntryScreens::standard()
+{
+    return {showAddVehicle, showEditVehicle, showEventEntry, showUserEntry};
+}
 
 }  // namespace velmora

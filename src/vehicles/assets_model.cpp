@@ -19,12 +19,12 @@ struct ColumnDef {
 
 // The columns in display order; the vehicle code is not shown.
 const ColumnDef columns[AssetsModel::ColumnCount] = {
-    {"Reg No.", schema::field::REGNO},          {"V.I.N.", schema::field::VIN},
-    {"Maker", schema::field::MANUFACT},         {"Model", schema::field::MODEL},
-    {"Mileage", schema::field::MILEAGE},        {"Vehicle Type", schema::field::CARTYPE},
-    {"Supplier", schema::field::SUPPLIER},      {"Power Type", schema::field::POWERTYPE},
-    {"Next MOT", schema::field::NEXTMOT},       {"Next TAX", schema::field::NEXTTAX},
-    {"Next Service", schema::field::NEXTSRV},   {"Next Insurance", schema::field::NEXTINS},
+    {"Reg No.", schema::field::REGNO},           {"V.I.N.", schema::field::VIN},
+    {"Maker", schema::field::MANUFACT},          {"Model", schema::field::MODEL},
+    {"Mileage", schema::field::MILEAGE},         {"Vehicle Type", schema::field::CARTYPE},
+    {"Supplier", schema::field::SUPPLIER},       {"Power Type", schema::field::POWERTYPE},
+    {"Next MOT", schema::field::NEXTMOT},        {"Next TAX", schema::field::NEXTTAX},
+    {"Next Service", schema::field::NEXTSRV},    {"Next Insurance", schema::field::NEXTINS},
     {"Next Mileage", schema::field::NXTMILEAGE},
 };
 
@@ -104,8 +104,8 @@ AssetsModel::Row AssetsModel::rowFrom(const Record& listedVehicle) const
     texts.squeeze();
     row.texts = std::move(texts);
     const ColourFields& f = colourFields_;
-    row.status = {values.at(f.disposed).toDate(), values.at(f.nextMot).toDate(), values.at(f.nextTax).toDate(),
-                  values.at(f.nextIns).toDate(),  values.at(f.nextSrv).toDate(), values.at(f.mileage).toDouble(),
+    row.status = {values.at(f.disposed).toDate(),    values.at(f.nextMot).toDate(), values.at(f.nextTax).toDate(),
+                  values.at(f.nextIns).toDate(),     values.at(f.nextSrv).toDate(), values.at(f.mileage).toDouble(),
                   values.at(f.nxtMileage).toDouble()};
     return row;
 }
@@ -193,7 +193,7 @@ QVariant AssetsModel::heldValue(const Row& row, int field) const
     const ColourFields& f = colourFields_;
     const AssetColorFields& s = row.status;
     const std::pair<int, QVariant> colourValues[] = {
-        {f.disposed, s.disposed}, {f.nextMot, s.nextMot}, {f.nextTax, s.nextTax},   {f.nextIns, s.nextIns},
+        {f.disposed, s.disposed}, {f.nextMot, s.nextMot}, {f.nextTax, s.nextTax},      {f.nextIns, s.nextIns},
         {f.nextSrv, s.nextSrv},   {f.mileage, s.mileage}, {f.nxtMileage, s.nxtMileage}};
     for (const auto& [colourField, value] : colourValues) {
         if (field == colourField)

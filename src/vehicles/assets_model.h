@@ -74,9 +74,9 @@ public:
     // as it was.
     void updateRow(const Record& vehicle);
 
-    qint64 recnoAt(int row) const;    // 0 outside the rows
-    QString codeAt(int row) const;    // as stored, right-aligned in 10
-    int rowOf(qint64 recno) const;    // -1 when not listed
+    qint64 recnoAt(int row) const;  // 0 outside the rows
+    QString codeAt(int row) const;  // as stored, right-aligned in 10
+    int rowOf(qint64 recno) const;  // -1 when not listed
     // The row's record: the listed columns, then CODE and DISPOSED, as the
     // row holds them (characters padded to their width, as stored).
     Record recordAt(int row) const;

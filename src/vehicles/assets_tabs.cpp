@@ -1,9 +1,9 @@
 #include "assets_tabs.h"
 
 #include "cell_text.h"
+#include "event_types.h"
 #include "schema.h"
 #include "text_helpers.h"
-#include "event_types.h"
 
 namespace velmora {
 
@@ -16,25 +16,49 @@ QVector<AssetsTab> buildTabs()
 {
     using namespace schema::field;
     return {
-        {QStringLiteral("MOT"), motWorkingTable, motEvent,
+        {QStringLiteral("MOT"),
+         motWorkingTable,
+         motEvent,
          {column("Date", EDATE), column("Renewal", RENEWAL), column("Mileage", MILEAGE), comments(255)},
-         QStringLiteral("Add MOT"), QStringLiteral("Delete MOT"), true},
-        {QStringLiteral("TAX"), taxWorkingTable, taxEvent,
+         QStringLiteral("Add MOT"),
+         QStringLiteral("Delete MOT"),
+         true},
+        {QStringLiteral("TAX"),
+         taxWorkingTable,
+         taxEvent,
          {column("Date", EDATE), column("Mileage", MILEAGE), column("Renewal", RENEWAL), comments(255)},
-         QStringLiteral("Add TAX"), QStringLiteral("Delete TAX record"), true},
-        {QStringLiteral("Drivers"), driverWorkingTable, QString(),
+         QStringLiteral("Add TAX"),
+         QStringLiteral("Delete TAX record"),
+         true},
+        {QStringLiteral("Drivers"),
+         driverWorkingTable,
+         QString(),
          {column("Driver", NAMEREF), column("From", STARTDT), column("To", ENDDT), comments(250)},
-         QStringLiteral("Add Driver"), QStringLiteral("Delete Driver record"), false},
-        {QStringLiteral("Servicing"), serviceWorkingTable, serviceEvent,
+         QStringLiteral("Add Driver"),
+         QStringLiteral("Delete Driver record"),
+         false},
+        {QStringLiteral("Servicing"),
+         serviceWorkingTable,
+         serviceEvent,
          {column("Date", EDATE), column("Mileage", MILEAGE), column("Next Service", RENEWAL),
           column("Next Mileage", NXTMILEAGE), comments(250), column("Cost", COST)},
-         QStringLiteral("Add Service"), QStringLiteral("Delete SERVICE record"), true},
-        {QStringLiteral("Incidents"), incidentWorkingTable, incidentEvent,
+         QStringLiteral("Add Service"),
+         QStringLiteral("Delete SERVICE record"),
+         true},
+        {QStringLiteral("Incidents"),
+         incidentWorkingTable,
+         incidentEvent,
          {column("Date", EDATE), column("Cost", COST), column("Mileage", MILEAGE), comments(250)},
-         QStringLiteral("Add Incident"), QStringLiteral("Delete INCIDENT record"), false},
-        {QStringLiteral("Insurance"), insuranceWorkingTable, insuranceEvent,
+         QStringLiteral("Add Incident"),
+         QStringLiteral("Delete INCIDENT record"),
+         false},
+        {QStringLiteral("Insurance"),
+         insuranceWorkingTable,
+         insuranceEvent,
          {column("Date", EDATE), column("Cost", COST), column("Renewal", RENEWAL), comments(250)},
-         QStringLiteral("Add Insurance"), QStringLiteral("Delete INSURANCE record"), true},
+         QStringLiteral("Add Insurance"),
+         QStringLiteral("Delete INSURANCE record"),
+         true},
     };
 }
 
@@ -70,7 +94,10 @@ const Record& TabListModel::recordAt(int row) const { return rows_.at(row); }
 
 int TabListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
-int TabListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(tab_.columns.size()); }
+int TabListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(tab_.columns.size());
+}
 
 QVariant TabListModel::data(const QModelIndex& index, int role) const
 {

@@ -65,10 +65,8 @@ void addVehicle(Report& report, const Record& vehicle)
 
     report.addSpace(3);
     report.addTitle(QStringLiteral("Ownership"));
-    report.addFields(labelled(vehicle, {{"Supplier", SUPPLIER},
-                                        {"Acquired", ACQUIRED},
-                                        {"Disposed", DISPOSED},
-                                        {"Disposed of to", SOLDTO}}));
+    report.addFields(labelled(
+        vehicle, {{"Supplier", SUPPLIER}, {"Acquired", ACQUIRED}, {"Disposed", DISPOSED}, {"Disposed of to", SOLDTO}}));
 
     report.addSpace(3);
     report.addTitle(QStringLiteral("Servicing and Renewals"));
@@ -181,15 +179,15 @@ void addDrivers(Report& report, const Table& veluser, const QString& code)
 {
     report.addSpace(4);
     report.addTitle(QStringLiteral("Drivers"));
-    const QVector<Record> assignments =
-        code.isEmpty() ? QVector<Record>() : veluser.rows(schema::tag::VELUSER1, code);
+    const QVector<Record> assignments = code.isEmpty() ? QVector<Record>() : veluser.rows(schema::tag::VELUSER1, code);
     if (assignments.isEmpty()) {
         report.addText(QStringLiteral("No drivers recorded."));
         return;
     }
-    ReportBlock& table = report.addTable(
-        {{QStringLiteral("From"), 2}, {QStringLiteral("To"), 2}, {QStringLiteral("Driver"), 4},
-         {QStringLiteral("Comments"), 6}});
+    ReportBlock& table = report.addTable({{QStringLiteral("From"), 2},
+                                          {QStringLiteral("To"), 2},
+                                          {QStringLiteral("Driver"), 4},
+                                          {QStringLiteral("Comments"), 6}});
     for (const Record& assignment : assignments) {
         table.rows.append({{shown(assignment, schema::field::STARTDT)},
                            {shown(assignment, schema::field::ENDDT)},
@@ -200,12 +198,10 @@ void addDrivers(Report& report, const Table& veluser, const QString& code)
 
 }  // namespace
 
-Report PRNASSDETAIL(const Table& velasset, const Table& tmpevent, const Table& veluser,
-                    const RegisterHeading& heading)
+Report PRNASSDETAIL(const Table& velasset, const Table& tmpevent, const Table& veluser, const RegisterHeading& heading)
 {
     const QString code = pv().assetno;
-    const QVector<Record> found =
-        code.isEmpty() ? QVector<Record>() : velasset.rows(schema::tag::VELASS1, code, 1);
+    const QVector<Record> found = code.isEmpty() ? QVector<Record>() : velasset.rows(schema::tag::VELASS1, code, 1);
     const bool known = !found.isEmpty() && found.front().text(schema::field::CODE) == code;
     const Record vehicle = known ? found.front() : velasset.blankRecord();
 

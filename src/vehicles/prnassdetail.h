@@ -14,7 +14,6 @@ inline const QString vehicleDetailReportTitle = QStringLiteral("Vehicle Detail R
 // tmpevent (TMPEVENT as made by makeTmpEvent), grouped by type in that
 // table's order, latest first; its drivers from veluser. Dates are in the
 // register's date order. None of the tables' cursors is moved.
-Report PRNASSDETAIL(const Table& velasset, const Table& tmpevent, const Table& veluser,
-                    const RegisterHeading& heading);
+Report PRNASSDETAIL(const Table& velasset, const Table& tmpevent, const Table& veluser, const RegisterHeading& heading);
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 
 #include "error_report.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "spell_check_hook.h"
 #include "table.h"
@@ -23,7 +24,6 @@
 #include "widgets_labelled_row.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
-#include "register_tables.h"
 
 namespace velmora {
 
@@ -41,10 +41,7 @@ int fieldWidth(const QString& field)
     return 0;
 }
 
-std::unique_ptr<Table> openVehicles()
-{
-    return openRegisterTable(schema::table::VELASSET);
-}
+std::unique_ptr<Table> openVehicles() { return openRegisterTable(schema::table::VELASSET); }
 
 }  // namespace
 
@@ -199,10 +196,7 @@ void VehicleEntryScreen::takeRecord(Record& values) const
     values.set(schema::field::COMMENTS, comments_->toPlainText());
 }
 
-StoredFields VehicleEntryScreen::writtenFields(const Record& vehicle) const
-{
-    return storedFields(vehicle, captions_);
-}
+StoredFields VehicleEntryScreen::writtenFields(const Record& vehicle) const { return storedFields(vehicle, captions_); }
 
 bool VehicleEntryScreen::requiredFieldsGiven(bool firstRegisteredRequired)
 {
@@ -215,8 +209,7 @@ bool VehicleEntryScreen::requiredFieldsGiven(bool firstRegisteredRequired)
     const QVector<Required> required{
         {texts_[MANUFACT], texts_[MANUFACT]->text().trimmed().isEmpty(),
          QStringLiteral("You must complete the 'Manufacturer'")},
-        {texts_[MODEL], texts_[MODEL]->text().trimmed().isEmpty(),
-         QStringLiteral("You must complete the 'Model'")},
+        {texts_[MODEL], texts_[MODEL]->text().trimmed().isEmpty(), QStringLiteral("You must complete the 'Model'")},
         {combos_[POWERTYPE], combos_[POWERTYPE]->currentText().trimmed().isEmpty(),
          QStringLiteral("You must complete the 'Power Type'")},
         {combos_[CARTYPE], combos_[CARTYPE]->currentText().trimmed().isEmpty(),

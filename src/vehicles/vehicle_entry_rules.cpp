@@ -8,14 +8,14 @@ namespace velmora {
 
 const QStringList& powerTypeChoices()
 {
-    static const QStringList choices{QStringLiteral("PETROL"), QStringLiteral("DIESEL"), QStringLiteral("LPG"),
-                                     QStringLiteral("ELECTRIC"), QStringLiteral("MIXED"), QStringLiteral("OTHER")};
+    static const QStringList choices{QStringLiteral("PETROL"),   QStringLiteral("DIESEL"), QStringLiteral("LPG"),
+                                     QStringLiteral("ELECTRIC"), QStringLiteral("MIXED"),  QStringLiteral("OTHER")};
     return choices;
 }
 
 const QStringList& vehicleTypeChoices()
 {
-    static const QStringList choices{QStringLiteral("CAR"), QStringLiteral("VAN"), QStringLiteral("MPV"),
+    static const QStringList choices{QStringLiteral("CAR"),   QStringLiteral("VAN"),     QStringLiteral("MPV"),
                                      QStringLiteral("COACH"), QStringLiteral("M.CYCLE"), QStringLiteral("CYCLE")};
     return choices;
 }

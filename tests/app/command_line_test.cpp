@@ -40,19 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"-PC:\\Fleet", "Data\\"}, "C:\\Fleet Data\\", ""},
         CommandLineCase{{"-P'C:\\Shared Registers'"}, "C:\\Shared Registers/", ""},
         CommandLineCase{{"-P'/srv/Shared", "Registers'"}, "/srv/Shared Registers/", ""},
-        CommandLineCase{{"-p/srv/fleet"}, "/srv/fleet/", ""},
-        CommandLineCase{{"-P/srv/fleet/"}, "/srv/fleet/", ""},
-        CommandLineCase{{"-P/srv/a  b"}, "/srv/a  b/", ""},
-        CommandLineCase{{"-P/x", "-IUKSTD"}, "/x -IUKSTD/", ""},
-        CommandLineCase{{"-IUKSTD"}, "", ukStandard},
-        CommandLineCase{{"-iUKSTD"}, "", ukStandard},
-        CommandLineCase{{"-IUKSTDX"}, "", ukStandard},
-        CommandLineCase{{"-Iukstd"}, "", "ukstd"},
-        CommandLineCase{{"-ISAT,SUN"}, "", "SAT,SUN"},
-        CommandLineCase{{"-IUKSTD", "-P/x"}, "", ukStandard},
-        CommandLineCase{{"-X/srv"}, "", ""},
-        CommandLineCase{{"/srv/fleet"}, "", ""},
-        CommandLineCase{{}, "", ""}));
+        CommandLineCase{{"-p/srv/fleet"}, "/srv/fleet/", ""}, CommandLineCase{{"-P/srv/fleet/"}, "/srv/fleet/", ""},
+        CommandLineCase{{"-P/srv/a  b"}, "/srv/a  b/", ""}, CommandLineCase{{"-P/x", "-IUKSTD"}, "/x -IUKSTD/", ""},
+        CommandLineCase{{"-IUKSTD"}, "", ukStandard}, CommandLineCase{{"-iUKSTD"}, "", ukStandard},
+        CommandLineCase{{"-IUKSTDX"}, "", ukStandard}, CommandLineCase{{"-Iukstd"}, "", "ukstd"},
+        CommandLineCase{{"-ISAT,SUN"}, "", "SAT,SUN"}, CommandLineCase{{"-IUKSTD", "-P/x"}, "", ukStandard},
+        CommandLineCase{{"-X/srv"}, "", ""}, CommandLineCase{{"/srv/fleet"}, "", ""}, CommandLineCase{{}, "", ""}));
 
 TEST(VersionQuery, IsTheOptionAloneAndAnswersWithTheProgramsVersion)
 {

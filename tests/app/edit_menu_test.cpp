@@ -58,8 +58,8 @@ TEST_F(EditMenu, TheMenuBarHoldsOnlyTheEditPadWithItsEntriesInOrder)
     for (QAction* action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-")
                                           : action->text() + u' ' + action->shortcut().toString());
-    EXPECT_THAT(entries, ElementsAre("Cu&t Ctrl+X", "&Copy Ctrl+C", "&Paste Ctrl+V", "Cle&ar ", "-",
-                                     "Select A&ll Ctrl+A"));
+    EXPECT_THAT(entries,
+                ElementsAre("Cu&t Ctrl+X", "&Copy Ctrl+C", "&Paste Ctrl+V", "Cle&ar ", "-", "Select A&ll Ctrl+A"));
 }
 
 TEST_F(EditMenu, EntriesAreEnabledOnlyWhenTheFocusedControlAllowsThem)
@@ -121,7 +121,12 @@ TEST_F(EditMenu, EntriesAreEnabledOnlyWhenTheFocusedControlAllowsThem)
              setClipboardText(QStringLiteral("x"));
          },
          {"Select A&ll"}},
-        {"a button", [&] { focus(button); setClipboardText(QStringLiteral("x")); }, {}},
+        {"a button",
+         [&] {
+             focus(button);
+             setClipboardText(QStringLiteral("x"));
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +200,7 @@ TEST_F(EditMenu, ClearRemovesTheSelectionWithoutTouchingTheClipboard)
                 setUp(rich);
         }
         entry(QStringLiteral("Cle&ar"))->trigger();
-        const QString text = control == line ? line->text()
+        const QString text = control == line   ? line->text()
                              : control == memo ? memo->toPlainText()
                                                : rich->toPlainText();
         EXPECT_EQ(text, QStringLiteral("hello "));

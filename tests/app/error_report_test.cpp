@@ -25,8 +25,8 @@ protected:
 
 const QString crlf = QStringLiteral("\r\n");
 
-QString expectedReport(const QString& number, const QString& nature, const QString& details,
-                       const QString& procedure, const QString& line)
+QString expectedReport(const QString& number, const QString& nature, const QString& details, const QString& procedure,
+                       const QString& line)
 {
     return QStringLiteral("Sorry! An Error Has Occurred: ") + crlf + QStringLiteral("Error No.: ") + number + crlf +
            QStringLiteral("Nature: ") + nature + crlf + QStringLiteral("Details:") + details + crlf +
@@ -67,8 +67,8 @@ QString expectedPrintingMessage()
            QStringLiteral(
                "C) YOU MAY HAVE A DEFAULT PRINTER SET FOR Velmora which conflicts with your current selection.") +
            crlf + crlf +
-           QStringLiteral("PLEASE CHECK OR TRY ANOTHER PRINTER - OR RESET YOUR Velmora default and try again.") +
-           crlf + crlf + QStringLiteral("IF NONE OF THE ABOVE WORK, CONTACT YOUR IT SUPPORT");
+           QStringLiteral("PLEASE CHECK OR TRY ANOTHER PRINTER - OR RESET YOUR Velmora default and try again.") + crlf +
+           crlf + QStringLiteral("IF NONE OF THE ABOVE WORK, CONTACT YOUR IT SUPPORT");
 }
 
 struct PrintingCase {
@@ -95,13 +95,11 @@ TEST_P(PrintingErrorTest, PrintingErrorsAreExplainedAndTheProgramGoesOn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, PrintingErrorTest,
-                         ::testing::Values(PrintingCase{"ERROR LOADING PRINTER", true},
-                                           PrintingCase{"Error accessing printer", true},
-                                           PrintingCase{"error loading printer", true},
-                                           PrintingCase{"Error loading printer driver", false},
-                                           PrintingCase{" ERROR LOADING PRINTER", false},
-                                           PrintingCase{"File is in use", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PrintingErrorTest,
+    ::testing::Values(PrintingCase{"ERROR LOADING PRINTER", true}, PrintingCase{"Error accessing printer", true},
+                      PrintingCase{"error loading printer", true}, PrintingCase{"Error loading printer driver", false},
+                      PrintingCase{" ERROR LOADING PRINTER", false}, PrintingCase{"File is in use", false}));
 
 TEST_F(ErrorReportTest, ErrorsDescribeTheirNumberNatureStatementAndLine)
 {
@@ -114,14 +112,17 @@ TEST_F(ErrorReportTest, ErrorsDescribeTheirNumberNatureStatementAndLine)
         return ErrorDetails{};
     };
     const int raisedOn = __LINE__ + 1;
-    const ErrorDetails own = describe([] { throw ProgramError(QStringLiteral("Cannot open"), QStringLiteral("USE VELASSET"), 1705); });
+    const ErrorDetails own =
+        describe([] { throw ProgramError(QStringLiteral("Cannot open"), QStringLiteral("USE VELASSET"), 1705); });
     EXPECT_EQ(own.number, 1705);
     EXPECT_EQ(own.message, QStringLiteral("Cannot open"));
     EXPECT_EQ(own.statement, QStringLiteral("USE VELASSET"));
     EXPECT_EQ(own.line, raisedOn);
 
     const int tableRaisedOn = __LINE__ + 1;
-    const ErrorDetails table = describe([] { throw TableError(QStringLiteral("VELASSET"), QStringLiteral("NEXTMOT"), QStringLiteral("value does not fit")); });
+    const ErrorDetails table = describe([] {
+        throw TableError(QStringLiteral("VELASSET"), QStringLiteral("NEXTMOT"), QStringLiteral("value does not fit"));
+    });
     EXPECT_EQ(table.number, TableEngineError);
     EXPECT_EQ(table.line, tableRaisedOn);
     EXPECT_EQ(table.statement, QStringLiteral("VELASSET.NEXTMOT"));
@@ -151,7 +152,8 @@ TEST_F(ErrorReportTest, IgnoredErrorsSkipTheStepAndLetTheCallerTestTheOutcome)
 TEST_F(ErrorReportTest, ReportedStepSurvivesAPrintingErrorOnly)
 {
     EXPECT_TRUE(runReported(QStringLiteral("PRINT"), [] {}));
-    EXPECT_FALSE(runReported(QStringLiteral("PRINT"), [] { throw ProgramError(QStringLiteral("Error loading printer")); }));
+    EXPECT_FALSE(
+        runReported(QStringLiteral("PRINT"), [] { throw ProgramError(QStringLiteral("Error loading printer")); }));
     EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Problem"));
     EXPECT_THROW(runReported(QStringLiteral("SAVE"), [] { throw std::runtime_error("boom"); }), ProgramEnded);
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Procedure:SAVE") + crlf));
@@ -192,7 +194,8 @@ TEST_F(ErrorReportTest, OtherErrorsAreReportedWithTheLineOfTheCallThatCaughtThem
     } catch (...) {
         EXPECT_THROW(reportError(std::current_exception(), QStringLiteral("Velmora")), ProgramEnded);
     }
-    EXPECT_TRUE(ui.lastMessage().text.contains(crlf + QStringLiteral("Line No.:") + QString::number(reportedOn) + crlf));
+    EXPECT_TRUE(
+        ui.lastMessage().text.contains(crlf + QStringLiteral("Line No.:") + QString::number(reportedOn) + crlf));
 }
 
 TEST_F(ErrorReportTest, ErrorEscapingAnEventHandlerIsReportedWithTheReceiversName)
@@ -200,24 +203,27 @@ TEST_F(ErrorReportTest, ErrorEscapingAnEventHandlerIsReportedWithTheReceiversNam
     QPushButton named;
     named.setObjectName(QStringLiteral("cmdSave"));
     const int raisedOn = __LINE__ + 1;
-    const auto failing = [] () -> bool { throw ProgramError(QStringLiteral("Record is out of range"), QStringLiteral("GO 12")); };
+    const auto failing = []() -> bool {
+        throw ProgramError(QStringLiteral("Record is out of range"), QStringLiteral("GO 12"));
+    };
     EXPECT_THROW(deliverReported(&named, failing), ProgramEnded);
     EXPECT_EQ(ui.lastMessage().text,
               expectedReport(QStringLiteral("1"), QStringLiteral("Record is out of range"), QStringLiteral("GO 12"),
                              QStringLiteral("cmdSave"), QString::number(raisedOn)));
 
     QPushButton unnamed;
-    EXPECT_THROW(deliverReported(&unnamed, [] () -> bool { throw std::runtime_error("x"); }), ProgramEnded);
+    EXPECT_THROW(deliverReported(&unnamed, []() -> bool { throw std::runtime_error("x"); }), ProgramEnded);
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Procedure:QPushButton") + crlf));
 }
 
 TEST_F(ErrorReportTest, EventHandlerGoesOnAfterAPrintingError)
 {
     QObject receiver;
-    EXPECT_FALSE(deliverReported(&receiver, [] () -> bool { throw ProgramError(QStringLiteral("ERROR ACCESSING PRINTER")); }));
+    EXPECT_FALSE(
+        deliverReported(&receiver, []() -> bool { throw ProgramError(QStringLiteral("ERROR ACCESSING PRINTER")); }));
     EXPECT_TRUE(deliverReported(&receiver, [] { return true; }));
     EXPECT_EQ(ui.messages.size(), 1);
-    EXPECT_THROW(deliverReported(&receiver, [] () -> bool { endProgram(0); }), ProgramEnded);
+    EXPECT_THROW(deliverReported(&receiver, []() -> bool { endProgram(0); }), ProgramEnded);
     EXPECT_EQ(ui.messages.size(), 1);
 }
 

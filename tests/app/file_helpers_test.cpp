@@ -25,16 +25,11 @@ TEST_P(PathAboveTest, GivesTheParentFolderOrTheFolderOfAFile)
 
 INSTANTIATE_TEST_SUITE_P(Paths, PathAboveTest,
                          ::testing::Values(PathCase{"C:\\APP\\VELDATA\\FLEET1\\", "C:\\APP\\VELDATA\\"},
-                                           PathCase{"C:\\APP\\Velmora.EXE", "C:\\APP\\"},
-                                           PathCase{"C:\\", "C:"},
-                                           PathCase{"A:FILE", "A:"},
-                                           PathCase{"/srv/veldata/fleet1/", "/srv/veldata/"},
+                                           PathCase{"C:\\APP\\Velmora.EXE", "C:\\APP\\"}, PathCase{"C:\\", "C:"},
+                                           PathCase{"A:FILE", "A:"}, PathCase{"/srv/veldata/fleet1/", "/srv/veldata/"},
                                            PathCase{"/srv/Velmora.EXE", "/srv/"},
-                                           PathCase{"C:\\APP/VELDATA\\", "C:\\APP/"},
-                                           PathCase{"/", ""},
-                                           PathCase{"C:", ""},
-                                           PathCase{"Velmora.EXE", ""},
-                                           PathCase{"", ""}));
+                                           PathCase{"C:\\APP/VELDATA\\", "C:\\APP/"}, PathCase{"/", ""},
+                                           PathCase{"C:", ""}, PathCase{"Velmora.EXE", ""}, PathCase{"", ""}));
 
 class FullPathTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -45,13 +40,9 @@ TEST_P(FullPathTest, GivesTheFolderPartUpToTheLastSeparatorOrColon)
 
 INSTANTIATE_TEST_SUITE_P(Paths, FullPathTest,
                          ::testing::Values(PathCase{"C:\\APP\\Velmora.EXE", "C:\\APP\\"},
-                                           PathCase{"C:\\APP\\", "C:\\APP\\"},
-                                           PathCase{"/srv/fleet/", "/srv/fleet/"},
-                                           PathCase{"/srv/fleet/VELASSET.DBF", "/srv/fleet/"},
-                                           PathCase{"A:FILE", "A:"},
-                                           PathCase{"C:", "C:"},
-                                           PathCase{"FILE", ""},
-                                           PathCase{"", ""}));
+                                           PathCase{"C:\\APP\\", "C:\\APP\\"}, PathCase{"/srv/fleet/", "/srv/fleet/"},
+                                           PathCase{"/srv/fleet/VELASSET.DBF", "/srv/fleet/"}, PathCase{"A:FILE", "A:"},
+                                           PathCase{"C:", "C:"}, PathCase{"FILE", ""}, PathCase{"", ""}));
 
 class VolumeNameTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -61,9 +52,8 @@ TEST_P(VolumeNameTest, GivesTheDriveOrTheFileSystemRoot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, VolumeNameTest,
-                         ::testing::Values(PathCase{"C:\\APP\\", "C:"}, PathCase{"A:", "A:"},
-                                           PathCase{"X:Y:Z", "X:"}, PathCase{"/srv/fleet/", "/"},
-                                           PathCase{"", "/"}));
+                         ::testing::Values(PathCase{"C:\\APP\\", "C:"}, PathCase{"A:", "A:"}, PathCase{"X:Y:Z", "X:"},
+                                           PathCase{"/srv/fleet/", "/"}, PathCase{"", "/"}));
 
 struct DosCase {
     const char* text;
@@ -82,10 +72,8 @@ TEST_P(DosFileTest, MakesTheTextUsableAsAFolderName)
 INSTANTIATE_TEST_SUITE_P(Texts, DosFileTest,
                          ::testing::Values(DosCase{"FLEET NORTH/WEST", '_', "FLEET_NORTH_WEST"},
                                            DosCase{"A.B,C\\D/E|F>G<H", '_', "A_B_C_D_E_F_G_H"},
-                                           DosCase{" . . ", '_', "     "},
-                                           DosCase{"...", '_', "   "},
-                                           DosCase{"Fleet 1", '-', "Fleet-1"},
-                                           DosCase{"NORTH-WEST", '_', "NORTH-WEST"},
+                                           DosCase{" . . ", '_', "     "}, DosCase{"...", '_', "   "},
+                                           DosCase{"Fleet 1", '-', "Fleet-1"}, DosCase{"NORTH-WEST", '_', "NORTH-WEST"},
                                            DosCase{"", '_', ""}));
 
 TEST(DosFileDefaults, ReplacementIsAnUnderscoreByDefault)

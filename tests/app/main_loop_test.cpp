@@ -115,8 +115,8 @@ TEST_F(MainLoopTest, ExistingRegisterIsCheckedAndShownOnTheMainMenu)
     picks = {fleet1};
     runUntilTheEnd();
 
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"), QStringLiteral("menu ") + fleet1,
-                                  QStringLiteral("pick")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"),
+                                  QStringLiteral("menu ") + fleet1, QStringLiteral("pick")}));
     EXPECT_EQ(currentAtMenu, fleet1);
     EXPECT_EQ(pv().base_path, root() + QStringLiteral("VELDATA/"));
     // The INI file is rewritten, with the register in use, before the structure check.
@@ -214,12 +214,12 @@ TEST_F(InterruptedRestoreTest, ARestoreLeftByAnEndedProgramIsUndoneBeforeTheRegi
     leaveInterruptedRestore();
     picks = {fleet1};
     runUntilTheEnd();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"), QStringLiteral("menu ") + fleet1,
-                                  QStringLiteral("pick")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"),
+                                  QStringLiteral("menu ") + fleet1, QStringLiteral("pick")}));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("A restore of this Database was interrupted before its files had "
-                                                     "been restored.\r\nThe Database has been put back as it was "
-                                                     "before the restore."));
+                                                    "been restored.\r\nThe Database has been put back as it was "
+                                                    "before the restore."));
     EXPECT_TRUE(QFileInfo::exists(fleet1 + QStringLiteral("Velmora.DBC")));
     EXPECT_FALSE(QFileInfo::exists(fleet1 + QStringLiteral(".velmora-restore")));
 }
@@ -244,9 +244,9 @@ TEST_F(MainLoopTest, EmptyFolderIsMadeARegisterWhenTheUserAgrees)
     picks = {fleet1};
     createAnswer = true;
     runUntilTheEnd();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("datamake"), QStringLiteral("maketabl quiet"),
-                                  QStringLiteral("update_stru"), QStringLiteral("menu ") + fleet1,
-                                  QStringLiteral("pick")}));
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("pick"), QStringLiteral("datamake"), QStringLiteral("maketabl quiet"),
+                           QStringLiteral("update_stru"), QStringLiteral("menu ") + fleet1, QStringLiteral("pick")}));
 }
 
 TEST_F(MainLoopTest, DecliningTheNewRegisterReturnsToThePicker)
@@ -265,7 +265,10 @@ TEST_F(MainLoopTest, CreationQuestionStartsFromYes)
     pv().warning = false;
     bool warningWhenAsked = false;
     RegisterScreens s = registerScreens();
-    s.dataMake = [&] { warningWhenAsked = pv().warning; pv().warning = false; };
+    s.dataMake = [&] {
+        warningWhenAsked = pv().warning;
+        pv().warning = false;
+    };
     setRegisterScreens(s);
     mainLoopPass();
     EXPECT_TRUE(warningWhenAsked);

@@ -47,7 +47,7 @@ TEST_F(MenumainTest, ActivationReadsTheRegistersDaysAndPeriodAndNamesItInTheCapt
     EXPECT_EQ(pv().warningperiod, 30);
     EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(reg));
     EXPECT_EQ(shownMessages, (QStringList{QStringLiteral("Closing Tables ..."), QStringLiteral("Opening Tables ..."),
-                                             QStringLiteral("Opening Tables VELPM"), QString()}));
+                                          QStringLiteral("Opening Tables VELPM"), QString()}));
     EXPECT_EQ(menu.versionText()->text(), QStringLiteral("1.01       C"));
     EXPECT_EQ(menu.projectText()->text(), QStringLiteral("FLEET1"));
     EXPECT_FALSE(menu.switchButton()->isHidden());
@@ -91,14 +91,15 @@ TEST_F(MenumainTest, ClosingAScreenOpenedFromTheMenuReadsTheSettingsAgain)
     ASSERT_EQ(pv().warningperiod, 30);
 
     test::ModalSteps steps;
-    steps.then(QStringLiteral("MENUMAIN"),
-               [&](QWidget&) {
-                   // Another workstation changes the settings meanwhile.
-                   setCode(QStringLiteral("-3"), QStringLiteral("         0"));
-                   setCode(QStringLiteral("-2"), QStringLiteral("TUE,"));
-                   pv().projtitle = QStringLiteral("RENAMED");
-                   menu.otherUtilitiesButton()->click();
-               })
+    steps
+        .then(QStringLiteral("MENUMAIN"),
+              [&](QWidget&) {
+                  // Another workstation changes the settings meanwhile.
+                  setCode(QStringLiteral("-3"), QStringLiteral("         0"));
+                  setCode(QStringLiteral("-2"), QStringLiteral("TUE,"));
+                  pv().projtitle = QStringLiteral("RENAMED");
+                  menu.otherUtilitiesButton()->click();
+              })
         .then(QStringLiteral("OTHUTILS"), [](QWidget& screen) { test::as<OTHUTILS>(screen).closeButton()->click(); })
         .then(QStringLiteral("MENUMAIN"), [&](QWidget&) {
             EXPECT_EQ(pv().warningperiod, 0);
@@ -130,8 +131,9 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
     QStringList explanations;
     for (const QLabel* label : menu.findChildren<QLabel*>())
         explanations.append(label->text());
-    EXPECT_TRUE(explanations.contains(QStringLiteral("If you are entering or reviewing Vehicle  details, or Incident "
-                                                     "information. You can click on the 'Main Vehicle Register' button.")));
+    EXPECT_TRUE(
+        explanations.contains(QStringLiteral("If you are entering or reviewing Vehicle  details, or Incident "
+                                             "information. You can click on the 'Main Vehicle Register' button.")));
 
     test::ModalSteps steps;
     steps.then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.vehicleRegisterButton()->click(); })
@@ -163,20 +165,21 @@ TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtiliti
     QStringList explanations;
     for (const QLabel* label : menu.findChildren<QLabel*>())
         explanations.append(label->text());
-    EXPECT_TRUE(explanations.contains(
-        QStringLiteral("If you need to print a report, you can click on the 'Reports' button.")));
+    EXPECT_TRUE(
+        explanations.contains(QStringLiteral("If you need to print a report, you can click on the 'Reports' button.")));
     // Tab order and rows: Switch, Main Vehicle Register, Reports, Other Utilities.
     EXPECT_EQ(menu.vehicleRegisterButton()->nextInFocusChain(), menu.reportsButton());
     EXPECT_EQ(menu.reportsButton()->nextInFocusChain(), menu.otherUtilitiesButton());
 
     test::ModalSteps steps;
-    steps.then(QStringLiteral("MENUMAIN"),
-               [&](QWidget&) {
-                   EXPECT_LT(menu.vehicleRegisterButton()->y(), menu.reportsButton()->y());
-                   EXPECT_LT(menu.reportsButton()->y(), menu.otherUtilitiesButton()->y());
-                   pv().projtitle = QStringLiteral("RENAMED");
-                   menu.reportsButton()->click();
-               })
+    steps
+        .then(QStringLiteral("MENUMAIN"),
+              [&](QWidget&) {
+                  EXPECT_LT(menu.vehicleRegisterButton()->y(), menu.reportsButton()->y());
+                  EXPECT_LT(menu.reportsButton()->y(), menu.otherUtilitiesButton()->y());
+                  pv().projtitle = QStringLiteral("RENAMED");
+                  menu.reportsButton()->click();
+              })
         .then(QStringLiteral("REPORTS"), [](QWidget& screen) { test::as<REPORTS>(screen).closeButton()->click(); })
         .then(QStringLiteral("MENUMAIN"), [&](QWidget&) {
             // Back on the menu, which became active again.
@@ -253,7 +256,9 @@ TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwi
         if (number == QLatin1String("FLEET2"))
             openRegister(second, number, QStringLiteral("SECOND FLEET"));
         test::ModalSteps steps;
-        steps.then(QStringLiteral("MENUMAIN"), [](QWidget& menu) { test::as<MENUMAIN>(menu).otherUtilitiesButton()->click(); })
+        steps
+            .then(QStringLiteral("MENUMAIN"),
+                  [](QWidget& menu) { test::as<MENUMAIN>(menu).otherUtilitiesButton()->click(); })
             .then(QStringLiteral("OTHUTILS"),
                   [](QWidget& screen) {
                       auto& utilities = test::as<OTHUTILS>(screen);
@@ -263,8 +268,8 @@ TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwi
                   })
             .then(QStringLiteral("MENUMAIN"), [](QWidget& menu) { test::as<MENUMAIN>(menu).switchButton()->click(); });
         showMainMenu(mainWindow.get());
-        EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("MENUMAIN"), QStringLiteral("OTHUTILS"),
-                                             QStringLiteral("MENUMAIN")}));
+        EXPECT_EQ(steps.seen(),
+                  (QStringList{QStringLiteral("MENUMAIN"), QStringLiteral("OTHUTILS"), QStringLiteral("MENUMAIN")}));
     }
 }
 

@@ -21,8 +21,8 @@ TEST_F(OthutilsPagesTest, EveryPageCaptionShowsInFullWithoutScrolling)
     const QTabBar* bar = screen.pages()->tabBar();
     for (int page = 0; page < bar->count(); ++page) {
         const QRect tab = bar->tabRect(page);
-        EXPECT_TRUE(bar->rect().contains(tab)) << "page " << page << " at " << tab.x() << "+" << tab.width()
-                                               << " in a bar of " << bar->width();
+        EXPECT_TRUE(bar->rect().contains(tab))
+            << "page " << page << " at " << tab.x() << "+" << tab.width() << " in a bar of " << bar->width();
         EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(page).remove(u'&')))
             << "page " << page;
     }

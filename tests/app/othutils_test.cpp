@@ -87,12 +87,12 @@ TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
               (QStringList{QStringLiteral("Select &Printer"), QStringLiteral("&Change Database No."),
                            QStringLiteral("Pack and Reinde&x"), QStringLiteral("Change Project Details"),
                            QStringLiteral("&Drivers")}));
-    EXPECT_EQ(buttonCaptions(pages->widget(1)),
-              (QStringList{QStringLiteral("&Save Settings as Defaults for New Projects"), QStringLiteral("&Restore Data"),
-                           QStringLiteral("&Back-Up Data"), QStringLiteral("Location of &Zip program")}));
-    EXPECT_EQ(buttonCaptions(pages->widget(2)),
-              (QStringList{QStringLiteral("Location to Check for &Updates (locally)"),
-                           QStringLiteral("Check On-line for Updates")}));
+    EXPECT_EQ(
+        buttonCaptions(pages->widget(1)),
+        (QStringList{QStringLiteral("&Save Settings as Defaults for New Projects"), QStringLiteral("&Restore Data"),
+                     QStringLiteral("&Back-Up Data"), QStringLiteral("Location of &Zip program")}));
+    EXPECT_EQ(buttonCaptions(pages->widget(2)), (QStringList{QStringLiteral("Location to Check for &Updates (locally)"),
+                                                             QStringLiteral("Check On-line for Updates")}));
     EXPECT_TRUE(pages->isTabEnabled(0));
 }
 
@@ -151,8 +151,8 @@ TEST_F(OthutilsTest, APrinterSelectionThatPicksNoInstalledPrinterChangesNothing)
 {
     pv().printername = QStringLiteral("PDF");
     setPrintingPrinter(QStringLiteral("PDF"));
-    for (const std::optional<QString>& picked :
-         {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>(QStringLiteral("Gone"))}) {
+    for (const std::optional<QString>& picked : {std::optional<QString>(), std::optional<QString>(QString()),
+                                                 std::optional<QString>(QStringLiteral("Gone"))}) {
         ui.printers = {picked};
         EXPECT_FALSE(SETPRINTER());
         EXPECT_EQ(pv().printername, QStringLiteral("PDF"));
@@ -186,7 +186,8 @@ TEST_F(OthutilsTest, SaveSettingsAsDefaultsReplacesTheDefaultsWithTheRegistersRo
     setFlag(QStringLiteral("AI"), true);
     // Earlier defaults are replaced, not added to.
     folder(QStringLiteral("program/DEFAULTS"));
-    Table::create(Table::pathFor(defaults(), QStringLiteral("VELPJ")), schema::registerTable(QStringLiteral("VELPJ")).def());
+    Table::create(Table::pathFor(defaults(), QStringLiteral("VELPJ")),
+                  schema::registerTable(QStringLiteral("VELPJ")).def());
     addHeader(QStringLiteral("OLD"), QStringLiteral("OLD DEFAULTS"), {}, defaults());
 
     ui.answers = {Answer::Yes};
@@ -199,9 +200,11 @@ TEST_F(OthutilsTest, SaveSettingsAsDefaultsReplacesTheDefaultsWithTheRegistersRo
     EXPECT_EQ(savedHeaders[0].bytes(QStringLiteral("LOGO")), logo);
     QStringList registerCodes, savedCodes;
     for (const Record& row : open(QStringLiteral("VELPM"))->rows(QStringLiteral("VELPM")))
-        registerCodes << row.text(QStringLiteral("CODE")) + row.text(QStringLiteral("DESCRIP")) + (row.logical(QStringLiteral("FLAG")) ? u'T' : u'F');
+        registerCodes << row.text(QStringLiteral("CODE")) + row.text(QStringLiteral("DESCRIP")) +
+                             (row.logical(QStringLiteral("FLAG")) ? u'T' : u'F');
     for (const Record& row : open(QStringLiteral("VELPM"), defaults())->rows(QStringLiteral("VELPM")))
-        savedCodes << row.text(QStringLiteral("CODE")) + row.text(QStringLiteral("DESCRIP")) + (row.logical(QStringLiteral("FLAG")) ? u'T' : u'F');
+        savedCodes << row.text(QStringLiteral("CODE")) + row.text(QStringLiteral("DESCRIP")) +
+                          (row.logical(QStringLiteral("FLAG")) ? u'T' : u'F');
     EXPECT_EQ(savedCodes, registerCodes);
 }
 
@@ -209,7 +212,8 @@ TEST_F(OthutilsTest, ACopyThatFailsIsPassedOverAndTheSavedMessageStillShows)
 {
     folder(QStringLiteral("program/DEFAULTS"));
     // Another program holds the default codes for its own use.
-    auto held = Table::create(Table::pathFor(defaults(), QStringLiteral("VELPM")), schema::registerTable(QStringLiteral("VELPM")).def());
+    auto held = Table::create(Table::pathFor(defaults(), QStringLiteral("VELPM")),
+                              schema::registerTable(QStringLiteral("VELPM")).def());
     ui.answers = {Answer::Yes};
     saveSettingsAsDefaults();
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Saved Database Settings"));
@@ -307,8 +311,9 @@ TEST_F(OthutilsTest, TheUpdateButtonsOpenTheirScreens)
 {
     OTHUTILS screen;
     test::ModalSteps steps;
-    steps.then(QStringLiteral("CHECKUPDATELOCATION"),
-               [](QWidget& shown) { test::as<CHECKUPDATELOCATION>(shown).closeButton()->click(); })
+    steps
+        .then(QStringLiteral("CHECKUPDATELOCATION"),
+              [](QWidget& shown) { test::as<CHECKUPDATELOCATION>(shown).closeButton()->click(); })
         .then(QStringLiteral("ONLINEUPDATE"),
               [](QWidget& shown) { test::as<ONLINEUPDATE>(shown).closeButton()->click(); });
     screen.updateLocationButton()->click();

@@ -58,7 +58,8 @@ protected:
     void passCreatingTheRegister()
     {
         test::ModalSteps steps;
-        steps.then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
+        steps
+            .then(QStringLiteral("DATAMAKE"), [](QWidget& s) { static_cast<DATAMAKE&>(s).createButton()->click(); })
             // The table make runs and closes by itself in between.
             .then(QStringLiteral("STRUCTUR"), [](QWidget& s) {
                 auto& screen = static_cast<STRUCTUR&>(s);
@@ -97,9 +98,10 @@ TEST_F(RegisterCreationTest, AnEmptyFolderBecomesARegisterOfTheCurrentStructure)
         for (const TagDef& tag : table.tags)
             EXPECT_TRUE(indexes.contains(QStringLiteral("tag_") + tag.name)) << tag.name.toStdString();
     }
-    EXPECT_EQ(sqlite(register_ + QStringLiteral("VELPM.DBF"),
-                     QStringLiteral("SELECT DESCRIP FROM VELPM WHERE DESIGNATOR = '0' AND CODE = '-1' AND _deleted = 0")),
-              QStringList{QStringLiteral("1.01").leftJustified(30)});
+    EXPECT_EQ(
+        sqlite(register_ + QStringLiteral("VELPM.DBF"),
+               QStringLiteral("SELECT DESCRIP FROM VELPM WHERE DESIGNATOR = '0' AND CODE = '-1' AND _deleted = 0")),
+        QStringList{QStringLiteral("1.01").leftJustified(30)});
 }
 
 // The tables do not depend on the container, so a damaged one is named and

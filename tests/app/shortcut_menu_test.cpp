@@ -7,9 +7,9 @@
 #include "edit_menu_fixture.h"
 #include "program_end.h"
 #include "program_variables.h"
-#include "table.h"
 #include "scripted_ui.h"
 #include "shortcut_menu.h"
+#include "table.h"
 
 namespace velmora {
 namespace {
@@ -209,8 +209,8 @@ TEST_F(ShortcutMenu, ARightClickOnATextCellOfAListOpensTheMenuOnItsText)
     pick = QStringLiteral("&Copy");
     clickCell(1);
     EXPECT_THAT(shownMenus, ElementsAre("SHORTCUT"));
-    EXPECT_THAT(entries, ElementsAre("&Select All", "Cu&t (off)", "&Copy", "&Paste (off)", "Cle&ar (off)",
-                                     "Spell&check (off)"));
+    EXPECT_THAT(entries,
+                ElementsAre("&Select All", "Cu&t (off)", "&Copy", "&Paste (off)", "Cle&ar (off)", "Spell&check (off)"));
     EXPECT_EQ(clipboardText(), QStringLiteral("READ ONLY"));
     EXPECT_EQ(fixed->text(), QStringLiteral("READ ONLY"));
 

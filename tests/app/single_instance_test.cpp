@@ -28,8 +28,8 @@ protected:
     }
 };
 
-const QString secondCopyMessage = QStringLiteral(
-    "Unable to Access Velmora\r\nIt is Probably Already Loaded\r\n\r\nLook on Your Taskbar");
+const QString secondCopyMessage =
+    QStringLiteral("Unable to Access Velmora\r\nIt is Probably Already Loaded\r\n\r\nLook on Your Taskbar");
 
 TEST_F(SingleInstanceTest, SecondCopyIsRefusedAndTheRunningCopyIsNotDisturbed)
 {

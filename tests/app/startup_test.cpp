@@ -156,8 +156,8 @@ TEST_F(StartupTest, HandOffFileWinsOverTheCommandLineAndIsDeleted)
 
 TEST_F(StartupTest, AnUpdateTheUpdaterRefusedIsToldAtTheNextStartOnly)
 {
-    ASSERT_TRUE(writeRefusedUpdate(programFolder, {10, QDateTime::currentDateTime(),
-                                                   QStringLiteral("the new program did not start"), false}));
+    ASSERT_TRUE(writeRefusedUpdate(
+        programFolder, {10, QDateTime::currentDateTime(), QStringLiteral("the new program did not start"), false}));
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         ui.messages.clear();

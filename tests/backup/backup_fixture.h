@@ -16,8 +16,8 @@
 #include "program_variables.h"
 #include "qt_print.h"
 #include "schema.h"
-#include "scripted_ui.h"
 #include "script_runner.h"
+#include "scripted_ui.h"
 #include "sound_resources.h"
 #include "table.h"
 #include "temp_root.h"
@@ -183,9 +183,9 @@ protected:
     QStringList temporaryFiles() const
     {
         QStringList left;
-        for (const QString& path : {target + QStringLiteral(".AB12(Velmora).ZIP.part"),
-                                    reg + QStringLiteral(".AB12(Velmora).ZIP.part"),
-                                    pv().tempdir + QStringLiteral("AB12(Velmora).ZIP"), pv().tempdir + QStringLiteral("BACKUP")}) {
+        for (const QString& path :
+             {target + QStringLiteral(".AB12(Velmora).ZIP.part"), reg + QStringLiteral(".AB12(Velmora).ZIP.part"),
+              pv().tempdir + QStringLiteral("AB12(Velmora).ZIP"), pv().tempdir + QStringLiteral("BACKUP")}) {
             if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
                 left << path;
         }

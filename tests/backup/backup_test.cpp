@@ -8,10 +8,10 @@
 #include "backup_scripts.h"
 #include "date_text.h"
 #include "error_report.h"
-#include "register_tables.h"
-#include "restore_archive.h"
 #include "paths.h"
 #include "peer_process.h"
+#include "register_tables.h"
+#include "restore_archive.h"
 #include "system_codes.h"
 #include "widgets_text_box.h"
 
@@ -162,8 +162,8 @@ TEST_F(BackupScreenTest, TheScriptHasTheEightLinesWithEveryPathQuoted)
               (QStringList{
                   QStringLiteral("#!/bin/sh"),
                   QStringLiteral("echo '** Zipping Up Data **'"),
-                  shellQuoted(pv().zippath + QStringLiteral("DEZAR.EXE")) + QStringLiteral(" -a ") + shellQuoted(archive) +
-                      u' ' + shellQuoted(staging),
+                  shellQuoted(pv().zippath + QStringLiteral("DEZAR.EXE")) + QStringLiteral(" -a ") +
+                      shellQuoted(archive) + u' ' + shellQuoted(staging),
                   QStringLiteral("echo '*** Insert Removable Disc In Selected Drive ***'"),
                   QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r reply"),
                   QStringLiteral("cp -- ") + shellQuoted(archive) + u' ' +
@@ -195,7 +195,9 @@ TEST_F(BackupScreenTest, AFailedBackUpKeepsTheLastGoodArchivesAndStoresNoDate)
     ASSERT_EQ(first.messageLine()->text(), QStringLiteral("Back-Up Completed"));
     const QByteArray good = bytesOf(archiveInTarget());
     ASSERT_EQ(bytesOf(archiveInRegister()), good);
-    FILEERR([] { SETDESCBYREF(*openRegisterTable(QStringLiteral("VELPM")), QStringLiteral("0"), QStringLiteral("BK"), QString()); });
+    FILEERR([] {
+        SETDESCBYREF(*openRegisterTable(QStringLiteral("VELPM")), QStringLiteral("0"), QStringLiteral("BK"), QString());
+    });
     const struct {
         QString name;
         QByteArray body;
@@ -237,8 +239,7 @@ TEST_F(BackupScreenTest, TheArchiveIsOneMomentOfTheRegisterWhileAnotherWorkstati
 
     const QString extracted = folder(QStringLiteral("extracted"));
     QProcess dezar;
-    dezar.start(pv().zippath + pv().zipexe,
-                {QStringLiteral("-e"), QStringLiteral("-p"), archiveInTarget(), extracted});
+    dezar.start(pv().zippath + pv().zipexe, {QStringLiteral("-e"), QStringLiteral("-p"), archiveInTarget(), extracted});
     dezar.waitForFinished(60000);
     ASSERT_EQ(dezar.exitCode(), 0);
     const auto copy = Table::open(Table::pathFor(extracted, QStringLiteral("VELASSET")), OpenMode::ReadOnly);
@@ -251,8 +252,8 @@ TEST_F(BackupScreenTest, TheArchiveIsOneMomentOfTheRegisterWhileAnotherWorkstati
     // level with the drivers or one batch ahead.
     EXPECT_GE(peerRows, 10);
     EXPECT_EQ(peerRows % 10, 0) << peerRows;
-    EXPECT_TRUE(peerRows == driverRows || peerRows == driverRows + 10) << peerRows << " vehicles, " << driverRows
-                                                                     << " drivers";
+    EXPECT_TRUE(peerRows == driverRows || peerRows == driverRows + 10)
+        << peerRows << " vehicles, " << driverRows << " drivers";
     EXPECT_EQ(rows.at(1999).text(QStringLiteral("REGNO")).trimmed(), QStringLiteral("V1999"));
     const qint64 batches = stopped.section(u' ', 1).toLongLong();
     EXPECT_LE(peerRows, batches * 10);
@@ -369,8 +370,8 @@ TEST_F(BackupScreenTest, ABackUpKilledMidwayKeepsTheLastGoodArchive)
                   ("printf 'PK partial' > \"$2\"; : > '" + marks + "zipping'; sleep 600\n").toUtf8());
     const QString stallingZip = pv().zippath + pv().zipexe;
     const QString bin = folder(QStringLiteral("bin"));
-    writeFile(bin + QStringLiteral("cp"), ("#!/bin/sh\nshift\nhead -c 100 \"$1\" > \"$2\"; : > '" + marks +
-                                           "copying'; sleep 600\n").toUtf8());
+    writeFile(bin + QStringLiteral("cp"),
+              ("#!/bin/sh\nshift\nhead -c 100 \"$1\" > \"$2\"; : > '" + marks + "copying'; sleep 600\n").toUtf8());
     QFile::setPermissions(bin + QStringLiteral("cp"), programPermissions());
     QProcessEnvironment stalledCopy = QProcessEnvironment::systemEnvironment();
     stalledCopy.insert(QStringLiteral("PATH"), bin.chopped(1) + u':' + stalledCopy.value(QStringLiteral("PATH")));
@@ -417,7 +418,8 @@ TEST_F(BackupScreenTest, TheZipProgramRowOfTheResourceTableIsTheBuiltProgram)
     ASSERT_TRUE(built.open(QIODevice::ReadOnly));
     EXPECT_EQ(built.readAll(), *row);
     EXPECT_TRUE(QFileInfo(built).isExecutable());
-    EXPECT_TRUE(row->startsWith("\x7f" "ELF"));
+    EXPECT_TRUE(row->startsWith("\x7f"
+                                "ELF"));
 }
 
 }  // namespace

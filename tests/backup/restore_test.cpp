@@ -8,8 +8,8 @@
 #include "backup_fixture.h"
 #include "backup_scripts.h"
 #include "paths.h"
-#include "program_end.h"
 #include "peer_process.h"
+#include "program_end.h"
 #include "register_lock.h"
 #include "restore.h"
 #include "restore_recovery.h"
@@ -299,7 +299,8 @@ TEST_F(RestoreTest, ARestoreKilledAtAnyStepIsSettledByTheNextStart)
         }
         if (c.step == QLatin1String("extracting")) {
             program.write(QStringLiteral("go"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marks + QStringLiteral("extracting")); }, 120000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return QFileInfo::exists(marks + QStringLiteral("extracting")); }, 120000));
         }
         ui.messages.clear();
         if (c.kill == Kill::ProgramAlone) {
@@ -377,7 +378,8 @@ TEST_F(RestoreTest, ADamagedArchiveOrOneWithoutTheRegisterLeavesTheRegisterAsItW
     writeFile(notARegister + QStringLiteral("letter.txt"), "Dear Sir");
     QProcess zip;
     zip.setWorkingDirectory(notARegister);
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-qr"), root() + QStringLiteral("foreign.zip"), QStringLiteral(".")});
+    zip.start(QStringLiteral("zip"),
+              {QStringLiteral("-qr"), root() + QStringLiteral("foreign.zip"), QStringLiteral(".")});
     zip.waitForFinished(60000);
     ASSERT_EQ(zip.exitCode(), 0);
     QFile foreign(root() + QStringLiteral("foreign.zip"));

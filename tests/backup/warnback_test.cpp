@@ -34,7 +34,8 @@ TEST_F(WarnbackTest, TextSaysSinceWhenWhenADateIsStored)
               QStringLiteral("This project has not been backed up since 01/12/2026.\r\n\r\n"
                              "You should back it up as soon as possible.\r\n\r\n"
                              "The back-up and restore features can be selected from the utilities menu.\r\n"));
-    EXPECT_TRUE(WARNBACK::reminderText(QString()).startsWith(QStringLiteral("This project has not been backed up.\r\n")));
+    EXPECT_TRUE(
+        WARNBACK::reminderText(QString()).startsWith(QStringLiteral("This project has not been backed up.\r\n")));
 }
 
 TEST_F(WarnbackTest, ShowsCaptionTextAndAClearBoxWithOkFocused)

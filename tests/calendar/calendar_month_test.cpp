@@ -23,14 +23,12 @@ TEST_P(DayButtonNumberTest, FollowsTheWeekdayAndWrapsASixthWeekIntoTheFirstRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, DayButtonNumberTest,
-                         ::testing::Values(ButtonCase{"15/03/2025", 1, 7},    // starts on a Saturday
-                                           ButtonCase{"15/03/2025", 29, 35},
-                                           ButtonCase{"15/03/2025", 30, 1},
+                         ::testing::Values(ButtonCase{"15/03/2025", 1, 7},  // starts on a Saturday
+                                           ButtonCase{"15/03/2025", 29, 35}, ButtonCase{"15/03/2025", 30, 1},
                                            ButtonCase{"15/03/2025", 31, 2},
-                                           ButtonCase{"15/08/2025", 1, 6},    // starts on a Friday
-                                           ButtonCase{"15/08/2025", 30, 35},
-                                           ButtonCase{"15/08/2025", 31, 1},
-                                           ButtonCase{"15/02/2026", 1, 1},    // starts on a Sunday
+                                           ButtonCase{"15/08/2025", 1, 6},  // starts on a Friday
+                                           ButtonCase{"15/08/2025", 30, 35}, ButtonCase{"15/08/2025", 31, 1},
+                                           ButtonCase{"15/02/2026", 1, 1},  // starts on a Sunday
                                            ButtonCase{"15/02/2026", 28, 28}));
 
 struct StepCase {
@@ -46,11 +44,12 @@ TEST_P(MonthStepTest, KeepsTheDayOrTakesTheLastDayOfAShorterMonth)
     EXPECT_EQ(sameDayMonthsOn(day(GetParam().from), GetParam().steps), day(GetParam().to));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, MonthStepTest,
-                         ::testing::Values(StepCase{"31/01/2024", 1, "29/02/2024"}, StepCase{"29/02/2024", 1, "29/03/2024"},
-                                           StepCase{"15/12/2024", 1, "15/01/2025"}, StepCase{"15/01/2025", -1, "15/12/2024"},
-                                           StepCase{"31/03/2025", -1, "28/02/2025"}, StepCase{"31/05/2025", 1, "30/06/2025"},
-                                           StepCase{"31/12/2099", 1, "31/01/2100"}, StepCase{"", 1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MonthStepTest,
+    ::testing::Values(StepCase{"31/01/2024", 1, "29/02/2024"}, StepCase{"29/02/2024", 1, "29/03/2024"},
+                      StepCase{"15/12/2024", 1, "15/01/2025"}, StepCase{"15/01/2025", -1, "15/12/2024"},
+                      StepCase{"31/03/2025", -1, "28/02/2025"}, StepCase{"31/05/2025", 1, "30/06/2025"},
+                      StepCase{"31/12/2099", 1, "31/01/2100"}, StepCase{"", 1, ""}));
 
 class YearStepTest : public ::testing::TestWithParam<StepCase> {};
 
@@ -60,9 +59,10 @@ TEST_P(YearStepTest, KeepsDayAndMonthAnd29FebruaryBecomes28)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, YearStepTest,
-                         ::testing::Values(StepCase{"29/02/2024", -1, "28/02/2023"}, StepCase{"29/02/2024", 1, "28/02/2025"},
-                                           StepCase{"28/02/2023", 1, "28/02/2024"}, StepCase{"15/06/2099", 1, "15/06/2100"},
-                                           StepCase{"", -1, ""}));
+                         ::testing::Values(StepCase{"29/02/2024", -1, "28/02/2023"},
+                                           StepCase{"29/02/2024", 1, "28/02/2025"},
+                                           StepCase{"28/02/2023", 1, "28/02/2024"},
+                                           StepCase{"15/06/2099", 1, "15/06/2100"}, StepCase{"", -1, ""}));
 
 struct ColourCase {
     bool nonWorking;

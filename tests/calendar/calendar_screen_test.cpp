@@ -114,26 +114,25 @@ TEST_P(CalendarMonthTest, PutsEachDayOnItsButtonAndHidesTheRest)
     EXPECT_EQ(QApplication::focusWidget(), screen.buttonForDay(day(GetParam().date).day()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Months, CalendarMonthTest,
-    ::testing::Values(
-        // Starts on a Saturday: 30 and 31 wrap round under "Sun" and "Mon".
-        MonthCase{"12/03/2025", run(run(QVector<int>(35), 7, 1, 29), 1, 30, 31), "March"},
-        // Starts on a Friday: 31 wraps round into D1.
-        MonthCase{"31/08/2025", run(run(QVector<int>(35), 6, 1, 30), 1, 31, 31), "August"},
-        // Starts on a Sunday and fills four rows exactly; the fifth is hidden.
-        MonthCase{"01/02/2026", run(QVector<int>(35), 1, 1, 28), "February"}));
+INSTANTIATE_TEST_SUITE_P(Months, CalendarMonthTest,
+                         ::testing::Values(
+                             // Starts on a Saturday: 30 and 31 wrap round under "Sun" and "Mon".
+                             MonthCase{"12/03/2025", run(run(QVector<int>(35), 7, 1, 29), 1, 30, 31), "March"},
+                             // Starts on a Friday: 31 wraps round into D1.
+                             MonthCase{"31/08/2025", run(run(QVector<int>(35), 6, 1, 30), 1, 31, 31), "August"},
+                             // Starts on a Sunday and fills four rows exactly; the fifth is hidden.
+                             MonthCase{"01/02/2026", run(QVector<int>(35), 1, 1, 28), "February"}));
 
 TEST_F(CalendarScreenTest, ColoursWeekendsTodayAndHolidays)
 {
     addHolidayRows({day("17/03/2025"), day("12/03/2025"), day("15/03/2025")});
     open(day("12/03/2025"));
     EXPECT_EQ(colourOf(11), black);
-    EXPECT_EQ(colourOf(8), blue);    // Saturday
-    EXPECT_EQ(colourOf(9), blue);    // Sunday
-    EXPECT_EQ(colourOf(17), red);    // holiday on a working day
-    EXPECT_EQ(colourOf(12), red);    // holiday on today
-    EXPECT_EQ(colourOf(15), red);    // holiday on a Saturday
+    EXPECT_EQ(colourOf(8), blue);  // Saturday
+    EXPECT_EQ(colourOf(9), blue);  // Sunday
+    EXPECT_EQ(colourOf(17), red);  // holiday on a working day
+    EXPECT_EQ(colourOf(12), red);  // holiday on today
+    EXPECT_EQ(colourOf(15), red);  // holiday on a Saturday
     EXPECT_EQ(calendar->buttonForDay(11)->palette().color(QPalette::ButtonText), black);
     EXPECT_EQ(calendar->buttonForDay(17)->palette().color(QPalette::ButtonText), red);
 }
@@ -265,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
     Buttons, CalendarNavigationTest,
     ::testing::Values(NavigationCase{"31/01/2024", {"Next Month", "Next Month"}, {"29/02/2024", "29/03/2024"}},
                       NavigationCase{"29/02/2024", {"Prev. Year", "Next Year"}, {"28/02/2023", "28/02/2024"}},
-                      NavigationCase{"15/12/2024", {"Next Month", "Prev. Month", "Prev. Month"},
+                      NavigationCase{"15/12/2024",
+                                     {"Next Month", "Prev. Month", "Prev. Month"},
                                      {"15/01/2025", "15/12/2024", "15/11/2024"}},
                       NavigationCase{"31/03/2025", {"Prev. Month", "Today"}, {"28/02/2025", "12/03/2025"}}));
 

@@ -71,14 +71,16 @@ TEST_P(BetweenDatesTest, HasInclusiveEndsAndOpenEmptyEnds)
         << c.date << " between " << c.from << " and " << c.to;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BetweenDatesTest,
-    ::testing::Values(BetweenCase{"05/01/2024", "", "05/01/2024", true}, BetweenCase{"", "01/01/2024", "02/01/2024", true},
-                      BetweenCase{"", "", "", true}, BetweenCase{"06/01/2024", "", "05/01/2024", false},
-                      BetweenCase{"05/01/2024", "05/01/2024", "", true}, BetweenCase{"04/01/2024", "05/01/2024", "", false},
-                      BetweenCase{"03/01/2024", "01/01/2024", "05/01/2024", true},
-                      BetweenCase{"01/01/2024", "02/01/2024", "01/01/2024", false},
-                      BetweenCase{"01/06/2100", "01/01/2100", "31/12/2100", true}));
+INSTANTIATE_TEST_SUITE_P(Cases, BetweenDatesTest,
+                         ::testing::Values(BetweenCase{"05/01/2024", "", "05/01/2024", true},
+                                           BetweenCase{"", "01/01/2024", "02/01/2024", true},
+                                           BetweenCase{"", "", "", true},
+                                           BetweenCase{"06/01/2024", "", "05/01/2024", false},
+                                           BetweenCase{"05/01/2024", "05/01/2024", "", true},
+                                           BetweenCase{"04/01/2024", "05/01/2024", "", false},
+                                           BetweenCase{"03/01/2024", "01/01/2024", "05/01/2024", true},
+                                           BetweenCase{"01/01/2024", "02/01/2024", "01/01/2024", false},
+                                           BetweenCase{"01/06/2100", "01/01/2100", "31/12/2100", true}));
 
 TEST(DateFunctionsWithoutDate, StartFromToday)
 {

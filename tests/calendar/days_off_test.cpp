@@ -31,18 +31,19 @@ class NonWorkingWeekdayTest : public ::testing::TestWithParam<WeekCase> {};
 
 TEST_P(NonWorkingWeekdayTest, MatchesTheCapitalDayNamesInTheList)
 {
-    EXPECT_EQ(weekOff(QString::fromLatin1(GetParam().inhibitdays)), GetParam().mondayToSunday) << GetParam().inhibitdays;
+    EXPECT_EQ(weekOff(QString::fromLatin1(GetParam().inhibitdays)), GetParam().mondayToSunday)
+        << GetParam().inhibitdays;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, NonWorkingWeekdayTest,
-    ::testing::Values(WeekCase{"SAT,SUN,", {false, false, false, false, false, true, true}},
-                      WeekCase{"NONE", {false, false, false, false, false, false, false}},
-                      WeekCase{"SUN,MON,", {true, false, false, false, false, false, true}},
-                      WeekCase{"SUN,", {false, false, false, false, false, false, true}},
-                      WeekCase{"sat,sun,", {false, false, false, false, false, false, false}},
-                      WeekCase{"", {false, false, false, false, false, false, false}},
-                      WeekCase{"MON,TUE,WED,THU,FRI,SAT,SUN,", {true, true, true, true, true, true, true}}));
+INSTANTIATE_TEST_SUITE_P(Lists, NonWorkingWeekdayTest,
+                         ::testing::Values(WeekCase{"SAT,SUN,", {false, false, false, false, false, true, true}},
+                                           WeekCase{"NONE", {false, false, false, false, false, false, false}},
+                                           WeekCase{"SUN,MON,", {true, false, false, false, false, false, true}},
+                                           WeekCase{"SUN,", {false, false, false, false, false, false, true}},
+                                           WeekCase{"sat,sun,", {false, false, false, false, false, false, false}},
+                                           WeekCase{"", {false, false, false, false, false, false, false}},
+                                           WeekCase{"MON,TUE,WED,THU,FRI,SAT,SUN,",
+                                                    {true, true, true, true, true, true, true}}));
 
 TEST(NonWorkingWeekday, UsesTheListInForceAndNeverTheEmptyDate)
 {

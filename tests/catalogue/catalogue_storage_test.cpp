@@ -66,10 +66,12 @@ TEST_F(CatalogueStorage, FirstOpeningCreatesTheFolderAndAnEmptyCatalogue)
 
 TEST_F(CatalogueStorage, RowsAreListedInByteOrderOfTheirDescription)
 {
-    addRows({{QStringLiteral("beta"), QString()}, {QStringLiteral("BETA"), QString()}, {QStringLiteral("ALPHA"), QString()}});
-    EXPECT_EQ(storedRows(), (QVector<std::pair<QString, QString>>{
-                                {QStringLiteral("ALPHA"), QString()}, {QStringLiteral("BETA"), QString()},
-                                {QStringLiteral("beta"), QString()}}));
+    addRows({{QStringLiteral("beta"), QString()},
+             {QStringLiteral("BETA"), QString()},
+             {QStringLiteral("ALPHA"), QString()}});
+    EXPECT_EQ(storedRows(), (QVector<std::pair<QString, QString>>{{QStringLiteral("ALPHA"), QString()},
+                                                                  {QStringLiteral("BETA"), QString()},
+                                                                  {QStringLiteral("beta"), QString()}}));
 }
 
 TEST_F(CatalogueStorage, ExistingRowsSurviveALostContainer)
@@ -77,7 +79,8 @@ TEST_F(CatalogueStorage, ExistingRowsSurviveALostContainer)
     addRows({{QStringLiteral("KEPT"), QStringLiteral("/x/")}});
     ASSERT_TRUE(QFile::remove(catalogueDatabasePath()));
     const OpenCatalogue opened = openCatalogueForPicking();
-    EXPECT_EQ(rowsOf(*opened.table), (QVector<std::pair<QString, QString>>{{QStringLiteral("KEPT"), QStringLiteral("/x/")}}));
+    EXPECT_EQ(rowsOf(*opened.table),
+              (QVector<std::pair<QString, QString>>{{QStringLiteral("KEPT"), QStringLiteral("/x/")}}));
 }
 
 struct MissingFolderCase {
@@ -117,7 +120,8 @@ void expectLockedMessage(const ScriptedUi& ui)
 {
     const ShownMessage shown = ui.lastMessage();
     EXPECT_EQ(shown.text, QStringLiteral("Unable to Access the list of Query Registers.\r\nIt seems to be locked!"));
-    EXPECT_EQ(shown.title, QStringLiteral("File: ") + pv().doclocation + QStringLiteral("VELFiles.dbc is Not Available."));
+    EXPECT_EQ(shown.title,
+              QStringLiteral("File: ") + pv().doclocation + QStringLiteral("VELFiles.dbc is Not Available."));
     EXPECT_EQ(shown.buttons, Buttons::Ok);
     EXPECT_EQ(shown.icon, Icon::Exclamation);
 }
@@ -157,7 +161,8 @@ TEST_F(CatalogueStorage, ExclusiveOpeningRemovesDeletedRows)
     }
     const OpenCatalogue opened = openCatalogueForPicking();
     EXPECT_EQ(opened.table->recordCount(), 1);
-    EXPECT_EQ(rowsOf(*opened.table), (QVector<std::pair<QString, QString>>{{QStringLiteral("KEPT"), QStringLiteral("/k/")}}));
+    EXPECT_EQ(rowsOf(*opened.table),
+              (QVector<std::pair<QString, QString>>{{QStringLiteral("KEPT"), QStringLiteral("/k/")}}));
 }
 
 TEST_F(CatalogueStorage, UpkeepIsSkippedSilentlyWhileAnotherWorkstationHasTheCatalogueOpen)
@@ -175,7 +180,8 @@ TEST_F(CatalogueStorage, UpkeepIsSkippedSilentlyWhileAnotherWorkstationHasTheCat
     const OpenCatalogue opened = openCatalogueForPicking();
     EXPECT_TRUE(ui_.messages.isEmpty());
     EXPECT_EQ(opened.table->recordCount(), 2);
-    EXPECT_EQ(rowsOf(*opened.table), (QVector<std::pair<QString, QString>>{{QStringLiteral("KEPT"), QStringLiteral("/k/")}}));
+    EXPECT_EQ(rowsOf(*opened.table),
+              (QVector<std::pair<QString, QString>>{{QStringLiteral("KEPT"), QStringLiteral("/k/")}}));
 }
 
 TEST_F(CatalogueStorage, FolderListedMeansAPathBeginningWithIt)

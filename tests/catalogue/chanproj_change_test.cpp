@@ -45,10 +45,7 @@ protected:
         EXPECT_THROW(changeDatabaseNumber(number, status(), renamer), ProgramEnded);
     }
     // Runs the change when it is to stop with the screen still open.
-    void refusedChangeTo(const QString& number)
-    {
-        EXPECT_NO_THROW(changeDatabaseNumber(number, status()));
-    }
+    void refusedChangeTo(const QString& number) { EXPECT_NO_THROW(changeDatabaseNumber(number, status())); }
     std::function<void(const QString&)> status()
     {
         return [this](const QString& text) { statuses.append(text); };
@@ -142,8 +139,8 @@ TEST_F(ChangeNumberTest, ARenameTheSystemRefusesKeepsTheNewNumber)
 
     // Both occurrences are replaced; DATA_2 does not exist, so the rename fails.
     const QString proposed = root() + QStringLiteral("DATA_2/VELDATA/_2/");
-    expectMessages({sure, offer(reg, proposed), {unable, QStringLiteral("System Problem"), Buttons::Ok, Icon::Exclamation},
-                    quit});
+    expectMessages(
+        {sure, offer(reg, proposed), {unable, QStringLiteral("System Problem"), Buttons::Ok, Icon::Exclamation}, quit});
     EXPECT_EQ(number(reg), QStringLiteral("_2"));
     EXPECT_EQ(cataloguePaths(), QStringList{reg});
 }
@@ -164,7 +161,8 @@ TEST_F(ChangeNumberTest, ARenamedFolderWithoutTheRegisterIsAProblem)
 
     const QString moved = root() + QStringLiteral("VELDATA/CD34/");
     EXPECT_EQ(renames, (QStringList{reg, moved}));
-    expectMessages({sure, offer(reg, moved), {unable, QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation}, quit});
+    expectMessages(
+        {sure, offer(reg, moved), {unable, QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation}, quit});
     EXPECT_EQ(number(reg), QStringLiteral("CD34"));
     EXPECT_EQ(cataloguePaths(), QStringList{reg});
 }
@@ -239,7 +237,8 @@ TEST_F(ChangeNumberTest, AFolderAnotherProcessHoldsOpenIsMovedWithNothingLost)
     makeCatalogue({{QStringLiteral("FLEET AB12"), reg}});
     test::ChanprojPeer peer;
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("hold ") + Table::pathFor(reg, QStringLiteral("VELPJ"))), QStringLiteral("ready"));
+    ASSERT_EQ(peer.send(QStringLiteral("hold ") + Table::pathFor(reg, QStringLiteral("VELPJ"))),
+              QStringLiteral("ready"));
     ui.answers = {Answer::Yes, Answer::Yes};
 
     changeTo(QStringLiteral("CD34"));
@@ -252,7 +251,8 @@ TEST_F(ChangeNumberTest, AFolderAnotherProcessHoldsOpenIsMovedWithNothingLost)
     // Its writes cannot go to the old place, which no longer exists; the register keeps what it had.
     EXPECT_TRUE(peer.send(QStringLiteral("write PROJTITLE LOST")).startsWith(QStringLiteral("error")));
     EXPECT_EQ(number(moved), QStringLiteral("CD34"));
-    EXPECT_EQ(column(moved, QStringLiteral("VELPJ"), QStringLiteral("PROJTITLE")), QStringList{QStringLiteral("FLEET AB12")});
+    EXPECT_EQ(column(moved, QStringLiteral("VELPJ"), QStringLiteral("PROJTITLE")),
+              QStringList{QStringLiteral("FLEET AB12")});
     EXPECT_FALSE(QFileInfo::exists(reg));
 }
 

@@ -46,9 +46,9 @@ TEST(FolderFollowsNumber, OnlyAFolderNamedAfterTheOldNumberAndNotYetTheNew)
 {
     const FollowsCase cases[] = {
         {"/r/VELDATA/AB12/", "AB12      ", "CD34      ", true},
-        {"/r/AB/AB12/", "AB12", "AB", false},         // the new number is already in the path
-        {"/r/cd/AB12/", "AB12", "CD", false},         // ... in any letter case
-        {"/r/VELDATA/FLEET/", "AB12", "CD34", false}, // the folder is not named after the number
+        {"/r/AB/AB12/", "AB12", "AB", false},  // the new number is already in the path
+        {"/r/cd/AB12/", "AB12", "CD", false},  // ... in any letter case
+        {"/r/VELDATA/FLEET/", "AB12", "CD34", false},  // the folder is not named after the number
         {"/r/VELDATA/ab12/", "AB12", "CD34", false},  // the old number is matched exactly
         {"/r/VELDATA/AB12/", "", "CD34", false},
         {"/r/VELDATA/AB12/", "AB12", "   ", false},
@@ -124,9 +124,9 @@ TEST_F(CatalogueFollowTest, RowsInTheOldFolderGetTheSamePlaceInTheNewOne)
 
     ASSERT_TRUE(pointCatalogueAtFolder(old(), moved()));
 
-    EXPECT_EQ(cataloguePaths(), (QStringList{moved(), moved() + QStringLiteral("SUB/"), moved(),
-                                             root() + QStringLiteral("VELDATA/AB123/"), root() + QStringLiteral("OTHER/"),
-                                             QString()}));
+    EXPECT_EQ(cataloguePaths(),
+              (QStringList{moved(), moved() + QStringLiteral("SUB/"), moved(),
+                           root() + QStringLiteral("VELDATA/AB123/"), root() + QStringLiteral("OTHER/"), QString()}));
 }
 
 TEST_F(CatalogueFollowTest, WithoutACatalogueNothingIsWritten)

@@ -26,8 +26,8 @@ protected:
     {
         auto table = Table::create(Table::pathFor(reg, name), TableDef{name, fields, {}});
         Record row = table->blankRecord();
-        row.set(fields.first().name, fields.first().type == FieldType::Character ? QVariant(QStringLiteral("AB12"))
-                                                                                 : QVariant(12));
+        row.set(fields.first().name,
+                fields.first().type == FieldType::Character ? QVariant(QStringLiteral("AB12")) : QVariant(12));
         table->append(row);
         if (!listed)
             return;
@@ -71,16 +71,21 @@ TEST_F(RegisterNumberTest, EveryRowOfEveryListedTableWithACharacterNumberGetsThe
     EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJTITLE")),
               (QStringList{QStringLiteral("FLEET AB12"), QString()}));
     EXPECT_EQ(column(reg, QStringLiteral("EXTRAS"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("CD34")});
-    EXPECT_EQ(column(reg, QStringLiteral("UPPERTYPE"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("CD34")});
-    EXPECT_EQ(column(reg, QStringLiteral("UNLISTED"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("AB12")});
-    EXPECT_EQ(Table::open(Table::pathFor(reg, QStringLiteral("NUMERIC")))->rows().first().number(QStringLiteral("PROJECTNO")), 12);
+    EXPECT_EQ(column(reg, QStringLiteral("UPPERTYPE"), QStringLiteral("PROJECTNO")),
+              QStringList{QStringLiteral("CD34")});
+    EXPECT_EQ(column(reg, QStringLiteral("UNLISTED"), QStringLiteral("PROJECTNO")),
+              QStringList{QStringLiteral("AB12")});
+    EXPECT_EQ(
+        Table::open(Table::pathFor(reg, QStringLiteral("NUMERIC")))->rows().first().number(QStringLiteral("PROJECTNO")),
+        12);
 }
 
 TEST_F(RegisterNumberTest, TheNumberIsStoredAsEnteredWithinTheFieldWidth)
 {
     changeTo(QStringLiteral(" X1234567890"));
-    EXPECT_EQ(Table::open(Table::pathFor(reg, QStringLiteral("VELPJ")))->rows().first().text(QStringLiteral("PROJECTNO")),
-              QStringLiteral(" X12345678"));
+    EXPECT_EQ(
+        Table::open(Table::pathFor(reg, QStringLiteral("VELPJ")))->rows().first().text(QStringLiteral("PROJECTNO")),
+        QStringLiteral(" X12345678"));
     EXPECT_EQ(registerNumberKey(QStringLiteral("AB")), QStringLiteral("AB        "));
 }
 

@@ -24,7 +24,8 @@ TEST_F(CreateNewDatabase, AsksAboutTheFolder)
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Data Location"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("messageLine"))->text(), QStringLiteral("Create New Database"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("explanation"))->text(),
-              QStringLiteral("Are You Sure You Want To Create A New Velmora Database\r\nIN FOLDER: ") + pv().datalocation);
+              QStringLiteral("Are You Sure You Want To Create A New Velmora Database\r\nIN FOLDER: ") +
+                  pv().datalocation);
     EXPECT_EQ(screen.createButton()->text(), QStringLiteral("&Ok - Create The New Database"));
     EXPECT_EQ(screen.declineButton()->text(),
               QStringLiteral("&No - Do Not Create The New Database\n(take me back to locate one)"));

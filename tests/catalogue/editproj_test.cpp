@@ -65,7 +65,8 @@ TEST(WorkingWeekText, ReadsEachDaysNameAndWritesNoneForAFullWeek)
     const struct {
         const char* week;
         const char* text;
-    } writes[] = {{"0111110", "SUN,SAT,"}, {"1111111", "NONE"}, {"1011111", "MON,"}, {"0000000", "SUN,MON,TUE,WED,THU,FRI,SAT,"}};
+    } writes[] = {
+        {"0111110", "SUN,SAT,"}, {"1111111", "NONE"}, {"1011111", "MON,"}, {"0000000", "SUN,MON,TUE,WED,THU,FRI,SAT,"}};
     for (const auto& c : writes) {
         const WorkingWeek w = week(c.week);
         EXPECT_EQ(nonWorkingDaysText(w), QString::fromLatin1(c.text)) << c.week;
@@ -233,8 +234,8 @@ TEST_F(EditprojTest, AVanishedHeaderIsRefused)
 
 TEST_F(EditprojTest, EachChoiceOverDetailsChangedElsewhere)
 {
-    for (const ConflictChoice choice : {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs,
-                                        ConflictChoice::BackToEditing}) {
+    for (const ConflictChoice choice :
+         {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs, ConflictChoice::BackToEditing}) {
         SCOPED_TRACE(int(choice));
         setCode(QStringLiteral("-3"), QStringLiteral("        20"));
         {
@@ -299,7 +300,8 @@ TEST_F(EditprojTest, ACancelledMissingOrNonPictureChoiceKeepsTheLogo)
         velpj->goTop();
         velpj->replace(QStringLiteral("LOGO"), picture);
     }
-    ui.files = {QString(), root() + QStringLiteral("missing.png"), writeFile(QStringLiteral("notes.png"), "not a picture")};
+    ui.files = {QString(), root() + QStringLiteral("missing.png"),
+                writeFile(QStringLiteral("notes.png"), "not a picture")};
     EDITPROJ screen;
     for (int choice = 0; choice < 3; ++choice)
         screen.changeLogo();
@@ -332,7 +334,8 @@ TEST(LogoPictureBox, ShowsThePictureScaledToFitKeepingItsProportions)
         box.resize(180, 150);
         box.setPicture(pictureBytes(picture));
         const QSize room = box.contentsRect().size();
-        EXPECT_EQ(box.shownSize(), picture.scaled(room, Qt::KeepAspectRatio)) << picture.width() << "x" << picture.height();
+        EXPECT_EQ(box.shownSize(), picture.scaled(room, Qt::KeepAspectRatio))
+            << picture.width() << "x" << picture.height();
     }
     LogoBox empty;
     empty.setPicture(QByteArray());

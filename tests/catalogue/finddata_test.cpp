@@ -26,17 +26,16 @@ TEST_P(MatchingRule, MatchesAsTheOptionSays)
 
 const QString kNorth = QStringLiteral("FLEET NORTH").leftJustified(60);
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MatchingRule,
-    ::testing::Values(MatchCase{MatchOption::Ends, QStringLiteral("NORTH"), kNorth, true},
-                      MatchCase{MatchOption::Ends, QStringLiteral("FLEET"), kNorth, false},
-                      MatchCase{MatchOption::Starts, QStringLiteral("  fleet "), kNorth, true},
-                      MatchCase{MatchOption::Starts, QStringLiteral("NORTH"), kNorth, false},
-                      MatchCase{MatchOption::Contains, QStringLiteral("eet no"), kNorth, true},
-                      MatchCase{MatchOption::Contains, QStringLiteral("SOUTH"), kNorth, false},
-                      MatchCase{MatchOption::Contains, QString(), kNorth, true},
-                      MatchCase{MatchOption::Starts, QStringLiteral("   "), kNorth, true},
-                      MatchCase{MatchOption::Ends, QString(), kNorth, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, MatchingRule,
+                         ::testing::Values(MatchCase{MatchOption::Ends, QStringLiteral("NORTH"), kNorth, true},
+                                           MatchCase{MatchOption::Ends, QStringLiteral("FLEET"), kNorth, false},
+                                           MatchCase{MatchOption::Starts, QStringLiteral("  fleet "), kNorth, true},
+                                           MatchCase{MatchOption::Starts, QStringLiteral("NORTH"), kNorth, false},
+                                           MatchCase{MatchOption::Contains, QStringLiteral("eet no"), kNorth, true},
+                                           MatchCase{MatchOption::Contains, QStringLiteral("SOUTH"), kNorth, false},
+                                           MatchCase{MatchOption::Contains, QString(), kNorth, true},
+                                           MatchCase{MatchOption::Starts, QStringLiteral("   "), kNorth, true},
+                                           MatchCase{MatchOption::Ends, QString(), kNorth, true}));
 
 class FindProject : public CatalogueTest {
 protected:

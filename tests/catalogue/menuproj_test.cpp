@@ -9,9 +9,9 @@
 #include "menuproj_rules.h"
 #include "modal_steps.h"
 #include "register_details_fixture.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
-#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {
@@ -53,12 +53,8 @@ TEST(RegisterNumberCleaning, ReplacesTheCharactersAFolderKeyCannotHoldAndFitsThe
         const char* typed;
         const char* stored;
     } cases[] = {
-        {"FLEET1", "FLEET1    "},
-        {"ACCOUNTS.2024", "ACCOUNTS_2"},
-        {"A B&C/D\\E", "A_B_C_D_E "},
-        {"X+Y.Z", "X_Y_Z     "},
-        {"  LEAD   ", "__LEAD    "},
-        {"", "          "},
+        {"FLEET1", "FLEET1    "}, {"ACCOUNTS.2024", "ACCOUNTS_2"}, {"A B&C/D\\E", "A_B_C_D_E "},
+        {"X+Y.Z", "X_Y_Z     "},  {"  LEAD   ", "__LEAD    "},     {"", "          "},
         {"   ", "          "},
     };
     for (const auto& c : cases)
@@ -126,13 +122,15 @@ TEST_F(MenuprojTest, SaveRefusesAnEmptyOrExistingNumberAndWritesNothing)
 TEST_F(MenuprojTest, SaveAddsTheHeaderFromTheDefaultsAndTheFirstCodes)
 {
     const QString defaults = folder(QStringLiteral("program/DEFAULTS"));
-    Table::create(Table::pathFor(defaults, QStringLiteral("VELPJ")), schema::registerTable(QStringLiteral("VELPJ")).def());
+    Table::create(Table::pathFor(defaults, QStringLiteral("VELPJ")),
+                  schema::registerTable(QStringLiteral("VELPJ")).def());
     const QByteArray logo = test::pictureBytes(QSize(40, 20));
     addHeader(QStringLiteral("OLDFLEET"), QStringLiteral("OLD TITLE"), logo, defaults);
 
     for (const bool backupwarning : {true, false}) {
         SCOPED_TRACE(backupwarning);
-        pv().datalocation = reg = makeRegisterFolder(backupwarning ? QStringLiteral("VELDATA/A") : QStringLiteral("VELDATA/B"));
+        pv().datalocation = reg =
+            makeRegisterFolder(backupwarning ? QStringLiteral("VELDATA/A") : QStringLiteral("VELDATA/B"));
         pv().project.clear();
         pv().backupwarning = backupwarning;
         MENUPROJ screen;

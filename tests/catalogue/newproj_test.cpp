@@ -159,12 +159,12 @@ TEST_P(NewDatabaseRefusal, OptionOneRefusesAndStaysOpen)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NewDatabaseRefusal,
-    ::testing::Values(
-        RefusalCase{QStringLiteral(".,/"), QStringLiteral("DOTS"),
-                    QStringLiteral("You Must Specify a Unique Database Abbreviation")},
-        RefusalCase{QStringLiteral("AB1"), QString(), QStringLiteral("A Database with this Description Already Exists")},
-        RefusalCase{QStringLiteral("AB"), QStringLiteral("NEW AB"),
-                    QStringLiteral("An Entry For This Database Already Exists")}));
+    ::testing::Values(RefusalCase{QStringLiteral(".,/"), QStringLiteral("DOTS"),
+                                  QStringLiteral("You Must Specify a Unique Database Abbreviation")},
+                      RefusalCase{QStringLiteral("AB1"), QString(),
+                                  QStringLiteral("A Database with this Description Already Exists")},
+                      RefusalCase{QStringLiteral("AB"), QStringLiteral("NEW AB"),
+                                  QStringLiteral("An Entry For This Database Already Exists")}));
 
 TEST_F(NewDatabase, OptionOneAddsTheRowAndMakesItCurrent)
 {
@@ -240,7 +240,8 @@ TEST_P(NewDatabaseBase, OptionOneRefusesAPathThatIsNoFullPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, NewDatabaseBase,
-                         ::testing::Values(std::pair{QStringLiteral("VELDATA/"), QStringLiteral("It is not a full path.")},
+                         ::testing::Values(std::pair{QStringLiteral("VELDATA/"),
+                                                     QStringLiteral("It is not a full path.")},
                                            std::pair{QStringLiteral("C:\\PROG\\VELDATA\\"),
                                                      QStringLiteral("It names a Windows drive (C:).")}));
 
@@ -269,7 +270,8 @@ protected:
         CatalogueTest::SetUp();
         base_ = folder(QStringLiteral("shared"));
         makeRegister(folder(QStringLiteral("shared/NORTH")), QStringLiteral("N1"), QStringLiteral("  NORTH FLEET  "));
-        makeRegister(folder(QStringLiteral("shared/LONG")), QStringLiteral("L1"), QString(70, u'L') + QStringLiteral("TAIL"));
+        makeRegister(folder(QStringLiteral("shared/LONG")), QStringLiteral("L1"),
+                     QString(70, u'L') + QStringLiteral("TAIL"));
         makeRegister(folder(QStringLiteral("shared/LISTED")), QStringLiteral("S1"), QStringLiteral("LISTED"));
         makeRegister(folder(QStringLiteral("shared/REG.2")), QStringLiteral("R2"), QStringLiteral("DOTTED"));
         makeRegister(folder(QStringLiteral("shared/.hidden")), QStringLiteral("H1"), QStringLiteral("HIDDEN"));
@@ -312,9 +314,10 @@ TEST_F(RegisterScanTest, AddsTheRegistersNotYetListedAndCountsTheRest)
     EXPECT_EQ(found.added, 2);
     EXPECT_EQ(found.alreadyListed, 1);
     EXPECT_EQ(found.withoutData(), 5);
-    EXPECT_EQ(registerScanSummary(found),
-              QStringLiteral("Located :8 'Real' Possibilities.\r\nADDED :2 Database(s) to the list.\r\n1 Database(s) were "
-                             "found, but already existed in the list.\r\n5 Folder(s) without any data to add."));
+    EXPECT_EQ(
+        registerScanSummary(found),
+        QStringLiteral("Located :8 'Real' Possibilities.\r\nADDED :2 Database(s) to the list.\r\n1 Database(s) were "
+                       "found, but already existed in the list.\r\n5 Folder(s) without any data to add."));
     EXPECT_EQ(progress.value(0), QStringLiteral("Found         10 Possibilities..."));
     // The message line shows the title trimmed; the row keeps it as stored.
     EXPECT_TRUE(progress.contains(QStringLiteral("Adding NORTH FLEET")));

@@ -181,7 +181,8 @@ TEST_P(PickDatabaseTypedPath, SelectCreatesExactlyTheFolderNamed)
     EXPECT_EQ(screen->result(), QDialog::Accepted);
     EXPECT_EQ(pv().datalocation, QDir::cleanPath(typed) + u'/');
     EXPECT_TRUE(QFileInfo(pv().datalocation).isDir());
-    const QStringList made = QDir(root() + QStringLiteral("typed")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList made =
+        QDir(root() + QStringLiteral("typed")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(made, QStringList{QDir(QDir::cleanPath(typed)).dirName()});
     EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("pwned")));
 }
@@ -208,9 +209,10 @@ TEST_F(PickDatabase, EditModeLocksTheListAndOpensTheBoxes)
     auto screen = open();
     pickRow(*screen, 0);
     screen->editButton()->click();
-    for (QWidget* locked : {static_cast<QWidget*>(screen->addButton()), static_cast<QWidget*>(screen->editButton()),
-                            static_cast<QWidget*>(screen->selectButton()), static_cast<QWidget*>(screen->deleteButton()),
-                            static_cast<QWidget*>(screen->findButton()), static_cast<QWidget*>(screen->list())})
+    for (QWidget* locked :
+         {static_cast<QWidget*>(screen->addButton()), static_cast<QWidget*>(screen->editButton()),
+          static_cast<QWidget*>(screen->selectButton()), static_cast<QWidget*>(screen->deleteButton()),
+          static_cast<QWidget*>(screen->findButton()), static_cast<QWidget*>(screen->list())})
         EXPECT_FALSE(locked->isEnabled());
     EXPECT_TRUE(screen->descriptionBox()->isEnabled());
     EXPECT_TRUE(screen->pathBox()->isEnabled());
@@ -229,7 +231,8 @@ TEST_F(PickDatabase, SaveWithTheSameDescriptionRewritesOnlyThePath)
     EXPECT_FALSE(screen->editing());
     EXPECT_TRUE(ui_.messages.isEmpty());
     EXPECT_EQ(currentRow(*screen), QStringLiteral("FLEET NORTH"));
-    EXPECT_EQ(storedRows()[0], (std::pair<QString, QString>{QStringLiteral("FLEET NORTH"), QStringLiteral("/srv/north/")}));
+    EXPECT_EQ(storedRows()[0],
+              (std::pair<QString, QString>{QStringLiteral("FLEET NORTH"), QStringLiteral("/srv/north/")}));
     EXPECT_TRUE(screen->selectButton()->isEnabled());
 }
 
@@ -445,14 +448,20 @@ TEST_P(PickDatabaseDelete, DeleteAsksAndMovesToTheRowAbove)
     EXPECT_TRUE(QFileInfo(north_).isDir());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PickDatabaseDelete,
-    ::testing::Values(
-        DeleteCase{0, Answer::Yes, {QStringLiteral("FLEET SOUTH"), QStringLiteral("NO PATH")}, QStringLiteral("FLEET SOUTH")},
-        DeleteCase{2, Answer::Yes, {QStringLiteral("FLEET NORTH"), QStringLiteral("FLEET SOUTH")}, QStringLiteral("FLEET SOUTH")},
-        DeleteCase{1, Answer::No,
-                   {QStringLiteral("FLEET NORTH"), QStringLiteral("FLEET SOUTH"), QStringLiteral("NO PATH")},
-                   QStringLiteral("FLEET SOUTH")}));
+INSTANTIATE_TEST_SUITE_P(Cases, PickDatabaseDelete,
+                         ::testing::Values(DeleteCase{0,
+                                                      Answer::Yes,
+                                                      {QStringLiteral("FLEET SOUTH"), QStringLiteral("NO PATH")},
+                                                      QStringLiteral("FLEET SOUTH")},
+                                           DeleteCase{2,
+                                                      Answer::Yes,
+                                                      {QStringLiteral("FLEET NORTH"), QStringLiteral("FLEET SOUTH")},
+                                                      QStringLiteral("FLEET SOUTH")},
+                                           DeleteCase{1,
+                                                      Answer::No,
+                                                      {QStringLiteral("FLEET NORTH"), QStringLiteral("FLEET SOUTH"),
+                                                       QStringLiteral("NO PATH")},
+                                                      QStringLiteral("FLEET SOUTH")}));
 
 TEST_F(PickDatabase, DeletedRowLeavesTheFileAtTheNextExclusiveOpening)
 {
@@ -542,8 +551,8 @@ TEST_F(PickDatabase, AddWithoutABaseFolderOpensNoScreen)
 struct EnterCase {
     const char* name;
     int row;
-    bool editing;     // Enter typed in the Description box in edit mode
-    bool onEdit;      // Enter typed on the focused Edit button
+    bool editing;  // Enter typed in the Description box in edit mode
+    bool onEdit;  // Enter typed on the focused Edit button
     bool selected;
     bool nowEditing;
 };
@@ -575,7 +584,8 @@ TEST_P(PickDatabaseEnter, EnterPressesOnlyWhatTheUserChose)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PickDatabaseEnter,
-                         ::testing::Values(EnterCase{"OnTheListTakesTheHighlightedRegister", 0, false, false, true, false},
+                         ::testing::Values(EnterCase{"OnTheListTakesTheHighlightedRegister", 0, false, false, true,
+                                                     false},
                                            EnterCase{"OnARowWithoutFolderDoesNothing", 2, false, false, false, false},
                                            EnterCase{"InTheDescriptionBoxSavesNothing", 0, true, false, false, true},
                                            EnterCase{"OnTheFocusedEditButtonPressesIt", 0, false, true, false, true}));

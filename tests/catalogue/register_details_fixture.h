@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QBuffer>
 
 #include <memory>
 
@@ -65,10 +65,22 @@ protected:
 
     QVector<Record> headers(const QString& in = {}) const { return open(QStringLiteral("VELPJ"), in)->rows(); }
 
-    void setCode(const QString& code, const QString& text) { SETDESCBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code, text); }
-    void setFlag(const QString& code, bool flag) { SETFLAGBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code, flag); }
-    QString code(const QString& code) const { return GETDESCBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code); }
-    bool flag(const QString& code) const { return GETFLAGBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code); }
+    void setCode(const QString& code, const QString& text)
+    {
+        SETDESCBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code, text);
+    }
+    void setFlag(const QString& code, bool flag)
+    {
+        SETFLAGBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code, flag);
+    }
+    QString code(const QString& code) const
+    {
+        return GETDESCBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code);
+    }
+    bool flag(const QString& code) const
+    {
+        return GETFLAGBYREF(*open(QStringLiteral("VELPM")), QStringLiteral("0"), code);
+    }
 
     QString writeFile(const QString& name, const QByteArray& bytes) const
     {

@@ -10,8 +10,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const QStringList kMain{"the", "driver", "driver's", "checked", "receive", "relieve", "London", "van", "a",
-                        "tyre", "and", "was", "on", "it"};
+const QStringList kMain{"the", "driver", "driver's", "checked", "receive", "relieve", "London",
+                        "van", "a",      "tyre",     "and",     "was",     "on",      "it"};
 const QStringList kTrade{"MOT", "VIN"};
 
 class Dictionary : public test::WordTablesTest {
@@ -39,10 +39,10 @@ TEST_P(KnownWords, AWordIsKnownInAnyTableUnderItsLookupForms)
 INSTANTIATE_TEST_SUITE_P(Words, KnownWords,
                          ::testing::Values(KnownCase{"the", true}, KnownCase{"The", true}, KnownCase{"THE", true},
                                            KnownCase{"London", true}, KnownCase{"LONDON", true},
-                                           KnownCase{"london", true}, KnownCase{"MOT", true},
-                                           KnownCase{"mot", false}, KnownCase{"driver's", true},
-                                           KnownCase{"DRIVER\u2019S", true}, KnownCase{"drive", false},
-                                           KnownCase{"drivers", false}, KnownCase{"teh", false}));
+                                           KnownCase{"london", true}, KnownCase{"MOT", true}, KnownCase{"mot", false},
+                                           KnownCase{"driver's", true}, KnownCase{"DRIVER\u2019S", true},
+                                           KnownCase{"drive", false}, KnownCase{"drivers", false},
+                                           KnownCase{"teh", false}));
 
 TEST_F(Dictionary, SuggestionsShareTheSoundexCodeClosestFirst)
 {

@@ -123,9 +123,9 @@ TEST_F(WordTableFiles, TheMainTableHoldsTheWholeSystemWordList)
 TEST_F(WordTableFiles, SoundexHereAgreesWithTheTagsSoundexOnEveryWord)
 {
     QStringList words = systemWordList();
-    words << QStringLiteral("o'brien") << QStringLiteral("Éclair") << QStringLiteral("Ashcraft")
-          << QStringLiteral("--") << QStringLiteral("Ölé") << QStringLiteral("Tymczak") << QStringLiteral("ßtraße")
-          << QStringLiteral("x") << QStringLiteral("HHH") << QStringLiteral("Šk\u00f6da") << QStringLiteral("42");
+    words << QStringLiteral("o'brien") << QStringLiteral("Éclair") << QStringLiteral("Ashcraft") << QStringLiteral("--")
+          << QStringLiteral("Ölé") << QStringLiteral("Tymczak") << QStringLiteral("ßtraße") << QStringLiteral("x")
+          << QStringLiteral("HHH") << QStringLiteral("Šk\u00f6da") << QStringLiteral("42");
     writeWordTable(pv().doclocation, QStringLiteral("WORDS1"), words);
 
     QMap<QString, QStringList> byCode;

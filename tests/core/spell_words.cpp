@@ -29,20 +29,17 @@ TEST_P(SoundexCodes, CodeIsSqlitesCode)
     EXPECT_EQ(soundex(QString::fromUtf8(GetParam().text)), QString::fromLatin1(GetParam().code));
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, SoundexCodes,
-                         ::testing::Values(SoundexCase{"Robert", "R163"}, SoundexCase{"Rupert", "R163"},
-                                           SoundexCase{"robert", "R163"}, SoundexCase{"Rubin", "R150"},
-                                           SoundexCase{"Tymczak", "T522"}, SoundexCase{"Pfister", "P236"},
-                                           // H and W separate equal codes, unlike American Soundex.
-                                           SoundexCase{"Ashcraft", "A226"}, SoundexCase{"Ashworth", "A263"},
-                                           SoundexCase{"Lee", "L000"}, SoundexCase{"  lee", "L000"},
-                                           SoundexCase{"o'brien", "O165"}, SoundexCase{"tyre", "T600"},
-                                           SoundexCase{"Washington", "W252"}, SoundexCase{"BBB", "B000"},
-                                           SoundexCase{"", "?000"}, SoundexCase{"1234", "?000"},
-                                           SoundexCase{"--", "?000"}, SoundexCase{"Ölé", "L200"},
-                                           // Bytes of UTF-8 letters are coded as the ASCII they mask to.
-                                           SoundexCase{"café", "C120"}, SoundexCase{"Éclair", "C460"},
-                                           SoundexCase{"word      ", "W630"}));
+INSTANTIATE_TEST_SUITE_P(
+    Words, SoundexCodes,
+    ::testing::Values(SoundexCase{"Robert", "R163"}, SoundexCase{"Rupert", "R163"}, SoundexCase{"robert", "R163"},
+                      SoundexCase{"Rubin", "R150"}, SoundexCase{"Tymczak", "T522"}, SoundexCase{"Pfister", "P236"},
+                      // H and W separate equal codes, unlike American Soundex.
+                      SoundexCase{"Ashcraft", "A226"}, SoundexCase{"Ashworth", "A263"}, SoundexCase{"Lee", "L000"},
+                      SoundexCase{"  lee", "L000"}, SoundexCase{"o'brien", "O165"}, SoundexCase{"tyre", "T600"},
+                      SoundexCase{"Washington", "W252"}, SoundexCase{"BBB", "B000"}, SoundexCase{"", "?000"},
+                      SoundexCase{"1234", "?000"}, SoundexCase{"--", "?000"}, SoundexCase{"Ölé", "L200"},
+                      // Bytes of UTF-8 letters are coded as the ASCII they mask to.
+                      SoundexCase{"café", "C120"}, SoundexCase{"Éclair", "C460"}, SoundexCase{"word      ", "W630"}));
 
 TEST(FindWords, WordsAreRunsOfLettersWithInnerApostrophes)
 {
@@ -94,8 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Pairs, EditDistances,
                          ::testing::Values(DistanceCase{"kitten", "sitting", 3}, DistanceCase{"", "abc", 3},
                                            DistanceCase{"", "", 0}, DistanceCase{"flaw", "lawn", 2},
                                            DistanceCase{"recieve", "receive", 1}, DistanceCase{"teh", "the", 1},
-                                           DistanceCase{"abcdef", "badcfe", 3}, DistanceCase{"ca", "abc", 3}, DistanceCase{"same", "SAME", 0},
-                                           DistanceCase{"tyre", "tyres", 1}, DistanceCase{"café", "cafe", 1}));
+                                           DistanceCase{"abcdef", "badcfe", 3}, DistanceCase{"ca", "abc", 3},
+                                           DistanceCase{"same", "SAME", 0}, DistanceCase{"tyre", "tyres", 1},
+                                           DistanceCase{"café", "cafe", 1}));
 
 TEST(RankSuggestions, ClosestFirstThenSameLettersThenNearerLengthThenAlphabetical)
 {

@@ -134,9 +134,8 @@ TEST_F(TableTest, aDisposableDefinitionSQLiteRefusesLeavesTheOldFileAlone)
     auto old = make(keyedDef(QStringLiteral("SCRATCH")));
     appendEach(*old, keyField, {"KEEP"});
     old.reset();
-    const TableDef bad{QStringLiteral("SCRATCH"),
-                       {charField("KEY", 4)},
-                       {{QStringLiteral("BAD"), QStringLiteral("NOSUCH"), false}}};
+    const TableDef bad{
+        QStringLiteral("SCRATCH"), {charField("KEY", 4)}, {{QStringLiteral("BAD"), QStringLiteral("NOSUCH"), false}}};
     EXPECT_THROW(Table::createDisposable(pathOf(bad.name), bad), TableError);
     auto reopened = Table::open(pathOf(bad.name));
     EXPECT_EQ(texts(reopened->rows(), keyField), (QStringList{"KEEP"}));
@@ -155,15 +154,21 @@ TEST_F(TableTest, valuesAnotherProgramWroteAreReadAsTheStorageRulesReadThem)
                        {}};
     make(def).reset();
     QProcess write;
-    write.start(sqlite, {pathOf(def.name),
-                         QString::fromUtf8("INSERT INTO ODD (C, N, D, WIDE, SHORT, L, P) "
-                                           "VALUES (42, '12.5', 20240105, '２０２４-01-05', '2024-1-5', 'yes', 'text')")});
+    write.start(sqlite,
+                {pathOf(def.name),
+                 QString::fromUtf8("INSERT INTO ODD (C, N, D, WIDE, SHORT, L, P) "
+                                   "VALUES (42, '12.5', 20240105, '２０２４-01-05', '2024-1-5', 'yes', 'text')")});
     ASSERT_TRUE(write.waitForFinished(30000));
     ASSERT_EQ(write.exitCode(), 0) << write.readAllStandardError().toStdString();
 
     // What the file holds, by storage class, and what the engine makes of it.
-    const QVariantList stored{qint64(42), QStringLiteral("12.5"), qint64(20240105), QString::fromUtf8("２０２４-01-05"),
-                              QStringLiteral("2024-1-5"), QStringLiteral("yes"), QStringLiteral("text")};
+    const QVariantList stored{qint64(42),
+                              QStringLiteral("12.5"),
+                              qint64(20240105),
+                              QString::fromUtf8("２０２４-01-05"),
+                              QStringLiteral("2024-1-5"),
+                              QStringLiteral("yes"),
+                              QStringLiteral("text")};
     QVector<QVariant> expected;
     for (int i = 0; i < def.fields.size(); ++i)
         expected.append(table_values::fromStored(def.fields[i], stored[i]));

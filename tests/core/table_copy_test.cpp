@@ -29,8 +29,8 @@ protected:
     {
         TableTest::SetUp();
         source = make(itemsDef(QStringLiteral("SOURCE")));
-        const QList<QPair<const char*, const char*>> rows{
-            {"B1", "X"}, {"A2", "Y"}, {"A9", "X"}, {"A1", "X"}, {"C1", "Z"}, {"A1", "Y"}};
+        const QList<QPair<const char*, const char*>> rows{{"B1", "X"}, {"A2", "Y"}, {"A9", "X"},
+                                                          {"A1", "X"}, {"C1", "Z"}, {"A1", "Y"}};
         for (const auto& [key, kind] : rows) {
             Record record = source->blankRecord();
             record.set(keyField, QString::fromLatin1(key));
@@ -75,9 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"descendingTag", {.tag = downTag}, {"C1/Z", "B1/X", "A2/Y", "A1/X", "A1/Y"}},
         SelectionCase{"keyPrefix", {.tag = keyTag, .keyPrefix = "A"}, {"A1/X", "A1/Y", "A2/Y"}},
         SelectionCase{"noKeyWithThePrefix", {.tag = keyTag, .keyPrefix = "D"}, {}},
-        SelectionCase{"fieldValue",
-                      {.tag = keyTag, .keyPrefix = "A", .field = "KIND", .values = {"X"}},
-                      {"A1/X"}},
+        SelectionCase{"fieldValue", {.tag = keyTag, .keyPrefix = "A", .field = "KIND", .values = {"X"}}, {"A1/X"}},
         SelectionCase{"fieldValuesPaddedAsStored",
                       {.tag = keyTag, .field = "kind", .values = {"Y  ", "Z"}},
                       {"A1/Y", "A2/Y", "C1/Z"}},
@@ -85,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {.tag = keyTag, .field = "KIND", .values = {"X", "Z"}, .except = true},
                       {"A1/Y", "A2/Y"}},
         SelectionCase{"noValuesTakesNone", {.field = "KIND"}, {}},
-        SelectionCase{"exceptNoValuesTakesAll", {.field = "KIND", .except = true},
-                      {"B1/X", "A2/Y", "A1/X", "C1/Z", "A1/Y"}}),
+        SelectionCase{
+            "exceptNoValuesTakesAll", {.field = "KIND", .except = true}, {"B1/X", "A2/Y", "A1/X", "C1/Z", "A1/Y"}}),
     [](const ::testing::TestParamInfo<SelectionCase>& instance) { return instance.param.name; });
 
 TEST_F(TableCopy, everyKindOfValueIsCopiedAsStored)
@@ -115,9 +113,8 @@ TEST_F(TableCopy, everyKindOfValueIsCopiedAsStored)
 
 TEST_F(TableCopy, fieldsAreMatchedByNameAndThoseTheSourceLacksAreBlank)
 {
-    auto other = make({QStringLiteral("OTHER"),
-                       {numField("QTY", 5, 1), charField("NOTE", 5), charField("key", 4)},
-                       {}});
+    auto other =
+        make({QStringLiteral("OTHER"), {numField("QTY", 5, 1), charField("NOTE", 5), charField("key", 4)}, {}});
     EXPECT_EQ(other->appendFrom(*source, {.tag = keyTag, .keyPrefix = "C"}), 1);
     const Record copy = other->record();
     EXPECT_EQ(copy.text(QStringLiteral("KEY")), QStringLiteral("C1  "));
@@ -212,7 +209,8 @@ TEST_F(TableCopy, theSourceIsLeftFreeForOtherProcessesToWrite)
     EXPECT_EQ(target->appendFrom(*shared), 5);
     TablePeer peer;
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(pathOf(QStringLiteral("SOURCE")))), QStringLiteral("ready"));
+    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(pathOf(QStringLiteral("SOURCE")))),
+              QStringLiteral("ready"));
     EXPECT_EQ(peer.send(QStringLiteral("append KEY D1")), QStringLiteral("ok 7"));
     // The next copy sees what the other process wrote.
     EXPECT_EQ(target->appendFrom(*shared, {.tag = keyTag, .keyPrefix = "D"}), 1);
@@ -260,7 +258,8 @@ TEST_F(TableCopy, aRefillSeesWhatOtherProcessesWroteAndLeavesThemFreeToWrite)
     EXPECT_EQ(target->refillFrom(*shared, {.tag = keyTag, .keyPrefix = "D"}), 0);
     TablePeer peer;
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(pathOf(QStringLiteral("SOURCE")))), QStringLiteral("ready"));
+    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(pathOf(QStringLiteral("SOURCE")))),
+              QStringLiteral("ready"));
     for (const char* key : {"D1", "D2"}) {
         // The source stays attached to the target between refills, unlocked.
         EXPECT_TRUE(peer.send(QStringLiteral("append KEY %1").arg(QString::fromLatin1(key))).startsWith(u"ok"));

@@ -9,9 +9,10 @@ namespace {
 
 TableDef itemsDef(const QString& name)
 {
-    return {name,
-            {charField("KEY", 4), dateField("DUE"), numField("QTY", 5, 1), memoField("NOTE")},
-            {{QStringLiteral("K"), QStringLiteral("KEY"), false}, {QStringLiteral("DOWN"), QStringLiteral("KEY"), true}}};
+    return {
+        name,
+        {charField("KEY", 4), dateField("DUE"), numField("QTY", 5, 1), memoField("NOTE")},
+        {{QStringLiteral("K"), QStringLiteral("KEY"), false}, {QStringLiteral("DOWN"), QStringLiteral("KEY"), true}}};
 }
 
 class TableFieldsRead : public TableTest {
@@ -39,7 +40,8 @@ protected:
 
 TEST_F(TableFieldsRead, readsOnlyTheNamedFieldsInTheOrderOfTheTag)
 {
-    const QVector<Record> rows = source->rowsWithFields({QStringLiteral("due"), QStringLiteral("KEY")}, QStringLiteral("K"));
+    const QVector<Record> rows =
+        source->rowsWithFields({QStringLiteral("due"), QStringLiteral("KEY")}, QStringLiteral("K"));
     EXPECT_EQ(texts(rows, QStringLiteral("KEY")), (QStringList{"A1", "A2", "B1", "C1"}));
     EXPECT_EQ(recnos(rows), (QList<qint64>{4, 2, 1, 5}));
     ASSERT_EQ(rows.front().fields().size(), 2);

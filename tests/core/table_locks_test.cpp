@@ -32,7 +32,7 @@ protected:
     }
     static QString modeWord(OpenMode mode)
     {
-        return mode == OpenMode::Exclusive ? QStringLiteral("exclusive")
+        return mode == OpenMode::Exclusive  ? QStringLiteral("exclusive")
                : mode == OpenMode::ReadOnly ? QStringLiteral("readonly")
                                             : QStringLiteral("shared");
     }
@@ -180,7 +180,8 @@ TEST_F(TableLocks, writerKilledMidWorkLeavesOldOrNewValues)
     constexpr int rows = 40;
     const int memoSize = 200000;  // half a transaction is more than SQLite's page cache
     {
-        auto table = make({QStringLiteral("SHARED"), {charField("KEY", 6), charField("WIDE", 254), memoField("NOTES")}, {}});
+        auto table =
+            make({QStringLiteral("SHARED"), {charField("KEY", 6), charField("WIDE", 254), memoField("NOTES")}, {}});
         QVector<Record> batch;
         for (int i = 0; i < rows; ++i) {
             Record record = table->blankRecord();
@@ -210,7 +211,8 @@ TEST_F(TableLocks, writerKilledMidWorkLeavesOldOrNewValues)
             QString line;
             do
                 line = peer.readLine();
-            while (line.startsWith(QStringLiteral("writing ")) && line != QStringLiteral("writing %1").arg(round.transaction));
+            while (line.startsWith(QStringLiteral("writing ")) &&
+                   line != QStringLiteral("writing %1").arg(round.transaction));
             ASSERT_EQ(line, QStringLiteral("writing %1").arg(round.transaction));
             if (round.hold) {
                 // Under way, and already written into the table file itself.

@@ -16,7 +16,8 @@ protected:
     // A table of one character field KEY with tag K on it (optionally descending).
     std::unique_ptr<Table> keyed(const QVariantList& keys, bool descending = false, int width = 6)
     {
-        auto table = make({QStringLiteral("KEYED"), {charField("KEY", width)}, {{keyTag, QStringLiteral("KEY"), descending}}});
+        auto table =
+            make({QStringLiteral("KEYED"), {charField("KEY", width)}, {{keyTag, QStringLiteral("KEY"), descending}}});
         appendEach(*table, QStringLiteral("KEY"), keys);
         table->setOrder(keyTag);
         return table;
@@ -26,10 +27,11 @@ protected:
     // descending tag on the date.
     std::unique_ptr<Table> events()
     {
-        auto table = make({QStringLiteral("EVENTS"),
-                           {charField("ASSETNO", 10), dateField("EDATE"), charField("ETYPE", 3), numField("COST", 12, 2)},
-                           {{QStringLiteral("VELEVNT1"), QStringLiteral("ASSETNO || ETYPE || dtos(EDATE)"), false},
-                            {QStringLiteral("NEWEST"), QStringLiteral("dtos(EDATE)"), true}}});
+        auto table =
+            make({QStringLiteral("EVENTS"),
+                  {charField("ASSETNO", 10), dateField("EDATE"), charField("ETYPE", 3), numField("COST", 12, 2)},
+                  {{QStringLiteral("VELEVNT1"), QStringLiteral("ASSETNO || ETYPE || dtos(EDATE)"), false},
+                   {QStringLiteral("NEWEST"), QStringLiteral("dtos(EDATE)"), true}}});
         const struct {
             const char* asset;
             QDate date;
@@ -40,7 +42,7 @@ protected:
             {"         1", QDate(2022, 3, 1), "MOT"},  // 3
             {"         1", QDate(2023, 3, 1), "MOT"},  // 4
             {"         1", QDate(2023, 3, 1), "MOT"},  // 5: same key as 4
-            {"         2", QDate(), "INC"},            // 6
+            {"         2", QDate(), "INC"},  // 6
             {"         1", QDate(2023, 3, 1), "MOT"},  // 7: same key as 4
         };
         for (const auto& row : rows) {
@@ -61,9 +63,9 @@ TEST_F(TableOrder, keysCompareByByteValue)
     auto table = keyed({QStringLiteral("b"), QStringLiteral("Z"), QStringLiteral("1"), QString::fromUtf8("É"),
                         QStringLiteral(" A"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("AB"),
                         QStringLiteral("9")});
-    const Strings expected{QStringLiteral(" A"), QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("A"),
-                           QStringLiteral("AB"), QStringLiteral("Z"), QStringLiteral("a"), QStringLiteral("b"),
-                           QString::fromUtf8("É")};
+    const Strings expected{QStringLiteral(" A"), QStringLiteral("1"),  QStringLiteral("9"),
+                           QStringLiteral("A"),  QStringLiteral("AB"), QStringLiteral("Z"),
+                           QStringLiteral("a"),  QStringLiteral("b"),  QString::fromUtf8("É")};
     EXPECT_EQ(texts(table->rows(keyTag), QStringLiteral("KEY")), expected);
 
     Strings walked;
@@ -81,8 +83,11 @@ TEST_F(TableOrder, registrationInLowerCaseSortsAfterUpperCase)
     const struct {
         const char* regno;
         QDate disposed;
-    } rows[] = {{"ZZ99ZZZ", QDate()},        {"AB12CDE", QDate(2020, 1, 1)}, {"ab12cde", QDate()},
-                {"AA11AAA", QDate()},        {"0A", QDate(2021, 6, 30)}};
+    } rows[] = {{"ZZ99ZZZ", QDate()},
+                {"AB12CDE", QDate(2020, 1, 1)},
+                {"ab12cde", QDate()},
+                {"AA11AAA", QDate()},
+                {"0A", QDate(2021, 6, 30)}};
     for (const auto& row : rows) {
         Record record = table->blankRecord();
         record.set(QStringLiteral("REGNO"), QString::fromLatin1(row.regno));
@@ -96,7 +101,9 @@ TEST_F(TableOrder, registrationInLowerCaseSortsAfterUpperCase)
 
 TEST_F(TableOrder, emptyDateSortsFirst)
 {
-    auto table = make({QStringLiteral("HOLS"), {dateField("HDATE")}, {{QStringLiteral("HOLS"), QStringLiteral("dtos(HDATE)"), false}}});
+    auto table = make({QStringLiteral("HOLS"),
+                       {dateField("HDATE")},
+                       {{QStringLiteral("HOLS"), QStringLiteral("dtos(HDATE)"), false}}});
     appendEach(*table, QStringLiteral("HDATE"), {QDate(2024, 5, 6), QDate(), QDate(2023, 12, 25), QDate(1999, 1, 1)});
     QList<QDate> dates;
     for (const Record& record : table->rows(QStringLiteral("HOLS")))
@@ -157,25 +164,24 @@ TEST_P(TableSeek, findsTheFirstRecordWhoseKeyBeginsWithTheText)
     EXPECT_EQ(table->eof(), c.found == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TableSeek,
-    ::testing::Values(SeekCase{"whole key", "VELEVNT1", "         1MOT20230301", 4},
-                      SeekCase{"vehicle and kind", "VELEVNT1", "         1MOT", 3},
-                      SeekCase{"vehicle", "VELEVNT1", "         2", 6},
-                      SeekCase{"empty text is the first record", "VELEVNT1", "", 3},
-                      SeekCase{"key with trailing blanks matters", "VELEVNT1", "1", 0},
-                      SeekCase{"no such kind", "VELEVNT1", "         1SRV", 0},
-                      SeekCase{"past every key", "VELEVNT1", "         3", 0},
-                      SeekCase{"descending gives the newest of the year", "NEWEST", "2023", 1},
-                      SeekCase{"descending exact date", "NEWEST", "20240301", 2},
-                      SeekCase{"descending empty date", "NEWEST", "        ", 6},
-                      SeekCase{"descending not found", "NEWEST", "2025", 0}),
-    [](const auto& instance) {
-        std::string name = instance.param.name;
-        for (char& ch : name)
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, TableSeek,
+                         ::testing::Values(SeekCase{"whole key", "VELEVNT1", "         1MOT20230301", 4},
+                                           SeekCase{"vehicle and kind", "VELEVNT1", "         1MOT", 3},
+                                           SeekCase{"vehicle", "VELEVNT1", "         2", 6},
+                                           SeekCase{"empty text is the first record", "VELEVNT1", "", 3},
+                                           SeekCase{"key with trailing blanks matters", "VELEVNT1", "1", 0},
+                                           SeekCase{"no such kind", "VELEVNT1", "         1SRV", 0},
+                                           SeekCase{"past every key", "VELEVNT1", "         3", 0},
+                                           SeekCase{"descending gives the newest of the year", "NEWEST", "2023", 1},
+                                           SeekCase{"descending exact date", "NEWEST", "20240301", 2},
+                                           SeekCase{"descending empty date", "NEWEST", "        ", 6},
+                                           SeekCase{"descending not found", "NEWEST", "2025", 0}),
+                         [](const auto& instance) {
+                             std::string name = instance.param.name;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
 
 TEST_F(TableOrder, seekThenSkipContinuesInOrder)
 {
@@ -290,8 +296,8 @@ TEST_F(TableOrder, bulkReadFollowsTheTagWithPrefixAndLimit)
 TEST_F(TableOrder, unknownTagIsRefusedNamingIt)
 {
     auto table = events();
-    for (auto use : {+[](Table& t) { t.setOrder(QStringLiteral("NOTAG")); },
-                     +[](Table& t) { t.rows(QStringLiteral("NOTAG")); }}) {
+    for (auto use :
+         {+[](Table& t) { t.setOrder(QStringLiteral("NOTAG")); }, +[](Table& t) { t.rows(QStringLiteral("NOTAG")); }}) {
         try {
             use(*table);
             FAIL() << "unknown tag accepted";
@@ -318,14 +324,15 @@ TEST_F(TableOrder, everyQueryOfATagUsesItsIndex)
 
 TEST_F(TableOrder, keyExpressionsOfTheRegisterWork)
 {
-    auto table = make({QStringLiteral("EXPRS"),
-                       {charField("DESIGNATOR", 1), charField("CODE", 2), charField("ASSETNO", 10),
-                        dateField("STARTDT"), charField("NAMEREF", 30), charField("word", 30)},
-                       {{QStringLiteral("VELPM"), QStringLiteral("DESIGNATOR || CODE"), false},
-                        {QStringLiteral("VELUSER1"), QStringLiteral("ASSETNO || dtos(STARTDT) || NAMEREF"), false},
-                        {QStringLiteral("sound"), QStringLiteral("soundex(word)"), false},
-                        {QStringLiteral("text"), QStringLiteral("word"), false},
-                        {QStringLiteral("STARTED"), QStringLiteral("iif(STARTDT = '', 'N', 'Y') || DTOS( STARTDT )"), false}}});
+    auto table =
+        make({QStringLiteral("EXPRS"),
+              {charField("DESIGNATOR", 1), charField("CODE", 2), charField("ASSETNO", 10), dateField("STARTDT"),
+               charField("NAMEREF", 30), charField("word", 30)},
+              {{QStringLiteral("VELPM"), QStringLiteral("DESIGNATOR || CODE"), false},
+               {QStringLiteral("VELUSER1"), QStringLiteral("ASSETNO || dtos(STARTDT) || NAMEREF"), false},
+               {QStringLiteral("sound"), QStringLiteral("soundex(word)"), false},
+               {QStringLiteral("text"), QStringLiteral("word"), false},
+               {QStringLiteral("STARTED"), QStringLiteral("iif(STARTDT = '', 'N', 'Y') || DTOS( STARTDT )"), false}}});
     const struct {
         const char* designator;
         const char* code;

@@ -40,33 +40,32 @@ const QString longMemo(10000, u'm');
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, TableStorage,
-    ::testing::Values(
-        StoredCase{"character padded", charField("F", 5), QString("ab"), QString("ab   ")},
-        StoredCase{"character cut", charField("F", 5), QString("abcdefg"), QString("abcde")},
-        StoredCase{"character unset is blanks", charField("F", 3), QVariant(), QString("   ")},
-        StoredCase{"character counts characters not bytes", charField("F", 4), QString::fromUtf8("äöüßx"),
-                   QString::fromUtf8("äöüß")},
-        StoredCase{"character keeps leading blanks", charField("F", 4), QString("  7"), QString("  7 ")},
-        StoredCase{"memo any length", memoField("F"), longMemo, longMemo},
-        StoredCase{"numeric 2,0 holds 99", numField("F", 2, 0), 99, 99.0},
-        StoredCase{"numeric 2,0 holds -9", numField("F", 2, 0), -9, -9.0},
-        StoredCase{"numeric rounds to no decimals", numField("F", 12, 0), 41.6, 42.0},
-        StoredCase{"numeric rounds to its decimals", numField("F", 12, 2), 12.3456, 12.35},
-        StoredCase{"numeric rounds down", numField("F", 12, 2), 12.344, 12.34},
-        StoredCase{"numeric widest with decimals", numField("F", 12, 2), 999999999.99, 999999999.99},
-        StoredCase{"numeric widest negative", numField("F", 12, 2), -99999999.99, -99999999.99},
-        StoredCase{"numeric rounded zero has no sign", numField("F", 4, 2), -0.001, 0.0},
-        StoredCase{"numeric from text", numField("F", 5, 1), QString(" 12.5 "), 12.5},
-        StoredCase{"numeric from whole number", numField("F", 10, 0), qint64(1234567890), 1234567890.0},
-        StoredCase{"numeric unset is zero", numField("F", 6, 2), QVariant(), 0.0},
-        StoredCase{"date", dateField("F"), QDate(2024, 2, 29), QDate(2024, 2, 29)},
-        StoredCase{"date from text", dateField("F"), QString("2023-12-31"), QDate(2023, 12, 31)},
-        StoredCase{"empty date", dateField("F"), QDate(), QDate()},
-        StoredCase{"logical true", logicalField("F"), true, true},
-        StoredCase{"logical unset is false", logicalField("F"), QVariant(), false},
-        StoredCase{"picture bytes kept", pictureField("F"), QByteArray("\x89PNG\0\x01\xff", 7),
-                   QByteArray("\x89PNG\0\x01\xff", 7)},
-        StoredCase{"picture cleared", pictureField("F"), QByteArray(), QByteArray()}),
+    ::testing::Values(StoredCase{"character padded", charField("F", 5), QString("ab"), QString("ab   ")},
+                      StoredCase{"character cut", charField("F", 5), QString("abcdefg"), QString("abcde")},
+                      StoredCase{"character unset is blanks", charField("F", 3), QVariant(), QString("   ")},
+                      StoredCase{"character counts characters not bytes", charField("F", 4), QString::fromUtf8("äöüßx"),
+                                 QString::fromUtf8("äöüß")},
+                      StoredCase{"character keeps leading blanks", charField("F", 4), QString("  7"), QString("  7 ")},
+                      StoredCase{"memo any length", memoField("F"), longMemo, longMemo},
+                      StoredCase{"numeric 2,0 holds 99", numField("F", 2, 0), 99, 99.0},
+                      StoredCase{"numeric 2,0 holds -9", numField("F", 2, 0), -9, -9.0},
+                      StoredCase{"numeric rounds to no decimals", numField("F", 12, 0), 41.6, 42.0},
+                      StoredCase{"numeric rounds to its decimals", numField("F", 12, 2), 12.3456, 12.35},
+                      StoredCase{"numeric rounds down", numField("F", 12, 2), 12.344, 12.34},
+                      StoredCase{"numeric widest with decimals", numField("F", 12, 2), 999999999.99, 999999999.99},
+                      StoredCase{"numeric widest negative", numField("F", 12, 2), -99999999.99, -99999999.99},
+                      StoredCase{"numeric rounded zero has no sign", numField("F", 4, 2), -0.001, 0.0},
+                      StoredCase{"numeric from text", numField("F", 5, 1), QString(" 12.5 "), 12.5},
+                      StoredCase{"numeric from whole number", numField("F", 10, 0), qint64(1234567890), 1234567890.0},
+                      StoredCase{"numeric unset is zero", numField("F", 6, 2), QVariant(), 0.0},
+                      StoredCase{"date", dateField("F"), QDate(2024, 2, 29), QDate(2024, 2, 29)},
+                      StoredCase{"date from text", dateField("F"), QString("2023-12-31"), QDate(2023, 12, 31)},
+                      StoredCase{"empty date", dateField("F"), QDate(), QDate()},
+                      StoredCase{"logical true", logicalField("F"), true, true},
+                      StoredCase{"logical unset is false", logicalField("F"), QVariant(), false},
+                      StoredCase{"picture bytes kept", pictureField("F"), QByteArray("\x89PNG\0\x01\xff", 7),
+                                 QByteArray("\x89PNG\0\x01\xff", 7)},
+                      StoredCase{"picture cleared", pictureField("F"), QByteArray(), QByteArray()}),
     [](const auto& instance) {
         std::string name = instance.param.name;
         for (char& ch : name)
@@ -130,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, blankRecordHoldsEachTypesEmptyValue)
 {
-    auto table = make({QStringLiteral("BLANKS"),
-                       {charField("C", 3), numField("N", 5, 1), dateField("D"), logicalField("L"), memoField("M"),
-                        pictureField("P")},
-                       {}});
+    auto table = make(
+        {QStringLiteral("BLANKS"),
+         {charField("C", 3), numField("N", 5, 1), dateField("D"), logicalField("L"), memoField("M"), pictureField("P")},
+         {}});
     table->append();
     const Record record = table->record();
     EXPECT_EQ(record.text(QStringLiteral("C")), QStringLiteral("   "));
@@ -170,8 +169,8 @@ TEST_F(TableTest, fileIsPlainSqlite)
     ASSERT_TRUE(test::installed("sqlite3", "sqlite3"));
     const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     auto table = make({QStringLiteral("PLAIN"),
-                       {charField("C", 4), numField("N", 4, 0), numField("R", 6, 2), dateField("D"),
-                        dateField("E"), logicalField("L")},
+                       {charField("C", 4), numField("N", 4, 0), numField("R", 6, 2), dateField("D"), dateField("E"),
+                        logicalField("L")},
                        {{QStringLiteral("BYDATE"), QStringLiteral("C || dtos(D)"), false}}});
     Record record = table->blankRecord();
     record.set(QStringLiteral("C"), QStringLiteral("ab"));

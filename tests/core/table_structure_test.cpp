@@ -15,7 +15,9 @@ class TableStructure : public TableTest {
 protected:
     TableDef keyedDef() const
     {
-        return {QStringLiteral("ITEMS"), {charField("KEY", 4), numField("QTY", 3, 0)}, {{keyTag, QStringLiteral("KEY"), false}}};
+        return {QStringLiteral("ITEMS"),
+                {charField("KEY", 4), numField("QTY", 3, 0)},
+                {{keyTag, QStringLiteral("KEY"), false}}};
     }
     std::unique_ptr<Table> items(const QVariantList& keys)
     {
@@ -123,7 +125,7 @@ TEST_F(TableStructure, addFieldRefusesAndChangesNothing)
     auto table = items({"A"});
     EXPECT_THROW(table->addField(numField("N", 2, 0), 100), TableError);  // value does not fit
     EXPECT_THROW(table->addField(charField("key", 3), QString()), TableError);  // exists
-    EXPECT_THROW(table->addField(charField("_X", 3), QString()), TableError);   // not a name
+    EXPECT_THROW(table->addField(charField("_X", 3), QString()), TableError);  // not a name
     EXPECT_EQ(table->fields().size(), 2);
     EXPECT_EQ(texts(table->rows(), QStringLiteral("KEY")), QStringList{"A"});
 }
@@ -182,7 +184,9 @@ TEST_F(TableStructure, wholeTableOperationsNeedExclusiveUse)
         [](Table& t) { t.pack(); },
         [](Table& t) { t.rebuildTags(); },
         [](Table& t) { t.removeAllTags(); },
-        [](Table& t) { t.addTag({QStringLiteral("T2"), QStringLiteral("KEY"), false}); },
+        [](Table& t) {
+            t.addTag({QStringLiteral("T2"), QStringLiteral("KEY"), false});
+        },
         [](Table& t) { t.addField(charField("NEW", 2), QString()); },
         [](Table& t) { t.zap(); },
     };
@@ -250,8 +254,10 @@ TEST_F(TableStructure, recordsFromAnotherTableAreMatchedByName)
 TEST_F(TableStructure, structureSurvivesReopening)
 {
     make({QStringLiteral("SHAPE"),
-          {charField("C", 7), numField("N", 12, 2), dateField("D"), logicalField("L"), memoField("M"), pictureField("P")},
-          {{QStringLiteral("T1"), QStringLiteral("C || dtos(D)"), false}, {QStringLiteral("T2"), QStringLiteral("dtos(D)"), true}}})
+          {charField("C", 7), numField("N", 12, 2), dateField("D"), logicalField("L"), memoField("M"),
+           pictureField("P")},
+          {{QStringLiteral("T1"), QStringLiteral("C || dtos(D)"), false},
+           {QStringLiteral("T2"), QStringLiteral("dtos(D)"), true}}})
         .reset();
     auto table = Table::open(pathOf(QStringLiteral("SHAPE")));
     EXPECT_EQ(table->name(), QStringLiteral("SHAPE"));

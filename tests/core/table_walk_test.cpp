@@ -22,7 +22,8 @@ protected:
     void SetUp() override
     {
         TableTest::SetUp();
-        auto made = make({QStringLiteral("WALKED"), {charField("KEY", 6), charField("NOTE", 6)},
+        auto made = make({QStringLiteral("WALKED"),
+                          {charField("KEY", 6), charField("NOTE", 6)},
                           {{keyTag, QStringLiteral("KEY"), false}}});
         appendEach(*made, keyField, {"A", "C", "E", "G"});  // records 1 to 4
     }

@@ -19,7 +19,6 @@
 
 namespace velmora {
 
-
 struct Outcome {
     int exitCode = -1;
     QString out;

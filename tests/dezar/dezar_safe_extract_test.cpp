@@ -46,15 +46,15 @@ TEST_F(DezarSafeExtractTest, LinkEntriesAreRefusedByNameAndNothingIsWritten)
     writeFile(linked + QStringLiteral("VELPM.DBF"), "codes");
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("secret.txt"), linked + QStringLiteral("VELASSET.DBF")));
     const QString byInfoZip = root() + QStringLiteral("/out/infozip.ZIP");
-    const Outcome zipped =
-        run(QStringLiteral("zip"), {QStringLiteral("-y"), QStringLiteral("-q"), byInfoZip, QStringLiteral("VELPM.DBF"),
-                                    QStringLiteral("VELASSET.DBF")},
-            linked);
+    const Outcome zipped = run(QStringLiteral("zip"),
+                               {QStringLiteral("-y"), QStringLiteral("-q"), byInfoZip, QStringLiteral("VELPM.DBF"),
+                                QStringLiteral("VELASSET.DBF")},
+                               linked);
     ASSERT_EQ(zipped.exitCode, 0) << zipped.err.toStdString();
     const QString crafted = root() + QStringLiteral("/out/crafted.ZIP");
-    craftArchive(crafted, {{"VELPM.DBF", "codes"},
-                           {"VELASSET.DBF", QFile::encodeName(outside + QStringLiteral("secret.txt")), false,
-                            S_IFLNK | 0777}});
+    craftArchive(crafted,
+                 {{"VELPM.DBF", "codes"},
+                  {"VELASSET.DBF", QFile::encodeName(outside + QStringLiteral("secret.txt")), false, S_IFLNK | 0777}});
 
     for (const QString& hostile : {byInfoZip, crafted}) {
         SCOPED_TRACE(hostile.toStdString());
@@ -135,20 +135,27 @@ TEST_F(DezarSafeExtractTest, AFailurePartWayChangesNothingInTheTarget)
         QString said;
     } cases[] = {
         {"a name too long for the disc", {longName, "long"}, {}, QStringLiteral("File name too long")},
-        {"a folder where the file goes", {"Busy", "file"},
+        {"a folder where the file goes",
+         {"Busy", "file"},
          [](const QString& target) { writeFile(target + QStringLiteral("Busy/inner.txt"), "inner"); },
          QStringLiteral("a folder of that name exists")},
-        {"a file where a folder goes", {"kept.txt/inner.txt", "inner"}, {},
+        {"a file where a folder goes",
+         {"kept.txt/inner.txt", "inner"},
+         {},
          QStringLiteral("a file of that name exists")},
-        {"a link in the target", {"sub/planted.txt", "planted"},
+        {"a link in the target",
+         {"sub/planted.txt", "planted"},
          [this](const QString& target) {
              ASSERT_TRUE(QFile::link(folder(QStringLiteral("outside")), target + QStringLiteral("sub")));
          },
          QStringLiteral("it is a link")},
-        {"more bytes than declared", {"VELEVENT.DBF", QByteArray(1 << 20, 'A')}, declaring(1000),
+        {"more bytes than declared",
+         {"VELEVENT.DBF", QByteArray(1 << 20, 'A')},
+         declaring(1000),
          QStringLiteral("refused entry VELEVENT.DBF: it holds more than the 1000 bytes its header declares")},
         {"fewer bytes than declared", {"VELEVENT.DBF", "short", true}, declaring(6), QStringLiteral("VELEVENT.DBF")},
-        {"a damaged entry", {"VELEVENT.DBF", damaged, true},
+        {"a damaged entry",
+         {"VELEVENT.DBF", damaged, true},
          [&](const QString&) {
              QByteArray bytes = contentOf(archive);
              bytes[bytes.indexOf(damaged) + 2500] = 'x';

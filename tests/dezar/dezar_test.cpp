@@ -66,8 +66,8 @@ TEST_F(DezarTest, ExtractingRecreatesTheStoredTreeInsideTheTargetFolder)
 TEST_F(DezarTest, ArchivesMadeByInfoZipExtractIdentically)
 {
     fillSource();
-    const Outcome zipped = run(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), archive, QStringLiteral(".")},
-                           source);
+    const Outcome zipped =
+        run(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), archive, QStringLiteral(".")}, source);
     ASSERT_EQ(zipped.exitCode, 0) << zipped.err.toStdString();
     const QString byDezar = folder(QStringLiteral("by dezar"));
     const QString byUnzip = folder(QStringLiteral("by unzip"));
@@ -80,9 +80,8 @@ TEST_F(DezarTest, ArchivesMadeByInfoZipExtractIdentically)
 TEST_F(DezarTest, EntriesThatWouldLeaveTheFolderAreRefusedAndNothingIsWritten)
 {
     const QByteArray cases[] = {
-        "../escaped.txt",       "/tmp/velmora-absolute.txt", "sub/../../escaped.txt",
-        "..\\escaped.txt",      "C:\\escaped.txt",           "C:escaped.txt",
-        "sub\\..\\..\\escaped.txt",
+        "../escaped.txt", "/tmp/velmora-absolute.txt", "sub/../../escaped.txt", "..\\escaped.txt", "C:\\escaped.txt",
+        "C:escaped.txt",  "sub\\..\\..\\escaped.txt",
     };
     for (const QByteArray& hostile : cases) {
         SCOPED_TRACE(hostile.constData());
@@ -143,7 +142,8 @@ TEST_F(DezarTest, ADamagedEntryFailsAndLeavesTheExistingFileAlone)
     const Outcome extracted = runDezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
     EXPECT_NE(extracted.exitCode, 0);
     EXPECT_FALSE(extracted.err.isEmpty());
-    EXPECT_EQ(treeOf(target), (QMap<QString, QByteArray>{{QStringLiteral("VELASSET.DBF"), "the register's own table"}}));
+    EXPECT_EQ(treeOf(target),
+              (QMap<QString, QByteArray>{{QStringLiteral("VELASSET.DBF"), "the register's own table"}}));
 }
 
 TEST_F(DezarTest, WrongCommandsAndMissingFilesFailWithAMessage)
@@ -158,11 +158,15 @@ TEST_F(DezarTest, WrongCommandsAndMissingFilesFailWithAMessage)
         {{QStringLiteral("-x"), archive, source}, 2, QStringLiteral("usage")},
         {{QStringLiteral("-a"), archive}, 2, QStringLiteral("usage")},
         {{QStringLiteral("-e"), archive, source}, 2, QStringLiteral("usage")},
-        {{QStringLiteral("-a"), archive, root() + QStringLiteral("/no such folder")}, 1, QStringLiteral("does not exist")},
+        {{QStringLiteral("-a"), archive, root() + QStringLiteral("/no such folder")},
+         1,
+         QStringLiteral("does not exist")},
         {{QStringLiteral("-a"), archive, source}, 1, QStringLiteral("nothing to add")},
-        {{QStringLiteral("-e"), QStringLiteral("-p"), root() + QStringLiteral("/missing.ZIP"), source}, 1,
+        {{QStringLiteral("-e"), QStringLiteral("-p"), root() + QStringLiteral("/missing.ZIP"), source},
+         1,
          QStringLiteral("cannot open the archive")},
-        {{QStringLiteral("-e"), QStringLiteral("-p"), root() + QStringLiteral("/not a zip.ZIP"), source}, 1,
+        {{QStringLiteral("-e"), QStringLiteral("-p"), root() + QStringLiteral("/not a zip.ZIP"), source},
+         1,
          QStringLiteral("cannot open the archive")},
     };
     for (const auto& c : cases) {

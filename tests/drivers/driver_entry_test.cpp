@@ -146,8 +146,8 @@ TEST_F(DriverEntryTest, EditRenamesTheDriverLoaded)
 TEST_F(DriverEntryTest, EditOfADriverDeletedMeanwhileWritesNothingBeforeTheUserChooses)
 {
     addDriver({"ADAMS"});
-    for (const ConflictChoice choice : {ConflictChoice::BackToEditing, ConflictChoice::TakeTheirs,
-                                        ConflictChoice::KeepMine}) {
+    for (const ConflictChoice choice :
+         {ConflictChoice::BackToEditing, ConflictChoice::TakeTheirs, ConflictChoice::KeepMine}) {
         SCOPED_TRACE(int(choice));
         veldrive->goRecord(addDriver({"BROWN"}));
         DriverEntryScreen& s = open(false);
@@ -172,8 +172,8 @@ TEST_F(DriverEntryTest, EditOfADriverDeletedMeanwhileWritesNothingBeforeTheUserC
 TEST_F(DriverEntryTest, EachChoiceOverADriverChangedElsewhere)
 {
     const qint64 brown = addDriver({"BROWN", "LIC1"});
-    for (const ConflictChoice choice : {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs,
-                                        ConflictChoice::BackToEditing}) {
+    for (const ConflictChoice choice :
+         {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs, ConflictChoice::BackToEditing}) {
         SCOPED_TRACE(int(choice));
         ASSERT_TRUE(veldrive->goRecord(brown));
         veldrive->replace(QStringLiteral("NAMEREF"), QStringLiteral("BROWN"));

@@ -168,12 +168,11 @@ TEST_P(DriversDeleteTest, AsksAndMakesThePreviousDriverCurrent)
     EXPECT_TRUE(s.list()->hasFocus());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DriversDeleteTest,
-    ::testing::Values(Deletion{1, Answer::No, {"ADAMS", "BROWN", "CLARK"}, "BROWN"},
-                      Deletion{2, Answer::Yes, {"ADAMS", "BROWN"}, "BROWN"},
-                      Deletion{1, Answer::Yes, {"ADAMS", "CLARK"}, "ADAMS"},
-                      Deletion{0, Answer::Yes, {"BROWN", "CLARK"}, "BROWN"}));
+INSTANTIATE_TEST_SUITE_P(Cases, DriversDeleteTest,
+                         ::testing::Values(Deletion{1, Answer::No, {"ADAMS", "BROWN", "CLARK"}, "BROWN"},
+                                           Deletion{2, Answer::Yes, {"ADAMS", "BROWN"}, "BROWN"},
+                                           Deletion{1, Answer::Yes, {"ADAMS", "CLARK"}, "ADAMS"},
+                                           Deletion{0, Answer::Yes, {"BROWN", "CLARK"}, "BROWN"}));
 
 TEST_F(DriversScreenTest, EditAndDeleteOnAnEmptyListDoNothing)
 {

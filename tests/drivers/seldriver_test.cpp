@@ -76,12 +76,12 @@ TEST_P(SelDriverOpeningTest, OpensOnTheDriverPassedInElseFirstElseLast)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SelDriverOpeningTest,
-                         ::testing::Values(Opening{"SMITH", "SMITH"},        // the whole name, not SMITHSON
+                         ::testing::Values(Opening{"SMITH", "SMITH"},  // the whole name, not SMITHSON
                                            Opening{"SMITHSON", "SMITHSON"},  //
-                                           Opening{"BROWN   ", "BROWN"},     // padding aside
-                                           Opening{"SMI", "ADAMS"},          // no such name: the first
-                                           Opening{"JONES", "ADAMS"},        //
-                                           Opening{"", "SMITHSON"}));        // nothing passed: the last
+                                           Opening{"BROWN   ", "BROWN"},  // padding aside
+                                           Opening{"SMI", "ADAMS"},  // no such name: the first
+                                           Opening{"JONES", "ADAMS"},  //
+                                           Opening{"", "SMITHSON"}));  // nothing passed: the last
 
 TEST_F(SelDriverTest, SelectDriverTakesTheHighlightedName)
 {

@@ -165,7 +165,7 @@ struct ServiceAid {
     const char* date;
     qint64 mileage;
     const char* renewal;  // months buttons
-    qint64 nextMileage;   // distance buttons
+    qint64 nextMileage;  // distance buttons
 };
 
 class ServiceAidTest : public EventEntryTest, public ::testing::WithParamInterface<ServiceAid> {};
@@ -198,10 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ServiceAid{0, 0, 0, 0, 1, "15/01/2024", 0, "15/01/2025", 0},
                       ServiceAid{4, 0, 0, 0, 0, "10/03/2024", 0, "09/07/2024", 0},  // 4 × 365/12 days, fraction dropped
                       ServiceAid{0, 24, 0, 0, 1, "29/02/2024", 0, "01/03/2026", 0},
-                      ServiceAid{0, 0, 0, 0, 0, "", 0, "", 0},
-                      ServiceAid{0, 0, 0, 0, 2, "", 25000, "", 30000},
-                      ServiceAid{0, 0, 0, 0, 3, "", 18000, "", 36000},
-                      ServiceAid{5, 0, 5, 0, 2, "", 7500, "", 15000},
+                      ServiceAid{0, 0, 0, 0, 0, "", 0, "", 0}, ServiceAid{0, 0, 0, 0, 2, "", 25000, "", 30000},
+                      ServiceAid{0, 0, 0, 0, 3, "", 18000, "", 36000}, ServiceAid{5, 0, 5, 0, 2, "", 7500, "", 15000},
                       ServiceAid{0, 0, 0, 15, 3, "", 0, "", 15000}));
 
 }  // namespace

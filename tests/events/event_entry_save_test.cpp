@@ -144,18 +144,17 @@ TEST_P(DuplicateTest, SameVehicleTypeAndDateIsRefused)
         EXPECT_NE(row.date("RENEWAL"), day("01/01/2030"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, DuplicateTest,
-    ::testing::Values(Duplicate{"MOT", true, "An MOT on that date already exists"},
-                      Duplicate{"MOT", false, "An MOT on that date already exists"},
-                      Duplicate{"TAX", true, "A TAX renewal on that date already exists"},
-                      Duplicate{"TAX", false, "A TAX renewal on that date already exists"},
-                      Duplicate{"SRV", true, "A Service on that date already exists"},
-                      Duplicate{"SRV", false, "A Service renewal on that date already exists"},
-                      Duplicate{"INS", true, "A Insurance renewal on that date already exists"},
-                      Duplicate{"INS", false, "A Insurance renewal on that date already exists"},
-                      Duplicate{"INC", true, "A Incident on that date already exists"},
-                      Duplicate{"INC", false, "An Incident on that date already exists"}));
+INSTANTIATE_TEST_SUITE_P(Messages, DuplicateTest,
+                         ::testing::Values(Duplicate{"MOT", true, "An MOT on that date already exists"},
+                                           Duplicate{"MOT", false, "An MOT on that date already exists"},
+                                           Duplicate{"TAX", true, "A TAX renewal on that date already exists"},
+                                           Duplicate{"TAX", false, "A TAX renewal on that date already exists"},
+                                           Duplicate{"SRV", true, "A Service on that date already exists"},
+                                           Duplicate{"SRV", false, "A Service renewal on that date already exists"},
+                                           Duplicate{"INS", true, "A Insurance renewal on that date already exists"},
+                                           Duplicate{"INS", false, "A Insurance renewal on that date already exists"},
+                                           Duplicate{"INC", true, "A Incident on that date already exists"},
+                                           Duplicate{"INC", false, "An Incident on that date already exists"}));
 
 TEST_F(EventEntryTest, DuplicateLookupIsPerVehicleAndType)
 {

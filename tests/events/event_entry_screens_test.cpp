@@ -9,9 +9,9 @@
 namespace velmora::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::IsSupersetOf;
 using ::testing::Not;
-using ::testing::Contains;
 
 struct Member {
     const char* type;

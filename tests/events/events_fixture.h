@@ -92,8 +92,8 @@ protected:
         row.set(QStringLiteral("EDATE"), day(event.date));
         row.set(QStringLiteral("RENEWAL"), day(event.renewal));
         row.set(QStringLiteral("NXTMILEAGE"), event.nxtMileage);
-        row.set(QStringLiteral("COMMENTS"), QStringLiteral("%1 on %2").arg(QString::fromLatin1(event.type),
-                                                                          QString::fromLatin1(event.date)));
+        row.set(QStringLiteral("COMMENTS"),
+                QStringLiteral("%1 on %2").arg(QString::fromLatin1(event.type), QString::fromLatin1(event.date)));
         velevent->append(row);
         if (event.deleted)
             velevent->deleteRecord();
@@ -124,8 +124,8 @@ protected:
         const QByteArray header = file.read(28);
         if (header.size() < 28)
             return 0;
-        return (quint32(quint8(header[24])) << 24) | (quint32(quint8(header[25])) << 16)
-               | (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
+        return (quint32(quint8(header[24])) << 24) | (quint32(quint8(header[25])) << 16) |
+               (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
     }
 
     std::unique_ptr<Table> velasset;

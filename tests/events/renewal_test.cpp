@@ -44,10 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         MonthsCase{"31/08/2099", 6, 12, "03/03/2100"}, MonthsCase{"15/06/2150", 12, 12, "15/06/2151"},
         MonthsCase{"", 6, 12, ""}, MonthsCase{"", 0, 12, ""}));
 
-TEST(AddMonthsDefault, IsTwelveMonths)
-{
-    EXPECT_EQ(ADDMONTHS(QDate(2024, 1, 15), 0), QDate(2025, 1, 15));
-}
+TEST(AddMonthsDefault, IsTwelveMonths) { EXPECT_EQ(ADDMONTHS(QDate(2024, 1, 15), 0), QDate(2025, 1, 15)); }
 
 struct MileageCase {
     qint64 mileage;
@@ -72,21 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MileageCase{6000, 12000, 12000, 24000}, MileageCase{12000, 12000, 12000, 24000},
                       MileageCase{17999, 12000, 12000, 24000}, MileageCase{18000, 12000, 12000, 36000}));
 
-INSTANTIATE_TEST_SUITE_P(
-    MoreCases, AddMileageTest,
-    ::testing::Values(
-        // The service buttons' defaults for an interval of 0 thousand miles.
-        MileageCase{25000, 0, 6000, 30000}, MileageCase{25000, 0, 12000, 36000},
-        // A distance below 0 takes the default too.
-        MileageCase{25000, -5000, 6000, 30000},
-        // An odd distance rounds its half down.
-        MileageCase{1, 5, 12000, 5}, MileageCase{2, 5, 12000, 10},
-        MileageCase{999999999999, 12000, 12000, 1000000008000}));
+INSTANTIATE_TEST_SUITE_P(MoreCases, AddMileageTest,
+                         ::testing::Values(
+                             // The service buttons' defaults for an interval of 0 thousand miles.
+                             MileageCase{25000, 0, 6000, 30000}, MileageCase{25000, 0, 12000, 36000},
+                             // A distance below 0 takes the default too.
+                             MileageCase{25000, -5000, 6000, 30000},
+                             // An odd distance rounds its half down.
+                             MileageCase{1, 5, 12000, 5}, MileageCase{2, 5, 12000, 10},
+                             MileageCase{999999999999, 12000, 12000, 1000000008000}));
 
-TEST(AddMileageDefault, Is12000Miles)
-{
-    EXPECT_EQ(ADDMILEAGE(0, 0), 12000);
-}
+TEST(AddMileageDefault, Is12000Miles) { EXPECT_EQ(ADDMILEAGE(0, 0), 12000); }
 
 }  // namespace
 }  // namespace velmora::test

@@ -46,7 +46,8 @@ TEST_F(WorkingTablesTest, AreMadeEmptyInTempdirWithTheRegisterStructureAndTheirO
     const QStringList assignmentFields = fieldNames(schema::registerTable(QStringLiteral("VELUSER")).def().fields);
     for (const QString& name : workingTableNames()) {
         const auto table = Table::open(Table::pathFor(pv().tempdir, name), OpenMode::Exclusive);
-        EXPECT_EQ(fieldNames(table->fields()), name == QStringLiteral("TMPUSER") ? assignmentFields : eventFields) << name.toStdString();
+        EXPECT_EQ(fieldNames(table->fields()), name == QStringLiteral("TMPUSER") ? assignmentFields : eventFields)
+            << name.toStdString();
         ASSERT_EQ(table->tags().size(), 1) << name.toStdString();
         EXPECT_EQ(table->tags().first().name, name);
         EXPECT_EQ(table->liveCount(), 0) << name.toStdString();
@@ -85,17 +86,18 @@ TEST_P(NewestFirstKeyTest, CountsTheDaysTo31December2099RightAlignedIn12)
 
 INSTANTIATE_TEST_SUITE_P(Dates, NewestFirstKeyTest,
                          ::testing::Values(KeyCase{"31/12/2099", "           0"}, KeyCase{"30/12/2099", "           1"},
-                                           KeyCase{"01/01/2000", "       36524"}, KeyCase{"01/01/1900", "       73048"}));
+                                           KeyCase{"01/01/2000", "       36524"},
+                                           KeyCase{"01/01/1900", "       73048"}));
 
 TEST_F(WorkingTablesTest, LoadTheVehiclesRowsNewestFirstWithUnknownTypesAmongTheIncidents)
 {
-    for (const EventRow& event : {EventRow{"MOT", "10/05/2024"}, EventRow{"MOT", "01/06/2023"},
-                                  EventRow{"MOT", "15/07/2025"}, EventRow{"TAX", "01/02/2025"},
-                                  EventRow{"SRV", "03/03/2024"}, EventRow{"INS", "04/04/2024"},
-                                  EventRow{"INC", "05/05/2020"}, EventRow{"XYZ", "06/06/2022"},
-                                  EventRow{"MOT", "20/08/2025", "", 0, true},      // deleted
-                                  EventRow{"MOT", "21/08/2025", "", 0, false, 2},  // another vehicle
-                                  EventRow{"mot", "07/07/2021"}})
+    for (const EventRow& event :
+         {EventRow{"MOT", "10/05/2024"}, EventRow{"MOT", "01/06/2023"}, EventRow{"MOT", "15/07/2025"},
+          EventRow{"TAX", "01/02/2025"}, EventRow{"SRV", "03/03/2024"}, EventRow{"INS", "04/04/2024"},
+          EventRow{"INC", "05/05/2020"}, EventRow{"XYZ", "06/06/2022"},
+          EventRow{"MOT", "20/08/2025", "", 0, true},  // deleted
+          EventRow{"MOT", "21/08/2025", "", 0, false, 2},  // another vehicle
+          EventRow{"mot", "07/07/2021"}})
         addEvent(event);
     addAssignment(1, QStringLiteral("SMITH"), day("01/01/2020"));
     addAssignment(1, QStringLiteral("JONES"), day("01/06/2024"));

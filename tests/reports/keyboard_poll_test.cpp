@@ -63,7 +63,8 @@ TEST(KeyboardPollTest, AKeyPressedDuringTheStepIsRecordedAndNotDelivered)
     EXPECT_EQ(closed.count(), 0);
     EXPECT_TRUE(blocked.screen.isVisible());
 
-    QCoreApplication::postEvent(blocked.box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    QCoreApplication::postEvent(blocked.box,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     EXPECT_EQ(pollUntilTaken(poll), int(Qt::Key_A));
     EXPECT_TRUE(blocked.box->text().isEmpty());
 }
@@ -75,8 +76,8 @@ TEST(KeyboardPollTest, ClicksDuringTheStepAreDropped)
     KeyboardPoll poll;
     const QPointF centre = QRectF(blocked.button->rect()).center();
     const QPointF global = blocked.button->mapToGlobal(centre);
-    QCoreApplication::postEvent(blocked.button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                                                                Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(blocked.button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(blocked.button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
                                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     QCoreApplication::postEvent(blocked.box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));

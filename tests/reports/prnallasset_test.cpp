@@ -24,15 +24,27 @@ protected:
     // another, one only by insurance, one disposed, one not due.
     void addExampleVehicles()
     {
-        addVehicles({{.regno = "ZX55 AAA", .nextMot = QDate(2025, 5, 3), .nextTax = QDate(2025, 9, 1),
-                      .maker = "VAUXHALL", .model = "VIVARO", .nextMileage = 48000},
-                     {.regno = "AB12 CDE", .nextTax = QDate(2025, 5, 31), .nextSrv = QDate(2025, 5, 1),
-                      .nextIns = QDate(2025, 5, 20), .maker = "FORD", .model = "TRANSIT"},
+        addVehicles({{.regno = "ZX55 AAA",
+                      .nextMot = QDate(2025, 5, 3),
+                      .nextTax = QDate(2025, 9, 1),
+                      .maker = "VAUXHALL",
+                      .model = "VIVARO",
+                      .nextMileage = 48000},
+                     {.regno = "AB12 CDE",
+                      .nextTax = QDate(2025, 5, 31),
+                      .nextSrv = QDate(2025, 5, 1),
+                      .nextIns = QDate(2025, 5, 20),
+                      .maker = "FORD",
+                      .model = "TRANSIT"},
                      {.regno = "INS ONLY", .nextIns = QDate(2025, 5, 9)},
                      {.regno = "DISPOSED", .nextMot = QDate(2025, 5, 9), .disposed = QDate(2025, 2, 1)},
                      {.regno = "LATER", .nextMot = QDate(2025, 6, 1)},
-                     {.regno = "MM01 XYZ", .nextMot = QDate(2024, 12, 24), .nextSrv = QDate(2025, 5, 15),
-                      .maker = "MERCEDES", .model = "SPRINTER", .nextMileage = 120500}});
+                     {.regno = "MM01 XYZ",
+                      .nextMot = QDate(2024, 12, 24),
+                      .nextSrv = QDate(2025, 5, 15),
+                      .maker = "MERCEDES",
+                      .model = "SPRINTER",
+                      .nextMileage = 120500}});
     }
 
     // Runs the report for May 2025 from the screen; the report previewed.
@@ -245,7 +257,8 @@ TEST_F(PrnallassetPdfTest, AReportOfThreeHundredVehiclesRunsOverFullPagesInOrder
 {
     QVector<Vehicle> vehicles;
     for (int i = 300; i >= 1; --i)
-        vehicles.append({.regno = QStringLiteral("R%1").arg(i, 4, 10, QChar(u'0')), .nextMot = QDate(2025, 5, 1 + i % 28)});
+        vehicles.append(
+            {.regno = QStringLiteral("R%1").arg(i, 4, 10, QChar(u'0')), .nextMot = QDate(2025, 5, 1 + i % 28)});
     addVehicles(vehicles);
     const Report report = mayReport();
     const QVector<test::PdfPage> pages = pdfOf(report);

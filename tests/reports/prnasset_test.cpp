@@ -13,10 +13,10 @@
 #include "prnasset.h"
 #include "reports.h"
 #include "summary_fixture.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
 #include "widgets_date_box.h"
-#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "summary_fixture.h"
 #include "program_variables.h"
 #include "summary_extraction.h"
+#include "summary_fixture.h"
 #include "summary_selection.h"
 
 namespace velmora {
@@ -46,16 +46,31 @@ TEST_F(SummaryRuleTest, AVehicleIsSelectedWhenATickedNextDateOfItIsInTheRange)
         {"one date out, another in", {.regno = "A", .nextMot = QDate(2024, 1, 1), .nextSrv = may31}, mayOnly, true},
         {"insurance inside, not ticked (the default)", {.regno = "A", .nextIns = QDate(2025, 5, 10)}, mayOnly, false},
         {"insurance inside, ticked", {.regno = "A", .nextIns = QDate(2025, 5, 10)}, withIns(mayOnly), true},
-        {"MOT inside, MOT not ticked", {.regno = "A", .nextMot = QDate(2025, 5, 10)},
-         without(mayOnly, &SummarySelection::checkMot), false},
-        {"tax inside, tax not ticked", {.regno = "A", .nextTax = QDate(2025, 5, 10)},
-         without(mayOnly, &SummarySelection::checkTax), false},
-        {"service inside, service not ticked", {.regno = "A", .nextSrv = QDate(2025, 5, 10)},
-         without(mayOnly, &SummarySelection::checkSrv), false},
+        {"MOT inside, MOT not ticked",
+         {.regno = "A", .nextMot = QDate(2025, 5, 10)},
+         without(mayOnly, &SummarySelection::checkMot),
+         false},
+        {"tax inside, tax not ticked",
+         {.regno = "A", .nextTax = QDate(2025, 5, 10)},
+         without(mayOnly, &SummarySelection::checkTax),
+         false},
+        {"service inside, service not ticked",
+         {.regno = "A", .nextSrv = QDate(2025, 5, 10)},
+         without(mayOnly, &SummarySelection::checkSrv),
+         false},
         {"disposed, every date inside",
-         {.regno = "A", .nextMot = may1, .nextTax = may1, .nextSrv = may1, .nextIns = may1, .disposed = QDate(2025, 1, 1)},
-         withIns(mayOnly), false},
-        {"disposed, no dates given", {.regno = "A", .nextMot = may1, .disposed = QDate(2030, 1, 1)}, range({}, {}), false},
+         {.regno = "A",
+          .nextMot = may1,
+          .nextTax = may1,
+          .nextSrv = may1,
+          .nextIns = may1,
+          .disposed = QDate(2025, 1, 1)},
+         withIns(mayOnly),
+         false},
+        {"disposed, no dates given",
+         {.regno = "A", .nextMot = may1, .disposed = QDate(2030, 1, 1)},
+         range({}, {}),
+         false},
         {"no dates given, any next date", {.regno = "A", .nextSrv = QDate(1990, 1, 1)}, range({}, {}), true},
         {"no dates given, all next dates empty", {.regno = "A"}, withIns(range({}, {})), false},
         {"no dates given, only an unticked date", {.regno = "A", .nextIns = may1}, range({}, {}), false},
@@ -96,9 +111,10 @@ TEST_F(SummaryRuleTest, NoTickedKindSelectsNothing)
 
 TEST_F(SummaryRuleTest, ARuleOverATableWithoutTheNextDatesIsRefused)
 {
-    const TableDef def{QStringLiteral("VELASSET"),
-                       {{QStringLiteral("CODE"), FieldType::Character, 10}, {QStringLiteral("DISPOSED"), FieldType::Date}},
-                       {{QStringLiteral("VELASS1"), QStringLiteral("CODE")}}};
+    const TableDef def{
+        QStringLiteral("VELASSET"),
+        {{QStringLiteral("CODE"), FieldType::Character, 10}, {QStringLiteral("DISPOSED"), FieldType::Date}},
+        {{QStringLiteral("VELASS1"), QStringLiteral("CODE")}}};
     auto bare = Table::create(pv().tempdir + QStringLiteral("BARE.DBF"), def);
     auto tmpasset = makeSummaryTable();
     EXPECT_THROW(extractSummary(*bare, *tmpasset, SummarySelection(), {}), TableError);

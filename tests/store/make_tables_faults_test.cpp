@@ -301,8 +301,9 @@ protected:
                 attachments->deleteRecord();
             }
         });
-        auto extra = Table::create(pathOf(QStringLiteral("EXTRA")),
-                                   {QStringLiteral("EXTRA"), {{QStringLiteral("NAME"), FieldType::Character, 10, 0}}, {}});
+        auto extra =
+            Table::create(pathOf(QStringLiteral("EXTRA")),
+                          {QStringLiteral("EXTRA"), {{QStringLiteral("NAME"), FieldType::Character, 10, 0}}, {}});
         append(*extra, {{{"NAME", "A"}}, {{"NAME", "B"}}});
         remove(*extra, {1});
         Database::open(reg + QStringLiteral("Velmora.DBC"), OpenMode::Exclusive)->addTable(QStringLiteral("EXTRA"));

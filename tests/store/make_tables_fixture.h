@@ -22,7 +22,10 @@ class RecordingProgress : public MakeTablesProgress {
 public:
     QStringList shown;
     void message(const QString& text) override { shown.append(QStringLiteral("message: ") + text); }
-    void tableText(const QString& table, const QString& text) override { shown.append(table + QStringLiteral(": ") + text); }
+    void tableText(const QString& table, const QString& text) override
+    {
+        shown.append(table + QStringLiteral(": ") + text);
+    }
     void othersText(const QString& text) override { shown.append(QStringLiteral("Others: ") + text); }
 };
 

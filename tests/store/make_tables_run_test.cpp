@@ -53,16 +53,29 @@ TEST_F(MakeTablesTest, NewRegisterShowsCreatingAndIndexingInEachBox)
     ASSERT_EQ(make(), MakeTablesResult::Done);
     const QString none = QStringLiteral("Done:       0 Records");
     EXPECT_EQ(progress.shown, (QStringList{
-                                  "message: Creating Database", "message: Creating Tables",
-                                  "VELPJ: Creating...", "VELPJ: Indexing...", "VELPJ: " + none,
-                                  "VELPM: Creating...", "VELPM: Indexing VELPM...", "VELPM: Done:       1 Records",
-                                  "VELASSET: VELASSET...", "VELASSET: " + none,
-                                  "VELEVENT: VELEVENT...", "VELEVENT: " + none,
-                                  "VELATT: VELATT...", "VELATT: Indexing VELATT...", "VELATT: Indexing VELATT1...",
+                                  "message: Creating Database",
+                                  "message: Creating Tables",
+                                  "VELPJ: Creating...",
+                                  "VELPJ: Indexing...",
+                                  "VELPJ: " + none,
+                                  "VELPM: Creating...",
+                                  "VELPM: Indexing VELPM...",
+                                  "VELPM: Done:       1 Records",
+                                  "VELASSET: VELASSET...",
+                                  "VELASSET: " + none,
+                                  "VELEVENT: VELEVENT...",
+                                  "VELEVENT: " + none,
+                                  "VELATT: VELATT...",
+                                  "VELATT: Indexing VELATT...",
+                                  "VELATT: Indexing VELATT1...",
                                   "VELATT: " + none,
-                                  "VELDRIVE: VELDRIVE...", "VELDRIVE: " + none,
-                                  "VELUSER: VELUSER...", "VELUSER: " + none,
-                                  "VELHOL: Creating...", "VELHOL: Indexing...", "VELHOL: " + none,
+                                  "VELDRIVE: VELDRIVE...",
+                                  "VELDRIVE: " + none,
+                                  "VELUSER: VELUSER...",
+                                  "VELUSER: " + none,
+                                  "VELHOL: Creating...",
+                                  "VELHOL: Indexing...",
+                                  "VELHOL: " + none,
                               }));
 }
 
@@ -72,15 +85,24 @@ TEST_F(MakeTablesTest, ExistingRegisterShowsPackingAndIndexingInEachBox)
     ASSERT_EQ(make(), MakeTablesResult::Done);
     const QString none = QStringLiteral("Done:       0 Records");
     EXPECT_EQ(progress.shown, (QStringList{
-                                  "VELPJ: Packing...", "VELPJ: Indexing...", "VELPJ: Done:       1 Records",
-                                  "VELPM: Packing...", "VELPM: Indexing VELPM...", "VELPM: Done:       1 Records",
-                                  "VELASSET: Packing...", "VELASSET: Done:       3 Records",
+                                  "VELPJ: Packing...",
+                                  "VELPJ: Indexing...",
+                                  "VELPJ: Done:       1 Records",
+                                  "VELPM: Packing...",
+                                  "VELPM: Indexing VELPM...",
+                                  "VELPM: Done:       1 Records",
+                                  "VELASSET: Packing...",
+                                  "VELASSET: Done:       3 Records",
                                   "VELEVENT: Done:       2 Records",
-                                  "VELATT: Packing VELATT...", "VELATT: Indexing VELATT...",
-                                  "VELATT: Indexing VELATT1...", "VELATT: " + none,
+                                  "VELATT: Packing VELATT...",
+                                  "VELATT: Indexing VELATT...",
+                                  "VELATT: Indexing VELATT1...",
+                                  "VELATT: " + none,
                                   "VELDRIVE: " + none,
                                   "VELUSER: " + none,
-                                  "VELHOL: Packing...", "VELHOL: Indexing...", "VELHOL: " + none,
+                                  "VELHOL: Packing...",
+                                  "VELHOL: Indexing...",
+                                  "VELHOL: " + none,
                               }));
 }
 
@@ -89,8 +111,8 @@ TEST_F(MakeTablesTest, LostContainerIsMadeAnewListingTheTablesFound)
     makeUsedRegister();
     ASSERT_TRUE(QFile::remove(reg + QStringLiteral("Velmora.DBC")));
     ASSERT_EQ(make(), MakeTablesResult::Done);
-    EXPECT_EQ(progress.shown.mid(0, 3), (QStringList{"message: Creating Database", "message: Creating Tables",
-                                                     "VELPJ: Packing..."}));
+    EXPECT_EQ(progress.shown.mid(0, 3),
+              (QStringList{"message: Creating Database", "message: Creating Tables", "VELPJ: Packing..."}));
     QStringList names;
     for (const schema::RegisterTable& t : schema::registerTables())
         names.append(t.name);
@@ -169,8 +191,8 @@ protected:
     }
 
     // A default table of the register's structure, holding rows.
-    void writeDefaults(const QString& fileName, const QString& table,
-                       const QVector<QMap<QString, QVariant>>& rows, const QList<qint64>& deleted = {})
+    void writeDefaults(const QString& fileName, const QString& table, const QVector<QMap<QString, QVariant>>& rows,
+                       const QList<qint64>& deleted = {})
     {
         auto made = Table::create(defaults + fileName, schema::registerTable(table).def());
         append(*made, rows);
@@ -202,7 +224,8 @@ TEST_F(MakeTablesDefaultsTest, NewRegisterTakesTheDefaultCodesAndStartsAtTheFirs
 
 TEST_F(MakeTablesDefaultsTest, DefaultCodesWithoutAVersionRowLeaveTheRegisterWithout)
 {
-    writeDefaults(QStringLiteral("velpm.dbf"), QStringLiteral("VELPM"), {{{"DESIGNATOR", "0"}, {"CODE", "-3"}, {"DESCRIP", "21"}}});
+    writeDefaults(QStringLiteral("velpm.dbf"), QStringLiteral("VELPM"),
+                  {{{"DESIGNATOR", "0"}, {"CODE", "-3"}, {"DESCRIP", "21"}}});
     ASSERT_EQ(make(), MakeTablesResult::Done);
     auto codes = open(QStringLiteral("VELPM"));
     EXPECT_EQ(texts(*codes, QStringLiteral("CODE")), QStringList{"-3"});
@@ -223,7 +246,8 @@ TEST_F(MakeTablesDefaultsTest, NewRegisterTakesTheDefaultHolidays)
 TEST_F(MakeTablesDefaultsTest, ExistingTablesDoNotTakeDefaults)
 {
     makeUsedRegister();
-    writeDefaults(QStringLiteral("VELPM.DBF"), QStringLiteral("VELPM"), {{{"DESIGNATOR", "0"}, {"CODE", "-3"}, {"DESCRIP", "21"}}});
+    writeDefaults(QStringLiteral("VELPM.DBF"), QStringLiteral("VELPM"),
+                  {{{"DESIGNATOR", "0"}, {"CODE", "-3"}, {"DESCRIP", "21"}}});
     writeDefaults(QStringLiteral("VELHOL.DBF"), QStringLiteral("VELHOL"), {{{"HDATE", QDate(2026, 12, 25)}}});
     ASSERT_EQ(make(), MakeTablesResult::Done);
     EXPECT_EQ(texts(*open(QStringLiteral("VELPM")), QStringLiteral("CODE")), QStringList{"-1"});
@@ -259,7 +283,8 @@ TEST_F(MakeTablesTest, FurtherMemberTablesArePackedOnlyAndUnusableOnesSkipped)
     }
     ASSERT_EQ(make(), MakeTablesResult::Done);
     const QStringList others = progress.shown.filter(QStringLiteral("Others: "));
-    EXPECT_EQ(others, (QStringList{"Others: EXTRA...", "Others: MISSING...", "Others: BROKEN...", "Others: ../OUTSIDE..."}));
+    EXPECT_EQ(others,
+              (QStringList{"Others: EXTRA...", "Others: MISSING...", "Others: BROKEN...", "Others: ../OUTSIDE..."}));
     auto extra = Table::open(pathOf(QStringLiteral("EXTRA")), OpenMode::Exclusive);
     EXPECT_EQ(extra->recordCount(), 2);
     EXPECT_EQ(tagTexts(extra->tags()), tagTexts(extraDef.tags));
@@ -276,10 +301,9 @@ TEST_F(MakeTablesTest, PackingCopiesAndArchivesAreDeletedWhateverTheirLetterCase
         bool deleted;
     };
     const Case cases[] = {
-        {"VELASSET.BAK", true}, {"old.bak", true},      {"VELEVENT.TBK", true}, {"x.tb", true},
-        {"Y.Tbz", true},        {"BACKUP.ZIP", true},   {"mine.zip", true},     {".zip", true},
-        {"NOTES.TXT", false},   {"BAK.TXT", false},     {"A.ZIPPED", false},    {"TB.DBF", false},
-        {"A.BAKED", false},     {"ATB", false},
+        {"VELASSET.BAK", true}, {"old.bak", true},  {"VELEVENT.TBK", true}, {"x.tb", true},       {"Y.Tbz", true},
+        {"BACKUP.ZIP", true},   {"mine.zip", true}, {".zip", true},         {"NOTES.TXT", false}, {"BAK.TXT", false},
+        {"A.ZIPPED", false},    {"TB.DBF", false},  {"A.BAKED", false},     {"ATB", false},
     };
     makeUsedRegister();
     for (const Case& c : cases)

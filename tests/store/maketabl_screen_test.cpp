@@ -12,8 +12,8 @@
 
 #include "lock_file.h"
 #include "make_tables_fixture.h"
-#include "peer_process.h"
 #include "maketabl.h"
+#include "peer_process.h"
 #include "program_end.h"
 #include "program_variables.h"
 #include "scripted_ui.h"
@@ -52,7 +52,8 @@ protected:
     static QStringList boxTexts(const MAKETABL& screen)
     {
         QStringList texts;
-        for (const char* box : {"VELPJ", "VELPM", "VELASSET", "VELEVENT", "VELATT", "VELDRIVE", "VELUSER", "VELHOL", "Others"})
+        for (const char* box :
+             {"VELPJ", "VELPM", "VELASSET", "VELEVENT", "VELATT", "VELDRIVE", "VELUSER", "VELHOL", "Others"})
             texts.append(screen.box(QLatin1String(box))->text());
         return texts;
     }
@@ -67,9 +68,17 @@ TEST_F(MaketablScreenTest, ScreenShowsWhereTheDatabaseIsAndTheLabelledBoxes)
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Make Tables"));
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Make/Index Tables"));
     EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Database in: ") + reg);
-    const QStringList labels = {"Project General Details", "System Codes", "Cars", "Events", "Attachments",
-                                "Drivers", "Car Users", "Calendar", "Others"};
-    const QStringList boxes = {"VELPJ", "VELPM", "VELASSET", "VELEVENT", "VELATT", "VELDRIVE", "VELUSER", "VELHOL", "Others"};
+    const QStringList labels = {"Project General Details",
+                                "System Codes",
+                                "Cars",
+                                "Events",
+                                "Attachments",
+                                "Drivers",
+                                "Car Users",
+                                "Calendar",
+                                "Others"};
+    const QStringList boxes = {"VELPJ",    "VELPM",   "VELASSET", "VELEVENT", "VELATT",
+                               "VELDRIVE", "VELUSER", "VELHOL",   "Others"};
     QStringList shownLabels;
     for (const QString& box : boxes) {
         QLineEdit* edit = screen.box(box);

@@ -64,8 +64,8 @@ TEST_F(ReloadProjectTest, TheBackUpReminderShowsAfterMoreThanSevenDays)
         bool reminded;
     } cases[] = {
         {QStringLiteral("15/12/2026"), false},  // 7 days ago
-        {QStringLiteral("14/12/2026"), true},   // 8 days ago
-        {QString(), true},                      // never backed up
+        {QStringLiteral("14/12/2026"), true},  // 8 days ago
+        {QString(), true},  // never backed up
         {QStringLiteral("22/12/2026"), false},
     };
     flag("BK", true);
@@ -122,7 +122,7 @@ TEST_F(ReloadProjectTest, WarningPeriodAndDistanceFallBackBelowOne)
         double period;
         double distance;
     } cases[] = {
-        {QStringLiteral("        30"), 30, 30}, {QStringLiteral("0"), 14, 1000},  {QStringLiteral("abc"), 14, 1000},
+        {QStringLiteral("        30"), 30, 30}, {QStringLiteral("0"), 14, 1000},      {QStringLiteral("abc"), 14, 1000},
         {QStringLiteral("-5"), 14, 1000},       {QStringLiteral("2500"), 2500, 2500},
     };
     for (const auto& c : cases) {

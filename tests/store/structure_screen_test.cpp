@@ -19,10 +19,9 @@ namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
 const QString kNotUpToDate = QStringLiteral("Database Structure Not up-to-date, Update It Now\r\n");
-const QString kOutOfDate = QStringLiteral(
-    "This copy of the system is out-of-date.\r\n"
-    "Contact support to get it updated ASAP. \r\n"
-    "Your User Rights Have been set to View Only.\r\n");
+const QString kOutOfDate = QStringLiteral("This copy of the system is out-of-date.\r\n"
+                                          "Contact support to get it updated ASAP. \r\n"
+                                          "Your User Rights Have been set to View Only.\r\n");
 
 // Shown and usable, or hidden and unusable.
 bool offered(const QPushButton* button, const QWidget& screen)
@@ -89,8 +88,9 @@ TEST_F(StructurScreen, UpdateStructureNowUpgradesTheRegisterAndOffersDone)
 
     EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Updating Database Structure from 1.00 to 1.01      "));
     EXPECT_EQ(screen.text(), kNotUpToDate + QStringLiteral("Updating structure 1.01\rUpdate Completed"));
-    EXPECT_EQ(screen.textArea()->toPlainText(),
-              QStringLiteral("Database Structure Not up-to-date, Update It Now\nUpdating structure 1.01\nUpdate Completed"));
+    EXPECT_EQ(
+        screen.textArea()->toPlainText(),
+        QStringLiteral("Database Structure Not up-to-date, Update It Now\nUpdating structure 1.01\nUpdate Completed"));
     EXPECT_TRUE(offered(screen.doneButton(), screen));
     EXPECT_TRUE(withdrawn(screen.updateButton(), screen));
     EXPECT_TRUE(offered(screen.exitButton(), screen));
@@ -153,9 +153,12 @@ TEST_F(StructurScreen, ADamagedTableGetsTheStandardReportNamingIt)
     STRUCTUR screen(QStringLiteral("1.00"));
     EXPECT_THROW(screen.updateButton()->click(), ProgramEnded);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.lastMessage().text.startsWith(QStringLiteral("Sorry! An Error Has Occurred: "))) << ui.lastMessage().text.toStdString();
-    EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Details:VELEVENT"))) << ui.lastMessage().text.toStdString();
-    EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Procedure:STRUCTUR"))) << ui.lastMessage().text.toStdString();
+    EXPECT_TRUE(ui.lastMessage().text.startsWith(QStringLiteral("Sorry! An Error Has Occurred: ")))
+        << ui.lastMessage().text.toStdString();
+    EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Details:VELEVENT")))
+        << ui.lastMessage().text.toStdString();
+    EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Procedure:STRUCTUR")))
+        << ui.lastMessage().text.toStdString();
     EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Error"));
     EXPECT_EQ(storedVersion(), QStringLiteral("1.00"));
     EXPECT_FALSE(QFile::exists(lockFile()));
@@ -219,7 +222,8 @@ TEST_F(StructureCheck, ARegisterAt101OpensWithoutTheScreen)
 
 TEST_F(StructureCheck, AnOlderRegisterIsUpgradedOnceAndThenOpensWithoutTheScreen)
 {
-    for (const std::optional<QString>& version : {std::optional<QString>(QStringLiteral("1.00")), std::optional<QString>()}) {
+    for (const std::optional<QString>& version :
+         {std::optional<QString>(QStringLiteral("1.00")), std::optional<QString>()}) {
         SCOPED_TRACE(version ? "1.00" : "no version row");
         QDir(reg).removeRecursively();
         reg = folder(QStringLiteral("FLEET1"));
@@ -230,7 +234,8 @@ TEST_F(StructureCheck, AnOlderRegisterIsUpgradedOnceAndThenOpensWithoutTheScreen
                       updateAndLeave(screen);
                   }),
                   1);
-        EXPECT_EQ(shownVersion, QStringLiteral("System Version: 1.01  Database Version:") + version.value_or(QString()));
+        EXPECT_EQ(shownVersion,
+                  QStringLiteral("System Version: 1.01  Database Version:") + version.value_or(QString()));
         EXPECT_EQ(storedVersion(), QStringLiteral("1.01"));
         EXPECT_EQ(check(), 0);
     }
@@ -269,7 +274,8 @@ TEST_F(StructureCheck, ADamagedVersionTableGetsTheStandardReport)
     EXPECT_THROW(UPDATE_STRU(), ProgramEnded);
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Details:VELPM"))) << ui.lastMessage().text.toStdString();
-    EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Procedure:UPDATE_STRU"))) << ui.lastMessage().text.toStdString();
+    EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Procedure:UPDATE_STRU")))
+        << ui.lastMessage().text.toStdString();
 }
 
 // No access key is carried twice by controls shown and enabled together,

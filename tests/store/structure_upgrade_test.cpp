@@ -56,9 +56,10 @@ TEST_F(StructureUpgrade, ARegisterAt100GetsTheNewFieldsWithZeroInEveryRowAndEnds
     makeUsedRegister();
     ASSERT_EQ(upgrade(), StructureUpgradeResult::Completed);
 
-    EXPECT_EQ(progress.shown, QStringList({QStringLiteral("message: Updating Database Structure from 1.00 to 1.01      "),
-                                           QStringLiteral("text: Updating structure 1.01\r"),
-                                           QStringLiteral("text: Update Completed")}));
+    EXPECT_EQ(
+        progress.shown,
+        QStringList({QStringLiteral("message: Updating Database Structure from 1.00 to 1.01      "),
+                     QStringLiteral("text: Updating structure 1.01\r"), QStringLiteral("text: Update Completed")}));
     for (const QString& table : {kVelasset, kVelevent}) {
         EXPECT_EQ(fieldsOf(table), schemaFields(table, schema::kStructure101)) << table.toStdString();
         for (const FieldDef& added : schema::registerTable(table).fieldsAddedIn(schema::kStructure101))
@@ -133,17 +134,16 @@ TEST_F(StructureUpgrade, AFieldTheTableHasAlreadyKeepsItsValuesAndOnlyTheMissing
 
 TEST_F(StructureUpgrade, AVersionThatIsNot100GetsNoChangeButTheRunCompletes)
 {
-    for (const QString& version : {QStringLiteral("0.90"), QStringLiteral("0.99"), QStringLiteral("ABC"),
-                                  QStringLiteral("1.02")}) {
+    for (const QString& version :
+         {QStringLiteral("0.90"), QStringLiteral("0.99"), QStringLiteral("ABC"), QStringLiteral("1.02")}) {
         SCOPED_TRACE(version.toStdString());
         QDir(reg).removeRecursively();
         reg = folder(QStringLiteral("FLEET1"));
         makeUsedRegister(version);
         ASSERT_EQ(upgrade(), StructureUpgradeResult::Completed);
-        EXPECT_EQ(progress.shown,
-                  QStringList({QStringLiteral("message: Updating Database Structure from ") + version +
-                                   QStringLiteral(" to 1.01      "),
-                               QStringLiteral("text: Update Completed")}));
+        EXPECT_EQ(progress.shown, QStringList({QStringLiteral("message: Updating Database Structure from ") + version +
+                                                   QStringLiteral(" to 1.01      "),
+                                               QStringLiteral("text: Update Completed")}));
         expectUnchanged(version);
         EXPECT_TRUE(structureDiffers(storedVersion()));
     }
@@ -152,8 +152,8 @@ TEST_F(StructureUpgrade, AVersionThatIsNot100GetsNoChangeButTheRunCompletes)
 TEST_F(StructureUpgrade, LeftoverCopiesAndArchivesAreDeletedAndNothingElse)
 {
     makeUsedRegister();
-    const QStringList deleted = {"VELASSET.BAK", "velevent.bak", "VELASSET.TBK", "Velmora.tbx", "BACKUP.ZIP",
-                                 "FLEET1(Velmora).zip", "NOTES.TB"};
+    const QStringList deleted = {"VELASSET.BAK", "velevent.bak",        "VELASSET.TBK", "Velmora.tbx",
+                                 "BACKUP.ZIP",   "FLEET1(Velmora).zip", "NOTES.TB"};
     const QStringList kept = {"NOTES.TXT", "ZIPCODES.DBF", "BAK.TXT", "TBL.DBF", "archive.zip.txt"};
     for (const QString& name : deleted + kept)
         writeFile(reg + name, "x");
@@ -204,7 +204,7 @@ TEST_F(StructureUpgrade, ARegisterAnotherProcessHasOpenIsNotTouched)
 {
     makeUsedRegister();
     for (const QString& file : {schema::kDatabaseFile, QStringLiteral("VELPM.DBF"), QStringLiteral("VELASSET.DBF"),
-                               QStringLiteral("VELEVENT.DBF")}) {
+                                QStringLiteral("VELEVENT.DBF")}) {
         SCOPED_TRACE(file.toStdString());
         {
             test::PeerProcess peer(QStringLiteral(STRUCTURE_PEER_PATH));
@@ -358,8 +358,8 @@ TEST(StructureVersions, ComparedWithTheProgramsVersion)
         bool differs;
         bool newer;
     } cases[] = {
-        {"1.01", false, false}, {"1.00", true, false}, {"", true, false},    {"0.90", true, false},
-        {"1.02", true, true},   {"2", true, true},     {"10.0", true, true}, {"ABC", true, false},
+        {"1.01", false, false}, {"1.00", true, false},  {"", true, false},    {"0.90", true, false},
+        {"1.02", true, true},   {"2", true, true},      {"10.0", true, true}, {"ABC", true, false},
         {"1.010", true, false}, {" 1.01", true, false},
     };
     for (const auto& c : cases) {

@@ -112,7 +112,8 @@ TEST(CodeNumberTest, ReadsTheLeadingNumberOfText)
         const char* text;
         double value;
     } cases[] = {
-        {"        14", 14}, {"0", 0}, {"abc", 0}, {"", 0}, {"  -3", -3}, {"12 days", 12}, {"1.5.2", 1.5}, {"1.01", 1.01},
+        {"        14", 14}, {"0", 0},        {"abc", 0},     {"", 0},
+        {"  -3", -3},       {"12 days", 12}, {"1.5.2", 1.5}, {"1.01", 1.01},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(codeNumber(QString::fromLatin1(c.text)), c.value) << c.text;

@@ -26,8 +26,7 @@ class ModalSteps {
 public:
     using Act = std::function<void(QWidget& screen)>;
 
-    ModalSteps()
-        : base_(QApplication::activeModalWidget())
+    ModalSteps() : base_(QApplication::activeModalWidget())
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start(10);

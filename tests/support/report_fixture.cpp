@@ -2,9 +2,9 @@
 
 #include <QProcess>
 
-#include <algorithm>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <algorithm>
 
 #include "installed.h"
 #include "report_writer.h"
@@ -77,7 +77,8 @@ QVector<PdfPage> readPdf(const QString& path)
         } else if (const auto word = wordTag.match(line); word.hasMatch() && !pages.isEmpty()) {
             const QPointF topLeft(word.captured(1).toDouble(), word.captured(2).toDouble());
             const QPointF bottomRight(word.captured(3).toDouble(), word.captured(4).toDouble());
-            pages.back().words.append({int(pages.size()) - 1, unescaped(word.captured(5)), QRectF(topLeft, bottomRight)});
+            pages.back().words.append(
+                {int(pages.size()) - 1, unescaped(word.captured(5)), QRectF(topLeft, bottomRight)});
         }
     }
     for (PdfPage& page : pages)
@@ -139,7 +140,8 @@ Report fleetReport(int rows)
 {
     Report report;
     report.title = QStringLiteral("Vehicle Summary Report");
-    report.headingLines = {QStringLiteral("Register 0007 Northern Depot"), QStringLiteral("From 01/01/2026 To 31/12/2026")};
+    report.headingLines = {QStringLiteral("Register 0007 Northern Depot"),
+                           QStringLiteral("From 01/01/2026 To 31/12/2026")};
     ReportBlock& table = report.addTable({{QStringLiteral("Registration"), 2, Qt::AlignLeft},
                                           {QStringLiteral("Maker"), 2, Qt::AlignLeft},
                                           {QStringLiteral("Mileage"), 1, Qt::AlignRight}});

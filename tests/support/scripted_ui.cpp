@@ -13,10 +13,14 @@ namespace {
 const char* name(Answer answer)
 {
     switch (answer) {
-    case Answer::Ok: return "Ok";
-    case Answer::Cancel: return "Cancel";
-    case Answer::Yes: return "Yes";
-    case Answer::No: return "No";
+    case Answer::Ok:
+        return "Ok";
+    case Answer::Cancel:
+        return "Cancel";
+    case Answer::Yes:
+        return "Yes";
+    case Answer::No:
+        return "No";
     }
     return "?";
 }
@@ -24,9 +28,12 @@ const char* name(Answer answer)
 const char* name(ConflictChoice choice)
 {
     switch (choice) {
-    case ConflictChoice::KeepMine: return "Keep Mine";
-    case ConflictChoice::TakeTheirs: return "Take Theirs";
-    case ConflictChoice::BackToEditing: return "Back to Editing";
+    case ConflictChoice::KeepMine:
+        return "Keep Mine";
+    case ConflictChoice::TakeTheirs:
+        return "Take Theirs";
+    case ConflictChoice::BackToEditing:
+        return "Back to Editing";
     }
     return "?";
 }
@@ -34,9 +41,12 @@ const char* name(ConflictChoice choice)
 const char* name(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok: return "Ok";
-    case Buttons::OkCancel: return "Ok/Cancel";
-    case Buttons::YesNo: return "Yes/No";
+    case Buttons::Ok:
+        return "Ok";
+    case Buttons::OkCancel:
+        return "Ok/Cancel";
+    case Buttons::YesNo:
+        return "Yes/No";
     }
     return "?";
 }

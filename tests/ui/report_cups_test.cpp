@@ -127,11 +127,11 @@ public:
             QThread::msleep(100);
         }
         int code = 0;
-        const QString added = run(QStringLiteral("lpadmin"),
-                                  {QStringLiteral("-h"), socket(), QStringLiteral("-p"), queueName, QStringLiteral("-E"),
-                                   QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + instance, QStringLiteral("-P"),
-                                   cupsPdfPpd},
-                                  &code);
+        const QString added =
+            run(QStringLiteral("lpadmin"),
+                {QStringLiteral("-h"), socket(), QStringLiteral("-p"), queueName, QStringLiteral("-E"),
+                 QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + instance, QStringLiteral("-P"), cupsPdfPpd},
+                &code);
         if (code != 0)
             return QStringLiteral("lpadmin failed: ") + added;
         return {};

@@ -68,10 +68,12 @@ TEST_F(ReportLayoutTest, LongTableBreaksIntoPagesWithHeadingHeadingsAndNumbersOn
         const PdfPage& page = pages[p];
         const QString text = page.text();
         SCOPED_TRACE("page " + std::to_string(p + 1));
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Vehicle Summary Report Register 0007 Northern Depot From 01/01/2026 "
-                                                   "To 31/12/2026 Registration Maker Mileage REG")))
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("Vehicle Summary Report Register 0007 Northern Depot From 01/01/2026 "
+                                           "To 31/12/2026 Registration Maker Mileage REG")))
             << text.left(160).toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral("Page %1 of %2").arg(p + 1).arg(count))) << text.right(40).toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Page %1 of %2").arg(p + 1).arg(count)))
+            << text.right(40).toStdString();
 
         // Rows continue in order from the previous page, each whole on one page.
         const PdfWord* heading = findWord(page, QStringLiteral("Mileage"));
@@ -176,25 +178,26 @@ TEST_P(ReportWrapTest, TextStaysInsideThePageAndIsComplete)
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ReportWrapTest,
-    ::testing::Values(
-        WrapCase{"Paragraph", [](Report& r, const QString& text) { r.addText(text); }},
-        WrapCase{"FieldValue",
-                 [](Report& r, const QString& text) { r.addFields({{QStringLiteral("Comments"), text}}); }},
-        WrapCase{"TableCell",
-                 [](Report& r, const QString& text) {
-                     ReportBlock& table = r.addTable({{QStringLiteral("Date"), 1, Qt::AlignLeft},
-                                                      {QStringLiteral("Comments"), 4, Qt::AlignLeft}});
-                     table.rows.append({{QStringLiteral("01/02/2026")}, {text}});
-                 }},
-        WrapCase{"HeadingLine", [](Report& r, const QString& text) { r.headingLines << text; }}),
+    ::testing::Values(WrapCase{"Paragraph", [](Report& r, const QString& text) { r.addText(text); }},
+                      WrapCase{"FieldValue",
+                               [](Report& r, const QString& text) {
+                                   r.addFields({{QStringLiteral("Comments"), text}});
+                               }},
+                      WrapCase{"TableCell",
+                               [](Report& r, const QString& text) {
+                                   ReportBlock& table = r.addTable({{QStringLiteral("Date"), 1, Qt::AlignLeft},
+                                                                    {QStringLiteral("Comments"), 4, Qt::AlignLeft}});
+                                   table.rows.append({{QStringLiteral("01/02/2026")}, {text}});
+                               }},
+                      WrapCase{"HeadingLine", [](Report& r, const QString& text) { r.headingLines << text; }}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ReportLayoutTest, TableCellsWrapWithinTheirColumns)
 {
     Report report;
     report.title = QStringLiteral("Columns");
-    ReportBlock& table = report.addTable({{QStringLiteral("Left"), 1, Qt::AlignLeft},
-                                          {QStringLiteral("Right"), 1, Qt::AlignLeft}});
+    ReportBlock& table =
+        report.addTable({{QStringLiteral("Left"), 1, Qt::AlignLeft}, {QStringLiteral("Right"), 1, Qt::AlignLeft}});
     table.rows.append({{longComment().left(600)}, {QStringLiteral("beside")}});
     const QVector<PdfPage> pages = writeAndRead(report);
     ASSERT_EQ(pages.size(), 1);
@@ -361,8 +364,8 @@ TEST(ReportImageTest, PageImageIsTheWholeSheetWithInkOnlyInsideTheMargins)
         ASSERT_FALSE(ink.isEmpty());
         const QRect allowed(px(content.left()) - 2, px(content.top()) - 2, px(content.width()) + 4,
                             px(content.height()) + 4);
-        EXPECT_TRUE(allowed.contains(ink)) << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
-                                           << ink.height();
+        EXPECT_TRUE(allowed.contains(ink))
+            << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
     }
     EXPECT_TRUE(renderReportPage(report, count, 96).isNull());
     EXPECT_TRUE(renderReportPage(report, -1, 96).isNull());
@@ -414,10 +417,10 @@ TEST(ReportImageTest, BodyImageIsScaledToFitItsBoxKeepingProportions)
         QSizeF expectedMm;
     };
     const QSizeF contentMm = reportPageLayout().paintRect(QPageLayout::Millimeter).size();
-    for (const Case& c : {Case{QSize(400, 200), QSizeF(40, 40), QSizeF(40, 20)},
-                          Case{QSize(100, 300), QSizeF(60, 45), QSizeF(15, 45)},
-                          Case{QSize(50, 25), QSizeF(80, 80), QSizeF(80, 40)},
-                          Case{QSize(4000, 1000), QSizeF(1000, 1000), QSizeF(contentMm.width(), contentMm.width() / 4)}}) {
+    for (const Case& c :
+         {Case{QSize(400, 200), QSizeF(40, 40), QSizeF(40, 20)}, Case{QSize(100, 300), QSizeF(60, 45), QSizeF(15, 45)},
+          Case{QSize(50, 25), QSizeF(80, 80), QSizeF(80, 40)},
+          Case{QSize(4000, 1000), QSizeF(1000, 1000), QSizeF(contentMm.width(), contentMm.width() / 4)}}) {
         Report report;
         report.title = QStringLiteral("Photo");
         report.addImage(solid(c.pixels.width(), c.pixels.height(), Qt::blue), c.boxMm);

@@ -89,7 +89,8 @@ protected:
     {
         QStringList names;
         for (const Record& r : Table::open(path)->rows())
-            names << trimRight(r.text(QStringLiteral("NAME"))) + u'/' + QString::number(r.number(QStringLiteral("QTY")));
+            names << trimRight(r.text(QStringLiteral("NAME"))) + u'/' +
+                         QString::number(r.number(QStringLiteral("QTY")));
         return names;
     }
 

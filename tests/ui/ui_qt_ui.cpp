@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "qt_ui.h"
-#include "scripted_ui.h"
 #include "script_runner.h"
+#include "scripted_ui.h"
 #include "temp_root.h"
 
 namespace velmora::test {
@@ -96,9 +96,11 @@ TEST_F(RunScriptTest, InATerminalTheScriptsOwnExitStatusComesBackAndPathsStayArg
 TEST_F(RunScriptTest, ATerminalThatReturnsAtOnceIsWaitedForUntilTheScriptEnds)
 {
     // Hands the script over and returns at once.
-    const QString terminal = this->terminal(QStringLiteral("detaching"), "shift\n\"$@\" </dev/null >/dev/null 2>&1 &\nexit 0\n");
+    const QString terminal =
+        this->terminal(QStringLiteral("detaching"), "shift\n\"$@\" </dev/null >/dev/null 2>&1 &\nexit 0\n");
     const QString marker = root() + QStringLiteral("finished");
-    const QString path = script(QStringLiteral("slow"), "sleep 1\necho done >\"$(dirname \"$0\")/../finished\"\nexit 4\n");
+    const QString path =
+        script(QStringLiteral("slow"), "sleep 1\necho done >\"$(dirname \"$0\")/../finished\"\nexit 4\n");
     EXPECT_EQ(runShellScript(path, ScriptConsole{terminal}), 4);
     EXPECT_TRUE(QFile::exists(marker));
 }
@@ -188,7 +190,8 @@ struct MessageCase {
 };
 void PrintTo(const MessageCase& c, std::ostream* os)
 {
-    *os << "buttons " << int(c.buttons) << " icon " << int(c.icon) << (c.press == QMessageBox::NoButton ? " Esc" : " click");
+    *os << "buttons " << int(c.buttons) << " icon " << int(c.icon)
+        << (c.press == QMessageBox::NoButton ? " Esc" : " click");
 }
 
 class QtMessageTest : public ::testing::TestWithParam<MessageCase> {};
@@ -246,19 +249,18 @@ TEST_P(QtMessageTest, ShowsTheStandardBoxAndReturnsTheButtonPressed)
 
 INSTANTIATE_TEST_SUITE_P(
     ButtonsAndIcons, QtMessageTest,
-    ::testing::Values(
-        MessageCase{Buttons::YesNo, Icon::Exclamation, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::No, Answer::No},
-        MessageCase{Buttons::YesNo, Icon::Question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::Yes, Answer::Yes},
-        MessageCase{Buttons::OkCancel, Icon::None, QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel,
-                    QMessageBox::Ok, Answer::Ok},
-        MessageCase{Buttons::OkCancel, Icon::Stop, QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel,
-                    QMessageBox::NoButton, Answer::Cancel},
-        MessageCase{Buttons::YesNo, Icon::None, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::NoButton, Answer::No},
-        MessageCase{Buttons::Ok, Icon::Information, QMessageBox::Information, QMessageBox::Ok, QMessageBox::NoButton,
-                    Answer::Ok}));
+    ::testing::Values(MessageCase{Buttons::YesNo, Icon::Exclamation, QMessageBox::Warning,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Answer::No},
+                      MessageCase{Buttons::YesNo, Icon::Question, QMessageBox::Question,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, Answer::Yes},
+                      MessageCase{Buttons::OkCancel, Icon::None, QMessageBox::NoIcon,
+                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, Answer::Ok},
+                      MessageCase{Buttons::OkCancel, Icon::Stop, QMessageBox::Critical,
+                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, Answer::Cancel},
+                      MessageCase{Buttons::YesNo, Icon::None, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::NoButton, Answer::No},
+                      MessageCase{Buttons::Ok, Icon::Information, QMessageBox::Information, QMessageBox::Ok,
+                                  QMessageBox::NoButton, Answer::Ok}));
 
 TEST(QtUiConflict, ShowsTheTextAndThreeChoicesAndEscGoesBackToEditing)
 {

@@ -18,9 +18,9 @@ TEST(ScriptedUiStrict, AnUnscriptedMessageFailsNamingItsTextAndTitle)
 {
     ScriptedUi scripted;
     Answer answer = Answer::Yes;
-    EXPECT_NONFATAL_FAILURE(
-        answer = scripted.message(QStringLiteral("Delete it?"), QStringLiteral("Delete"), Buttons::YesNo, Icon::Question),
-        "unscripted message \"Delete it?\" titled \"Delete\" (Yes/No)");
+    EXPECT_NONFATAL_FAILURE(answer = scripted.message(QStringLiteral("Delete it?"), QStringLiteral("Delete"),
+                                                      Buttons::YesNo, Icon::Question),
+                            "unscripted message \"Delete it?\" titled \"Delete\" (Yes/No)");
     EXPECT_EQ(answer, Answer::No);
     ASSERT_EQ(scripted.messages.size(), 1);
     EXPECT_EQ(scripted.messages[0].answer, Answer::No);
@@ -49,9 +49,9 @@ TEST(ScriptedUiStrict, AnUnscriptedEditConflictFailsNamingItsText)
 {
     ScriptedUi scripted;
     ConflictChoice choice = ConflictChoice::KeepMine;
-    EXPECT_NONFATAL_FAILURE(choice = scripted.editConflict(QStringLiteral("Changed by another user"),
-                                                           QStringLiteral("Save")),
-                            "unscripted edit conflict \"Changed by another user\" titled \"Save\"");
+    EXPECT_NONFATAL_FAILURE(
+        choice = scripted.editConflict(QStringLiteral("Changed by another user"), QStringLiteral("Save")),
+        "unscripted edit conflict \"Changed by another user\" titled \"Save\"");
     EXPECT_EQ(choice, ConflictChoice::BackToEditing);
 }
 
@@ -91,16 +91,17 @@ TEST_P(ScriptedUiLeftover, IsAllowedWhenTheTestSaysSo)
 
 INSTANTIATE_TEST_SUITE_P(
     Queues, ScriptedUiLeftover,
-    ::testing::Values(
-        Leftover{"answer", [](ScriptedUi& s) { s.answers = {Answer::Yes}; }, "the scripted answer Yes was never asked for"},
-        Leftover{"conflict choice", [](ScriptedUi& s) { s.conflictChoices = {ConflictChoice::TakeTheirs}; },
-                 "the scripted conflict choice Take Theirs was never asked for"},
-        Leftover{"folder", [](ScriptedUi& s) { s.folders = {QStringLiteral("/srv/fleet/")}; },
-                 "the scripted folder \"/srv/fleet/\" was never asked for"},
-        Leftover{"file", [](ScriptedUi& s) { s.files = {QStringLiteral("/tmp/a.zip")}; },
-                 "the scripted file \"/tmp/a.zip\" was never asked for"},
-        Leftover{"printer", [](ScriptedUi& s) { s.printers = {std::nullopt}; },
-                 "the scripted printer choice (cancel) was never asked for"}),
+    ::testing::Values(Leftover{"answer", [](ScriptedUi& s) { s.answers = {Answer::Yes}; },
+                               "the scripted answer Yes was never asked for"},
+                      Leftover{"conflict choice",
+                               [](ScriptedUi& s) { s.conflictChoices = {ConflictChoice::TakeTheirs}; },
+                               "the scripted conflict choice Take Theirs was never asked for"},
+                      Leftover{"folder", [](ScriptedUi& s) { s.folders = {QStringLiteral("/srv/fleet/")}; },
+                               "the scripted folder \"/srv/fleet/\" was never asked for"},
+                      Leftover{"file", [](ScriptedUi& s) { s.files = {QStringLiteral("/tmp/a.zip")}; },
+                               "the scripted file \"/tmp/a.zip\" was never asked for"},
+                      Leftover{"printer", [](ScriptedUi& s) { s.printers = {std::nullopt}; },
+                               "the scripted printer choice (cancel) was never asked for"}),
     [](const auto& param) {
         std::string name = param.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -124,7 +125,8 @@ TEST(ScriptedUiStrict, ToleratedUnscriptedMessagesGetTheHarmlessAnswer)
     ScriptedUi scripted;
     scripted.tolerateUnscripted();
     EXPECT_EQ(scripted.message(QStringLiteral("a"), QStringLiteral("t"), Buttons::Ok, Icon::None), Answer::Ok);
-    EXPECT_EQ(scripted.message(QStringLiteral("b"), QStringLiteral("t"), Buttons::OkCancel, Icon::None), Answer::Cancel);
+    EXPECT_EQ(scripted.message(QStringLiteral("b"), QStringLiteral("t"), Buttons::OkCancel, Icon::None),
+              Answer::Cancel);
     EXPECT_EQ(scripted.message(QStringLiteral("c"), QStringLiteral("t"), Buttons::YesNo, Icon::None), Answer::No);
     EXPECT_EQ(scripted.editConflict(QStringLiteral("d"), QStringLiteral("t")), ConflictChoice::BackToEditing);
     EXPECT_EQ(scripted.messages.size(), 3);

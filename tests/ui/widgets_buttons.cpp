@@ -33,16 +33,14 @@ TEST_P(AccessCaption, UnderlinesTheFirstOccurrenceOfTheKey)
     EXPECT_EQ(accessCaption(QString::fromUtf8(c.caption), QChar::fromLatin1(c.key)), QString::fromUtf8(c.marked));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Captions, AccessCaption,
-    ::testing::Values(CaptionCase{"Select Printer", 'S', "&Select Printer"},
-                      CaptionCase{"Pack and Reindex", 'x', "Pack and Reinde&x"},
-                      CaptionCase{"Abandon Changes", 'a', "&Abandon Changes"},
-                      CaptionCase{"Search From First Project", 'i', "Search From F&irst Project"},
-                      CaptionCase{"Don't show me this again", 'D', "&Don't show me this again"},
-                      CaptionCase{"Cut & Paste", 'P', "Cut && &Paste"},
-                      CaptionCase{"...", 'A', "..."},
-                      CaptionCase{"", 'A', ""}));
+INSTANTIATE_TEST_SUITE_P(Captions, AccessCaption,
+                         ::testing::Values(CaptionCase{"Select Printer", 'S', "&Select Printer"},
+                                           CaptionCase{"Pack and Reindex", 'x', "Pack and Reinde&x"},
+                                           CaptionCase{"Abandon Changes", 'a', "&Abandon Changes"},
+                                           CaptionCase{"Search From First Project", 'i', "Search From F&irst Project"},
+                                           CaptionCase{"Don't show me this again", 'D', "&Don't show me this again"},
+                                           CaptionCase{"Cut & Paste", 'P', "Cut && &Paste"},
+                                           CaptionCase{"...", 'A', "..."}, CaptionCase{"", 'A', ""}));
 
 TEST_F(WidgetsTest, AltAndTheAccessKeyPressTheButton)
 {

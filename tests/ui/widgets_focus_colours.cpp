@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlKind{"NumberBox", [] { return new NumberBox(QStringLiteral("99999")); }, boxWhite},
                       ControlKind{"DateBox", [] { return new DateBox; }, boxWhite},
                       ControlKind{"ListCombo",
-                                  [] { return new ComboBox({QStringLiteral("ONE"), QStringLiteral("TWO")}); }, boxWhite},
+                                  [] {
+                                      return new ComboBox({QStringLiteral("ONE"), QStringLiteral("TWO")});
+                                  },
+                                  boxWhite},
                       ControlKind{"EditableCombo",
                                   [] { return new ComboBox({QStringLiteral("ONE")}, ComboBox::Entry::Editable); },
                                   boxWhite},

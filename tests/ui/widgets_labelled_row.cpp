@@ -76,8 +76,8 @@ TEST_F(LabelledRowTest, ACaptionOverAHolderNamesTheBoxInsideAndAPlainCaptionHasN
     auto* name = new TextBox(holder);
     row->addWidget(name);
     row->addWidget(new QPushButton(QStringLiteral("..."), holder));
-    QLabel* named = addLabelledRow(grid_, 1, {.caption = QStringLiteral("Driver Name"), .box = holder, .key = u'D',
-                                              .buddy = name});
+    QLabel* named =
+        addLabelledRow(grid_, 1, {.caption = QStringLiteral("Driver Name"), .box = holder, .key = u'D', .buddy = name});
     QLabel* plain = addLabelledRow(grid_, 2, {.caption = QStringLiteral("Cost & VAT"), .box = new TextBox(form_)});
     EXPECT_EQ(named->parentWidget(), form_);
     EXPECT_EQ(named->buddy(), name);

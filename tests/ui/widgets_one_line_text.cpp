@@ -26,7 +26,12 @@ const Pasted kTexts[] = {
     {"tab", QStringLiteral("AB12\tCDE"), QStringLiteral("AB12CDE")},
     {"line ends", QStringLiteral("WVWZZZ\r\n1JZ\n"), QStringLiteral("WVWZZZ1JZ")},
     {"escape sequence", QStringLiteral("FORD\x1b[2J FOCUS"), QStringLiteral("FORD[2J FOCUS")},
-    {"bell, backspace, delete, nul", QString::fromUtf8("a\x07" "b\x08" "c\x7f" "d") + QChar(0) + u'e',
+    {"bell, backspace, delete, nul",
+     QString::fromUtf8("a\x07"
+                       "b\x08"
+                       "c\x7f"
+                       "d") +
+         QChar(0) + u'e',
      QStringLiteral("abcde")},
     {"next line (C1)", QStringLiteral("one\u0085two"), QStringLiteral("onetwo")},
     {"line and paragraph separators", QStringLiteral("one\u2028two\u2029three"), QStringLiteral("onetwothree")},
@@ -39,7 +44,11 @@ const struct {
     const char* way;
     std::function<void(QLineEdit*, const QString&)> put;
 } kWays[] = {
-    {"paste", [](QLineEdit* edit, const QString& text) { QApplication::clipboard()->setText(text); edit->paste(); }},
+    {"paste",
+     [](QLineEdit* edit, const QString& text) {
+         QApplication::clipboard()->setText(text);
+         edit->paste();
+     }},
     {"Edit menu paste",
      [](QLineEdit* edit, const QString& text) {
          QApplication::clipboard()->setText(text);

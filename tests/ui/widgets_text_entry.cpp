@@ -223,7 +223,7 @@ TEST_F(WidgetsTest, NumberBoxShowsValuesWithThePatternsDecimals)
 struct DisplayCase {
     const char* pattern;
     double value;
-    const char* shown;    // while the box is not being edited
+    const char* shown;  // while the box is not being edited
     const char* editing;  // while it is
 };
 void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.pattern << ' ' << c.value; }

@@ -161,7 +161,8 @@ TEST(ListColumns, RowsBeyondTheSampleAreNotMeasured)
 TEST(ListColumns, WideColumnsShareTheWidthSoThatAllAreInSight)
 {
     QStandardItemModel model(1, 4);
-    model.setHorizontalHeaderLabels({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     QTableView list;
     list.setModel(&model);
     const int sizes[] = {40, 300, 250, 60};

@@ -12,8 +12,8 @@
 #include "program_parts.h"
 #include "qt_print.h"
 #include "refused_update.h"
-#include "update_refusal_notice.h"
 #include "update_fixture.h"
+#include "update_refusal_notice.h"
 
 namespace velmora {
 namespace {

@@ -46,7 +46,9 @@ TEST_F(OnlineHttpClientTest, HandsBackTheWholeBodyAndReportsItsProgress)
     QVector<std::pair<qint64, qint64>> reports;
     HttpClient client;
     const QByteArray body = client.get(QUrl(server.address() + QStringLiteral("/file.bin")), content.size(),
-                                       [&](qint64 received, qint64 total) { reports.append({received, total}); });
+                                       [&](qint64 received, qint64 total) {
+                                           reports.append({received, total});
+                                       });
     EXPECT_EQ(body, content);
     EXPECT_TRUE(client.errorText().isEmpty());
     ASSERT_FALSE(reports.isEmpty());
@@ -161,10 +163,11 @@ TEST_F(OnlineHttpClientTest, HttpsWorksWithATrustedCertificateAndRefusesAnUntrus
     const QString key = root() + QStringLiteral("server.key");
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate});
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+                   QStringLiteral("-out"), certificate});
     ASSERT_TRUE(openssl.waitForFinished(60000));
     ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     test::OnlineServer server(served, 0, 1 << 16, certificate, key);

@@ -37,8 +37,7 @@ public:
             return;
         }
         // The first line is the port the server listens on.
-        while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {
-        }
+        while (!process_.canReadLine() && process_.waitForReadyRead(30000)) {}
         port_ = process_.readLine().trimmed().toInt();
         if (port_ <= 0)
             ADD_FAILURE() << "the server did not report its port: " << process_.readAllStandardError().toStdString();

@@ -119,8 +119,8 @@ protected:
     // the document's text.
     QString publishUpdate()
     {
-        const QByteArray archive = publishArchive(QStringLiteral("Velmora102A.zip"),
-                                                  {{QStringLiteral("Velmora.exe"), newProgram}});
+        const QByteArray archive =
+            publishArchive(QStringLiteral("Velmora102A.zip"), {{QStringLiteral("Velmora.exe"), newProgram}});
         const QString text = documentText(QStringLiteral("1.02"), QStringLiteral("A"), digestOf(archive));
         publishDocument(text);
         return text;

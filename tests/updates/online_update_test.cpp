@@ -1,6 +1,6 @@
 #include <QLabel>
-#include <QMap>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -8,9 +8,9 @@
 
 #include "modal_steps.h"
 #include "online_update_fixture.h"
-#include "online_update_rules.h"
 #include "online_update_install.h"
 #include "online_update_progress.h"
+#include "online_update_rules.h"
 #include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "ziploc.h"
@@ -101,9 +101,9 @@ TEST_F(OnlineUpdateTest, ANewerVersionIsOfferedAndNoLeavesEverythingAsItWas)
 {
     startServer();
     publishUpdate();
-    for (const auto& [version, subver] : {std::pair{QStringLiteral("1.02"), QStringLiteral("A")},
-                                          std::pair{QStringLiteral("1.01"), QStringLiteral("D")},
-                                          std::pair{QStringLiteral("1.02"), QString()}}) {
+    for (const auto& [version, subver] :
+         {std::pair{QStringLiteral("1.02"), QStringLiteral("A")},
+          std::pair{QStringLiteral("1.01"), QStringLiteral("D")}, std::pair{QStringLiteral("1.02"), QString()}}) {
         SCOPED_TRACE((version + subver).toStdString());
         publishDocument(documentText(version, subver, QString()));
         ui.messages.clear();
@@ -289,7 +289,8 @@ TEST_F(OnlineUpdateTest, AVersionDocumentOfMoreThanAFewKilobytesIsNotRead)
     ONLINEUPDATE screen;
     EXPECT_FALSE(pressCheck(screen));
     const QString error =
-        QStringLiteral("The reply from %1/VelmoraLatest.html is larger than the 4096 bytes allowed, so it was not taken.")
+        QStringLiteral(
+            "The reply from %1/VelmoraLatest.html is larger than the 4096 bytes allowed, so it was not taken.")
             .arg(server->address());
     EXPECT_EQ(messageTexts(), (QStringList{QStringLiteral("Problem | Error:") + crlf + error,
                                            QStringLiteral("Problem? | No Update Information found:") + crlf + error}));
@@ -418,9 +419,8 @@ TEST_F(OnlineUpdateTest, TheProgressAreaFollowsASlowDownload)
         // The clock moves on a second at every look.
         ui.timeValue = ui.timeValue.addSecs(1);
         if (area.isVisible())
-            samples.append({area.downloadedField()->text(), area.percentLabel()->text(),
-                            area.remainingField()->text(), screen.messageLine()->text(), area.filledBlocks(),
-                            screen.checkButton()->isEnabled()});
+            samples.append({area.downloadedField()->text(), area.percentLabel()->text(), area.remainingField()->text(),
+                            screen.messageLine()->text(), area.filledBlocks(), screen.checkButton()->isEnabled()});
     });
     sampler.start(20);
     EXPECT_TRUE(pressCheck(screen));
@@ -481,7 +481,8 @@ TEST_F(OnlineUpdateTest, NoAccessKeyIsCarriedTwiceInAnyState)
     ONLINEUPDATE screen;
     QMap<QString, QStringList> shared;
     const auto walk = [&](const QString& state) {
-        EXPECT_EQ(screen.progressArea()->isVisibleTo(&screen), state != QStringLiteral("at first")) << state.toStdString();
+        EXPECT_EQ(screen.progressArea()->isVisibleTo(&screen), state != QStringLiteral("at first"))
+            << state.toStdString();
         shared[state] = sharedAccessKeys(&screen);
     };
     walk(QStringLiteral("at first"));

@@ -107,8 +107,7 @@ TEST_F(OnlineVersionTest, TheServerAddressIsASettingOfTheProgramFolder)
     const VersionDocument odd{QStringLiteral("Velmora"), QStringLiteral("1.0/../../x?y=1#z"), QStringLiteral("A B"),
                               QString()};
     const QUrl url = updateArchiveUrl(odd);
-    EXPECT_EQ(url.path(QUrl::FullyEncoded),
-              QStringLiteral("/velmora/shdata/Velmora10%2F%2F%2Fx%3Fy%3D1%23zA%20B.zip"));
+    EXPECT_EQ(url.path(QUrl::FullyEncoded), QStringLiteral("/velmora/shdata/Velmora10%2F%2F%2Fx%3Fy%3D1%23zA%20B.zip"));
     EXPECT_TRUE(url.query().isEmpty());
     EXPECT_TRUE(url.fragment().isEmpty());
 }
@@ -116,8 +115,7 @@ TEST_F(OnlineVersionTest, TheServerAddressIsASettingOfTheProgramFolder)
 TEST_F(OnlineVersionTest, AnArchiveMatchesOnlyTheDigestAndSizeTheDocumentGives)
 {
     const QByteArray archive("PK archive bytes");
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
     const QString size = QString::number(archive.size());
     const struct {
         QString given;
@@ -142,9 +140,9 @@ TEST_F(OnlineVersionTest, AnArchiveMatchesOnlyTheDigestAndSizeTheDocumentGives)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given.toStdString());
         const QByteArray sha256 = QCryptographicHash::hash(c.archive, QCryptographicHash::Sha256);
-        EXPECT_EQ(checkArchive(sha256, c.archive.size(),
-                               {QStringLiteral("Velmora"), QString(), QString(), c.given, c.size}),
-                  c.check);
+        EXPECT_EQ(
+            checkArchive(sha256, c.archive.size(), {QStringLiteral("Velmora"), QString(), QString(), c.given, c.size}),
+            c.check);
     }
 }
 
@@ -161,7 +159,8 @@ TEST_F(OnlineVersionTest, TheArchiveMayBeAsLargeAsTheDocumentSaysOrElseTheCap)
         {QStringLiteral("5242880"), 5242880, true, {}},
         {QStringLiteral("0"), 0, true, {}},
         {QString::number(archiveSizeCap), archiveSizeCap, true, {}},
-        {QString::number(archiveSizeCap + 1), 0, true, QStringLiteral("more than any update of Velmora (at most 256 MB)")},
+        {QString::number(archiveSizeCap + 1), 0, true,
+         QStringLiteral("more than any update of Velmora (at most 256 MB)")},
         {QStringLiteral("1500000000"), 0, true, QStringLiteral("1500000000 bytes")},
         {QStringLiteral("-5"), 0, true, QStringLiteral("\"-5\", which is not a number of bytes")},
         {QStringLiteral("5 MB"), 0, true, QStringLiteral("not a number of bytes")},

@@ -26,9 +26,8 @@ protected:
     {
         TempRootTest::SetUp();
         updates = folder(QStringLiteral("updates"));
-        setUpdaterStarter([this](const QString& program, const QString& workingFolder) {
-            starts << program + u'|' + workingFolder;
-        });
+        setUpdaterStarter(
+            [this](const QString& program, const QString& workingFolder) { starts << program + u'|' + workingFolder; });
         setSettleWait([] {});
     }
     void TearDown() override

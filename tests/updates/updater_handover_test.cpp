@@ -64,9 +64,8 @@ TEST_F(HandOverTest, TheUpdaterIsStartedWithoutArgumentsInTheProgramFolder)
     setUpdaterStarter({});
     const QString marker = root() + QStringLiteral("started");
     const QString updater = pv().whereami + QStringLiteral("VelmoraUpdater.EXE");
-    writeFile(updater, QStringLiteral("#!/bin/sh\necho \"$# $(pwd)/\" > '%1.part' && mv '%1.part' '%1'\n")
-                           .arg(marker)
-                           .toUtf8());
+    writeFile(updater,
+              QStringLiteral("#!/bin/sh\necho \"$# $(pwd)/\" > '%1.part' && mv '%1.part' '%1'\n").arg(marker).toUtf8());
     ASSERT_TRUE(QFile::setPermissions(updater, QFile::permissions(updater) | QFileDevice::ExeOwner));
     EXPECT_TRUE(ends(handOverToUpdater));
     // A long wait only guards against a start that never comes.

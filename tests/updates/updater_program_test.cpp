@@ -35,8 +35,7 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral(SINGLE_INSTANCE_PEER), {QStringLiteral("hold")});
         if (process_.waitForStarted(guardMs)) {
-            while (!process_.canReadLine() && process_.waitForReadyRead(guardMs)) {
-            }
+            while (!process_.canReadLine() && process_.waitForReadyRead(guardMs)) {}
             held_ = process_.readLine().trimmed() == "held";
         }
     }
@@ -241,8 +240,7 @@ TEST_F(UpdaterProgramTest, OnlyAWholeProgramThatStartsIsInstalled)
         {"a copy missing its last bytes", whole.left(whole.size() - 40), QStringLiteral("is incomplete")},
         {"a file that is not a program", "#!/bin/sh\necho Velmora\n", QStringLiteral("is not a program")},
         {"a program for another machine", otherMachine, QStringLiteral("for another kind of computer")},
-        {"a program that fails to start",
-         content(QStandardPaths::findExecutable(QStringLiteral("false"))),
+        {"a program that fails to start", content(QStandardPaths::findExecutable(QStringLiteral("false"))),
          QStringLiteral("failed its version query (exit code 1); the old program is back in place")},
         {"a program that is not Velmora", content(QStandardPaths::findExecutable(QStringLiteral("true"))),
          QStringLiteral("did not answer its version query as Velmora does; the old program is back in place")},
@@ -297,16 +295,16 @@ TEST_F(UpdaterProgramTest, AFailureLeavesTheOldProgramInPlaceAndSaysWhy)
         QString reason;
         bool permissionsApply;  // file permissions do not stop root
     } cases[] = {
-        {"no new program in the update folder", [&] { writeIni(updates); },
-         QStringLiteral("there is no new program"), false},
+        {"no new program in the update folder", [&] { writeIni(updates); }, QStringLiteral("there is no new program"),
+         false},
         {"a folder where the new program should be",
          [&] {
              QDir().mkpath(updates + QStringLiteral("Velmora.EXE"));
              writeIni(updates);
          },
          QStringLiteral("there is no new program"), false},
-        {"no update location in the INI file", [&] { writeIni(QString()); },
-         QStringLiteral("names no update location"), false},
+        {"no update location in the INI file", [&] { writeIni(QString()); }, QStringLiteral("names no update location"),
+         false},
         {"no INI file", [] {}, QStringLiteral("cannot read"), false},
         {"an unreadable new program",
          [&] {

@@ -8,9 +8,9 @@
 #include "modal_steps.h"
 #include "vehicle_entry.h"
 #include "vehicle_entry_fixture.h"
+#include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_edit_box.h"
-#include "widgets_access_keys.h"
 
 namespace velmora {
 namespace {
@@ -19,7 +19,8 @@ using test::Shown;
 
 const QString kStageOne = QStringLiteral("Enter Reg. No. and click on 'More...'");
 const QString kStageTwo = QStringLiteral("Enter Vehicle Details and Click on 'Save' or 'Save & Continue'");
-const Shown kExisting{QStringLiteral("A vehicle with that Reg. No. already exists."), QStringLiteral("Existing Vehicle")};
+const Shown kExisting{QStringLiteral("A vehicle with that Reg. No. already exists."),
+                      QStringLiteral("Existing Vehicle")};
 
 class AddassetTest : public test::VehicleEntryTest {
 protected:
@@ -71,8 +72,10 @@ TEST_F(AddassetTest, MoreChecksTheRegistrationNumberWhole)
         const char* regno;
         std::optional<Shown> refused;
     } cases[] = {
-        {"", Shown{QStringLiteral("You must complete the Reg. No. to add a vehicle"), QStringLiteral("Complete Reg. No.")}},
-        {"   ", Shown{QStringLiteral("You must complete the Reg. No. to add a vehicle"), QStringLiteral("Complete Reg. No.")}},
+        {"",
+         Shown{QStringLiteral("You must complete the Reg. No. to add a vehicle"), QStringLiteral("Complete Reg. No.")}},
+        {"   ",
+         Shown{QStringLiteral("You must complete the Reg. No. to add a vehicle"), QStringLiteral("Complete Reg. No.")}},
         {"AB12 CDE", kExisting},
         {"OLD1", kExisting},
         {"AB12", std::nullopt},
@@ -139,10 +142,17 @@ TEST_F(AddassetTest, SaveAndReturnStoresEveryFieldWithTheNextCode)
     const QVector<Record> rows = stored();
     ASSERT_EQ(rows.size(), 2);
     const Record& added = rows[1];
-    const QMap<QString, QVariant> expected{
-        {"CODE", "         8"}, {"REGNO", "NEW1"}, {"MANUFACT", "FORD"}, {"MODEL", "FOCUS"}, {"VIN", "VIN0001"},
-        {"SUPPLIER", "GARAGE"}, {"POWERTYPE", "PETROL"}, {"CARTYPE", "CAR"}, {"ORIGREGNO", "ORIG1"},
-        {"SOLDTO", "BUYER"}, {"COMMENTS", "Line one\nline two"}};
+    const QMap<QString, QVariant> expected{{"CODE", "         8"},
+                                           {"REGNO", "NEW1"},
+                                           {"MANUFACT", "FORD"},
+                                           {"MODEL", "FOCUS"},
+                                           {"VIN", "VIN0001"},
+                                           {"SUPPLIER", "GARAGE"},
+                                           {"POWERTYPE", "PETROL"},
+                                           {"CARTYPE", "CAR"},
+                                           {"ORIGREGNO", "ORIG1"},
+                                           {"SOLDTO", "BUYER"},
+                                           {"COMMENTS", "Line one\nline two"}};
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(trimRight(added.text(it.key())), it.value().toString()) << it.key().toStdString();
     EXPECT_EQ(added.text(QStringLiteral("CODE")), QStringLiteral("         8"));

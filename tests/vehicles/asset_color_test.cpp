@@ -21,7 +21,8 @@ struct ColourCase {
 const ColourCase colourCases[] = {
     {"no dates, mileage well below the next mileage", {{}, {}, {}, {}, {}, 1000, 20000}, inOrderColor},
     {"disposed beats an overdue date and mileage",
-     {on("01/01/2025"), on("01/01/2020"), {}, {}, {}, 90000, 10}, disposedColor},
+     {on("01/01/2025"), on("01/01/2020"), {}, {}, {}, 90000, 10},
+     disposedColor},
     {"MOT before today", {{}, on("14/06/2025"), {}, {}, {}, 0, 20000}, overdueColor},
     {"tax before today", {{}, {}, on("14/06/2025"), {}, {}, 0, 20000}, overdueColor},
     {"insurance before today", {{}, {}, {}, on("14/06/2025"), {}, 0, 20000}, overdueColor},
@@ -90,7 +91,9 @@ TEST(AssetColorTest, TheReasonNamesTheRuleThatGaveTheColour)
         {{{}, on("20/06/2025"), on("10/06/2025"), {}, {}, 0, 20000}, overdueColor, "TAX due 10/06/2025, 5 days ago"},
         {{{}, {}, {}, {}, {}, 12000, 10000}, overdueColor, "Mileage 12,000 past next service at 10,000"},
         {{{}, on("20/06/2025"), {}, {}, {}, 12000, 10000}, overdueColor, "Mileage 12,000 past next service at 10,000"},
-        {{{}, {}, {}, {}, {}, 1234567, 1234800}, dueColor, "Mileage 1,234,567 within 1,000 of next service at 1,234,800"},
+        {{{}, {}, {}, {}, {}, 1234567, 1234800},
+         dueColor,
+         "Mileage 1,234,567 within 1,000 of next service at 1,234,800"},
         {{{}, {}, {}, {}, {}, 0, 0}, dueColor, "Mileage 0 within 1,000 of next service at 0"},
         {{on("01/01/2025"), on("01/01/2020"), {}, {}, {}, 90000, 10}, disposedColor, "Disposed of 01/01/2025"},
     };

@@ -24,9 +24,9 @@ protected:
         QStringList rows;
         TabListModel* model = screen->tabModel(driversTab);
         for (int row = 0; row < model->rowCount(); ++row)
-            rows << QStringLiteral("%1 %2-%3").arg(model->index(row, 0).data().toString(),
-                                                   model->index(row, 1).data().toString(),
-                                                   model->index(row, 2).data().toString());
+            rows << QStringLiteral("%1 %2-%3")
+                        .arg(model->index(row, 0).data().toString(), model->index(row, 1).data().toString(),
+                             model->index(row, 2).data().toString());
         return rows;
     }
 };

@@ -14,11 +14,10 @@
 
 #include "asset_color.h"
 #include "assets.h"
+#include "assets_entry_screens.h"
 #include "assets_grid.h"
 #include "assets_model.h"
 #include "assets_tabs.h"
-#include "widgets_edit_box.h"
-#include "assets_entry_screens.h"
 #include "event_entry.h"
 #include "program_variables.h"
 #include "qt_print.h"
@@ -27,6 +26,7 @@
 #include "table.h"
 #include "temp_root.h"
 #include "user_entry.h"
+#include "widgets_edit_box.h"
 #include "working_tables.h"
 
 namespace velmora::test {

@@ -80,11 +80,11 @@ TEST_F(AssetsScreenTest, TheListShowsThirteenColumnsOfTheVehicle)
                 {QStringLiteral("NEXTINS"), on("07/08/2026")},
                 {QStringLiteral("NXTMILEAGE"), 24000}});
     ASSETS& assets = openScreen();
-    const QStringList captions{"Reg No.",  "V.I.N.",     "Maker",    "Model",        "Mileage",
-                               "Vehicle Type", "Supplier", "Power Type", "Next MOT", "Next TAX",
+    const QStringList captions{"Reg No.",      "V.I.N.",         "Maker",       "Model",    "Mileage",
+                               "Vehicle Type", "Supplier",       "Power Type",  "Next MOT", "Next TAX",
                                "Next Service", "Next Insurance", "Next Mileage"};
-    const QStringList values{"AB12 CDE", "VIN123", "FORD", "TRANSIT", "12345", "VAN", "DEALER",
-                             "DIESEL", "01/02/2026", "03/04/2026", "05/06/2026", "07/08/2026", "24000"};
+    const QStringList values{"AB12 CDE", "VIN123",     "FORD",       "TRANSIT",    "12345",      "VAN",  "DEALER",
+                             "DIESEL",   "01/02/2026", "03/04/2026", "05/06/2026", "07/08/2026", "24000"};
     ASSERT_EQ(assets.model()->columnCount(), captions.size());
     for (int column = 0; column < captions.size(); ++column) {
         SCOPED_TRACE(captions.at(column).toStdString());
@@ -99,9 +99,12 @@ TEST_F(AssetsScreenTest, TheListShowsThirteenColumnsOfTheVehicle)
 
 TEST_F(AssetsScreenTest, EveryColumnButMileageTakesTheRowsStatusColour)
 {
-    addVehicle(1, QStringLiteral("A RED"), {{QStringLiteral("NEXTMOT"), on("14/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
-    addVehicle(2, QStringLiteral("B YELLOW"), {{QStringLiteral("NEXTTAX"), on("20/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
-    addVehicle(3, QStringLiteral("C WHITE"), {{QStringLiteral("NEXTINS"), on("20/07/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
+    addVehicle(1, QStringLiteral("A RED"),
+               {{QStringLiteral("NEXTMOT"), on("14/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
+    addVehicle(2, QStringLiteral("B YELLOW"),
+               {{QStringLiteral("NEXTTAX"), on("20/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
+    addVehicle(3, QStringLiteral("C WHITE"),
+               {{QStringLiteral("NEXTINS"), on("20/07/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
     addVehicle(4, QStringLiteral("D GREY"), {{QStringLiteral("DISPOSED"), on("01/01/2025")}});
     ASSETS& assets = openScreen();
     const QColor expected[] = {overdueColor, dueColor, inOrderColor, disposedColor};
@@ -123,7 +126,8 @@ TEST_F(AssetsScreenTest, EveryColumnButMileageTakesTheRowsStatusColour)
 
 TEST_F(AssetsScreenTest, ADrawingOfTheListColoursEveryRowUnderOneDayAndTheNextOneUnderItsOwn)
 {
-    addVehicle(1, QStringLiteral("B YELLOW"), {{QStringLiteral("NEXTTAX"), on("20/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
+    addVehicle(1, QStringLiteral("B YELLOW"),
+               {{QStringLiteral("NEXTTAX"), on("20/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
     ASSETS& assets = openScreen();
     const auto colour = [&] { return assets.model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(); };
     EXPECT_EQ(colour(), dueColor);
@@ -133,13 +137,15 @@ TEST_F(AssetsScreenTest, ADrawingOfTheListColoursEveryRowUnderOneDayAndTheNextOn
         EXPECT_EQ(colour(), dueColor);
     }
     EXPECT_EQ(colour(), overdueColor);
-    EXPECT_EQ(assets.model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("TAX due 20/06/2025, 1 day ago"));
+    EXPECT_EQ(assets.model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("TAX due 20/06/2025, 1 day ago"));
 }
 
 TEST_F(AssetsScreenTest, EachColouredRowTellsInItsToolTipWhichRuleColouredIt)
 {
     addVehicle(1, QStringLiteral("A RED"), {{QStringLiteral("MILEAGE"), 12000}, {QStringLiteral("NXTMILEAGE"), 10000}});
-    addVehicle(2, QStringLiteral("B YELLOW"), {{QStringLiteral("NEXTMOT"), on("25/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
+    addVehicle(2, QStringLiteral("B YELLOW"),
+               {{QStringLiteral("NEXTMOT"), on("25/06/2025")}, {QStringLiteral("NXTMILEAGE"), 50000}});
     addVehicle(3, QStringLiteral("C WHITE"), {{QStringLiteral("NXTMILEAGE"), 50000}});
     ASSETS& assets = openScreen();
     const char* reasons[] = {"Mileage 12,000 past next service at 10,000", "MOT due 25/06/2025, in 10 days", ""};
@@ -154,7 +160,8 @@ TEST_F(AssetsScreenTest, EachColouredRowTellsInItsToolTipWhichRuleColouredIt)
 
 TEST_F(AssetsScreenTest, TypedMileageIsStoredAtOnceAndTheColourFollows)
 {
-    const qint64 first = addVehicle(1, QStringLiteral("AB12"), {{QStringLiteral("MILEAGE"), 100}, {QStringLiteral("NXTMILEAGE"), 24000}});
+    const qint64 first = addVehicle(1, QStringLiteral("AB12"),
+                                    {{QStringLiteral("MILEAGE"), 100}, {QStringLiteral("NXTMILEAGE"), 24000}});
     addVehicle(2, QStringLiteral("CD34"), {{QStringLiteral("MILEAGE"), 5}});
     ASSETS& assets = openScreen();
     assets.show();
@@ -177,15 +184,17 @@ TEST_F(AssetsScreenTest, TypedMileageIsStoredAtOnceAndTheColourFollows)
     EXPECT_TRUE(assets.model()->setData(assets.model()->index(0, AssetsModel::Mileage), 24001, Qt::EditRole));
     EXPECT_EQ(vehicle(first).number(QStringLiteral("MILEAGE")), 24001);
     EXPECT_EQ(assets.model()->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), overdueColor);
-    EXPECT_FALSE(assets.model()->setData(assets.model()->index(0, AssetsModel::Maker), QStringLiteral("X"), Qt::EditRole));
+    EXPECT_FALSE(
+        assets.model()->setData(assets.model()->index(0, AssetsModel::Maker), QStringLiteral("X"), Qt::EditRole));
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(AssetsScreenTest, TheListHoldsWhatItShowsAndReadsMemosAndPhotosForTheCurrentVehicle)
 {
-    addVehicle(1, QStringLiteral("AB12"), {{QStringLiteral("COMMENTS"), QStringLiteral("one")},
-                                           {QStringLiteral("PHOTO"), pictureBytes(20, 10, "PNG")},
-                                           {QStringLiteral("DISPOSED"), on("01/01/2025")}});
+    addVehicle(1, QStringLiteral("AB12"),
+               {{QStringLiteral("COMMENTS"), QStringLiteral("one")},
+                {QStringLiteral("PHOTO"), pictureBytes(20, 10, "PNG")},
+                {QStringLiteral("DISPOSED"), on("01/01/2025")}});
     addVehicle(2, QStringLiteral("CD34"), {{QStringLiteral("COMMENTS"), QStringLiteral("two")}});
     ASSETS& assets = openScreen();
     const auto holdsOnlyTheList = [&](int row) {
@@ -212,7 +221,9 @@ TEST_F(AssetsScreenTest, TheListHoldsWhatItShowsAndReadsMemosAndPhotosForTheCurr
 TEST_F(AssetsScreenTest, FindSelectsTheFirstRegistrationBeginningWithTheText)
 {
     addVehicle(1, QStringLiteral("AB99"), {{QStringLiteral("COMMENTS"), QStringLiteral("AB99 notes")}});
-    addVehicle(2, QStringLiteral("AB12"), {{QStringLiteral("DISPOSED"), on("01/01/2025")}, {QStringLiteral("COMMENTS"), QStringLiteral("AB12 notes")}});
+    addVehicle(
+        2, QStringLiteral("AB12"),
+        {{QStringLiteral("DISPOSED"), on("01/01/2025")}, {QStringLiteral("COMMENTS"), QStringLiteral("AB12 notes")}});
     addVehicle(3, QStringLiteral("CD34"));
     addVehicle(4, QStringLiteral("AC10"));
     ASSETS& assets = openScreen();
@@ -220,12 +231,10 @@ TEST_F(AssetsScreenTest, FindSelectsTheFirstRegistrationBeginningWithTheText)
         const char* typed;
         const char* selected;
     } steps[] = {
-        {"C", "CD34"},
-        {"A", "AB12"},      // disposed vehicles count, in registration order
-        {"AB9", "AB99"},
-        {"ZZ", "AB99"},     // nothing begins with it: the selection stays
-        {" AC ", "AC10"},   // blanks around the text do not count
-        {"ab", "AB12"},     // typed letters are upper case
+        {"C", "CD34"},    {"A", "AB12"},  // disposed vehicles count, in registration order
+        {"AB9", "AB99"},  {"ZZ", "AB99"},  // nothing begins with it: the selection stays
+        {" AC ", "AC10"},  // blanks around the text do not count
+        {"ab", "AB12"},  // typed letters are upper case
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.typed);
@@ -244,7 +253,8 @@ TEST_F(AssetsScreenTest, FindSelectsTheFirstRegistrationBeginningWithTheText)
 TEST_F(AssetsScreenTest, CommentsAreStoredIntoTheirVehicleOnLeavingTheBox)
 {
     const qint64 first = addVehicle(1, QStringLiteral("AB12"), {{QStringLiteral("COMMENTS"), QStringLiteral("old")}});
-    const qint64 second = addVehicle(2, QStringLiteral("CD34"), {{QStringLiteral("COMMENTS"), QStringLiteral("other")}});
+    const qint64 second =
+        addVehicle(2, QStringLiteral("CD34"), {{QStringLiteral("COMMENTS"), QStringLiteral("other")}});
     ASSETS& assets = openScreen();
     assets.commentsBox()->setPlainText(QStringLiteral("new notes"));
     EXPECT_EQ(vehicle(first).text(QStringLiteral("COMMENTS")), QStringLiteral("old"));
@@ -264,7 +274,8 @@ TEST_F(AssetsScreenTest, CommentsAreStoredIntoTheirVehicleOnLeavingTheBox)
 
 TEST_F(AssetsScreenTest, SpellCheckedCommentsComeBackIntoTheBox)
 {
-    const qint64 first = addVehicle(1, QStringLiteral("AB12"), {{QStringLiteral("COMMENTS"), QStringLiteral("teh van")}});
+    const qint64 first =
+        addVehicle(1, QStringLiteral("AB12"), {{QStringLiteral("COMMENTS"), QStringLiteral("teh van")}});
     ui.spellChecker = [](QString& text, const QString&) {
         text.replace(QStringLiteral("teh"), QStringLiteral("the"));
         return true;
@@ -307,10 +318,10 @@ TEST_F(AssetsScreenTest, APhotoFileThatCannotBeShownLeavesThePhotoUnchanged)
     QByteArray broken = pictureBytes(50, 50, "PNG");
     broken.truncate(40);
     const QString choices[] = {
-        QString(),                                                                          // cancelled
-        pictures + QStringLiteral("missing.png"),                                           // gone
-        writeFile(pictures + QStringLiteral("notes.png"), "plain text, not a picture"),     // not a picture
-        writeFile(pictures + QStringLiteral("broken.png"), broken),                         // cut short
+        QString(),  // cancelled
+        pictures + QStringLiteral("missing.png"),  // gone
+        writeFile(pictures + QStringLiteral("notes.png"), "plain text, not a picture"),  // not a picture
+        writeFile(pictures + QStringLiteral("broken.png"), broken),  // cut short
     };
     ASSETS& assets = openScreen();
     for (const QString& choice : choices) {
@@ -343,14 +354,22 @@ TEST_F(AssetsScreenTest, TheSixTabsListTheVehiclesRowsNewestFirst)
 {
     addVehicle(1, QStringLiteral("AB12"));
     const QString longLine = QString(300, u'x');
-    addEvent(1, "MOT", "01/02/2023", {{QStringLiteral("RENEWAL"), on("01/02/2024")}, {QStringLiteral("MILEAGE"), 1000},
-                                      {QStringLiteral("COMMENTS"), QStringLiteral("older")}});
-    addEvent(1, "MOT", "01/02/2024", {{QStringLiteral("RENEWAL"), on("01/02/2025")}, {QStringLiteral("MILEAGE"), 2000},
-                                      {QStringLiteral("COMMENTS"), longLine + QStringLiteral("\r\nsecond")}});
-    addEvent(1, "TAX", "05/05/2024", {{QStringLiteral("RENEWAL"), on("05/05/2025")}, {QStringLiteral("MILEAGE"), 1500}});
+    addEvent(1, "MOT", "01/02/2023",
+             {{QStringLiteral("RENEWAL"), on("01/02/2024")},
+              {QStringLiteral("MILEAGE"), 1000},
+              {QStringLiteral("COMMENTS"), QStringLiteral("older")}});
+    addEvent(1, "MOT", "01/02/2024",
+             {{QStringLiteral("RENEWAL"), on("01/02/2025")},
+              {QStringLiteral("MILEAGE"), 2000},
+              {QStringLiteral("COMMENTS"), longLine + QStringLiteral("\r\nsecond")}});
+    addEvent(1, "TAX", "05/05/2024",
+             {{QStringLiteral("RENEWAL"), on("05/05/2025")}, {QStringLiteral("MILEAGE"), 1500}});
     addAssignment(1, QStringLiteral("JONES"), "01/01/2024", longLine);
-    addEvent(1, "SRV", "10/10/2024", {{QStringLiteral("RENEWAL"), on("10/10/2025")}, {QStringLiteral("MILEAGE"), 3000},
-                                      {QStringLiteral("NXTMILEAGE"), 15000}, {QStringLiteral("COST"), 199.5}});
+    addEvent(1, "SRV", "10/10/2024",
+             {{QStringLiteral("RENEWAL"), on("10/10/2025")},
+              {QStringLiteral("MILEAGE"), 3000},
+              {QStringLiteral("NXTMILEAGE"), 15000},
+              {QStringLiteral("COST"), 199.5}});
     addEvent(1, "INC", "11/11/2024", {{QStringLiteral("COST"), 50}, {QStringLiteral("MILEAGE"), 3100}});
     addEvent(1, "XYZ", "12/11/2024");  // a type of none of the others lists with the incidents
     addEvent(1, "INS", "01/12/2024", {{QStringLiteral("COST"), 400}, {QStringLiteral("RENEWAL"), on("01/12/2025")}});
@@ -364,13 +383,28 @@ TEST_F(AssetsScreenTest, TheSixTabsListTheVehiclesRowsNewestFirst)
         int rows;
         const char* add;
     } expected[] = {
-        {"MOT", {"Date", "Renewal", "Mileage", "Comments"}, {"01/02/2024", "01/02/2025", "2000", QString(255, u'x')}, 2, "Add MOT"},
+        {"MOT",
+         {"Date", "Renewal", "Mileage", "Comments"},
+         {"01/02/2024", "01/02/2025", "2000", QString(255, u'x')},
+         2,
+         "Add MOT"},
         {"TAX", {"Date", "Mileage", "Renewal", "Comments"}, {"05/05/2024", "1500", "05/05/2025", ""}, 1, "Add TAX"},
-        {"Drivers", {"Driver", "From", "To", "Comments"}, {"JONES", "01/01/2024", "", QString(250, u'x')}, 1, "Add Driver"},
-        {"Servicing", {"Date", "Mileage", "Next Service", "Next Mileage", "Comments", "Cost"},
-         {"10/10/2024", "3000", "10/10/2025", "15000", "", "199.50"}, 1, "Add Service"},
+        {"Drivers",
+         {"Driver", "From", "To", "Comments"},
+         {"JONES", "01/01/2024", "", QString(250, u'x')},
+         1,
+         "Add Driver"},
+        {"Servicing",
+         {"Date", "Mileage", "Next Service", "Next Mileage", "Comments", "Cost"},
+         {"10/10/2024", "3000", "10/10/2025", "15000", "", "199.50"},
+         1,
+         "Add Service"},
         {"Incidents", {"Date", "Cost", "Mileage", "Comments"}, {"12/11/2024", "0.00", "0", ""}, 2, "Add Incident"},
-        {"Insurance", {"Date", "Cost", "Renewal", "Comments"}, {"01/12/2024", "400.00", "01/12/2025", ""}, 1, "Add Insurance"},
+        {"Insurance",
+         {"Date", "Cost", "Renewal", "Comments"},
+         {"01/12/2024", "400.00", "01/12/2025", ""},
+         1,
+         "Add Insurance"},
     };
     ASSERT_EQ(assets.tabs()->count(), 6);
     for (int tab = 0; tab < 6; ++tab) {
@@ -403,8 +437,9 @@ TEST_F(AssetsScreenTest, TheSixTabsListTheVehiclesRowsNewestFirst)
 TEST_F(AssetsScreenTest, MovingToAnotherVehicleShowsItsDetails)
 {
     addVehicle(1, QStringLiteral("AB12"), {{QStringLiteral("COMMENTS"), QStringLiteral("one")}});
-    addVehicle(2, QStringLiteral("CD34"), {{QStringLiteral("COMMENTS"), QStringLiteral("two")},
-                                           {QStringLiteral("PHOTO"), pictureBytes(20, 10, "PNG")}});
+    addVehicle(
+        2, QStringLiteral("CD34"),
+        {{QStringLiteral("COMMENTS"), QStringLiteral("two")}, {QStringLiteral("PHOTO"), pictureBytes(20, 10, "PNG")}});
     addEvent(1, "MOT", "01/02/2024");
     addEvent(2, "TAX", "01/02/2024");
     addEvent(2, "TAX", "01/02/2023");

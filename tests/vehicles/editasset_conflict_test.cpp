@@ -18,9 +18,14 @@ protected:
     {
         VehicleEntryTest::SetUp();
         addVehicle({{"CODE", "         1"}, {"REGNO", "AB12 CDE"}});
-        edited = addVehicle({{"CODE", "         2"}, {"REGNO", "XY99 ZZZ"}, {"MANUFACT", "VAUXHALL"},
-                             {"MODEL", "ASTRA"}, {"POWERTYPE", "DIESEL"}, {"CARTYPE", "VAN"},
-                             {"NEXTMOT", QDate(2025, 3, 4)}, {"MILEAGE", 45000}});
+        edited = addVehicle({{"CODE", "         2"},
+                             {"REGNO", "XY99 ZZZ"},
+                             {"MANUFACT", "VAUXHALL"},
+                             {"MODEL", "ASTRA"},
+                             {"POWERTYPE", "DIESEL"},
+                             {"CARTYPE", "VAN"},
+                             {"NEXTMOT", QDate(2025, 3, 4)},
+                             {"MILEAGE", 45000}});
         pv().assetno = QStringLiteral("         2");
         peer = std::make_unique<PeerProcess>(QStringLiteral(TABLE_PEER_PATH));
         ASSERT_TRUE(peer->started());
@@ -36,9 +41,9 @@ protected:
     // The other workstation's writes to vehicle 2.
     void otherWrites(const char* field, const char* value)
     {
-        ASSERT_EQ(peer->send(QStringLiteral("replace %1 %2 %3").arg(edited).arg(QLatin1String(field),
-                                                                              QLatin1String(value))),
-                  QStringLiteral("ok"));
+        ASSERT_EQ(
+            peer->send(QStringLiteral("replace %1 %2 %3").arg(edited).arg(QLatin1String(field), QLatin1String(value))),
+            QStringLiteral("ok"));
     }
     void otherDeletes() { ASSERT_EQ(peer->send(QStringLiteral("delete %1").arg(edited)), QStringLiteral("ok")); }
 
@@ -102,8 +107,8 @@ TEST_F(EditassetConflictTest, EachChoiceOverAVehicleChangedOrRenumberedElsewhere
         screen.save();
         ASSERT_EQ(ui.conflicts.size(), 1);
         EXPECT_EQ(ui.conflicts[0].title, QStringLiteral("Edit Vehicle"));
-        EXPECT_TRUE(ui.conflicts[0].text.contains(QStringLiteral("Stored now:\n    %1: %2\n")
-                                                      .arg(QLatin1String(c.caption), QLatin1String(c.theirs))))
+        EXPECT_TRUE(ui.conflicts[0].text.contains(
+            QStringLiteral("Stored now:\n    %1: %2\n").arg(QLatin1String(c.caption), QLatin1String(c.theirs))))
             << ui.conflicts[0].text.toStdString();
         const Record now = *vehicleTwo();
         const QString field = QLatin1String(c.field);
@@ -111,8 +116,8 @@ TEST_F(EditassetConflictTest, EachChoiceOverAVehicleChangedOrRenumberedElsewhere
         case ConflictChoice::KeepMine:
             EXPECT_EQ(screen.result(), QDialog::Accepted);
             EXPECT_EQ(trimRight(now.text(QStringLiteral("MANUFACT"))), QStringLiteral("OPEL"));
-            EXPECT_EQ(trimRight(now.text(field)), field == QLatin1String("MODEL") ? QStringLiteral("ASTRA")
-                                                                                  : QStringLiteral("XY99 ZZZ"));
+            EXPECT_EQ(trimRight(now.text(field)),
+                      field == QLatin1String("MODEL") ? QStringLiteral("ASTRA") : QStringLiteral("XY99 ZZZ"));
             break;
         case ConflictChoice::TakeTheirs:
         case ConflictChoice::BackToEditing: {
@@ -126,9 +131,9 @@ TEST_F(EditassetConflictTest, EachChoiceOverAVehicleChangedOrRenumberedElsewhere
             const bool taken = c.choice == ConflictChoice::TakeTheirs;
             EXPECT_EQ(screen.textBox(QStringLiteral("MANUFACT"))->text(),
                       taken ? QStringLiteral("VAUXHALL") : QStringLiteral("OPEL"));
-            EXPECT_EQ(screen.textBox(field)->text(), taken ? QLatin1String(c.theirs)
-                                                           : (field == QLatin1String("MODEL") ? QStringLiteral("ASTRA")
-                                                                                              : QStringLiteral("XY99 ZZZ")));
+            EXPECT_EQ(screen.textBox(field)->text(),
+                      taken ? QLatin1String(c.theirs)
+                            : (field == QLatin1String("MODEL") ? QStringLiteral("ASTRA") : QStringLiteral("XY99 ZZZ")));
             if (taken) {
                 // Taken as read: a second Save writes without a question.
                 ui.conflicts.clear();
@@ -154,8 +159,12 @@ TEST_F(EditassetConflictTest, EachChoiceOverAVehicleDeletedElsewhere)
          {ConflictChoice::BackToEditing, ConflictChoice::TakeTheirs, ConflictChoice::KeepMine}) {
         SCOPED_TRACE(int(choice));
         if (!vehicleTwo())
-            edited = addVehicle({{"CODE", "         2"}, {"REGNO", "XY99 ZZZ"}, {"MANUFACT", "VAUXHALL"},
-                                 {"MODEL", "ASTRA"}, {"POWERTYPE", "DIESEL"}, {"CARTYPE", "VAN"}});
+            edited = addVehicle({{"CODE", "         2"},
+                                 {"REGNO", "XY99 ZZZ"},
+                                 {"MANUFACT", "VAUXHALL"},
+                                 {"MODEL", "ASTRA"},
+                                 {"POWERTYPE", "DIESEL"},
+                                 {"CARTYPE", "VAN"}});
         pv().assetno = QStringLiteral("         2");
         ui.conflicts.clear();
         EDITASSET screen;

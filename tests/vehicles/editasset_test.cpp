@@ -22,13 +22,27 @@ protected:
     {
         VehicleEntryTest::SetUp();
         addVehicle({{"CODE", "         1"}, {"REGNO", "AB12 CDE"}});
-        edited = addVehicle({{"CODE", "         2"}, {"REGNO", "XY99 ZZZ"}, {"MANUFACT", "VAUXHALL"},
-                             {"MODEL", "ASTRA"}, {"VIN", "VIN2"}, {"SUPPLIER", "DEALER"}, {"POWERTYPE", "DIESEL"},
-                             {"CARTYPE", "VAN"}, {"ORIGREGNO", "ORIG2"}, {"DATEREG", QDate(2019, 1, 2)},
-                             {"FIRSTREG", QDate(2018, 3, 4)}, {"ACQUIRED", QDate(2018, 5, 6)},
-                             {"SOLDTO", ""}, {"MJRSRVDIST", 20}, {"MJRSRVMNTH", 24}, {"MNRSRVDIST", 10},
-                             {"MNRSRVMNTH", 12}, {"COMMENTS", "First line\nSecond"},
-                             {"NEXTMOT", QDate(2025, 3, 4)}, {"MILEAGE", 45000}, {"PHOTO", QByteArray("picture")}});
+        edited = addVehicle({{"CODE", "         2"},
+                             {"REGNO", "XY99 ZZZ"},
+                             {"MANUFACT", "VAUXHALL"},
+                             {"MODEL", "ASTRA"},
+                             {"VIN", "VIN2"},
+                             {"SUPPLIER", "DEALER"},
+                             {"POWERTYPE", "DIESEL"},
+                             {"CARTYPE", "VAN"},
+                             {"ORIGREGNO", "ORIG2"},
+                             {"DATEREG", QDate(2019, 1, 2)},
+                             {"FIRSTREG", QDate(2018, 3, 4)},
+                             {"ACQUIRED", QDate(2018, 5, 6)},
+                             {"SOLDTO", ""},
+                             {"MJRSRVDIST", 20},
+                             {"MJRSRVMNTH", 24},
+                             {"MNRSRVDIST", 10},
+                             {"MNRSRVMNTH", 12},
+                             {"COMMENTS", "First line\nSecond"},
+                             {"NEXTMOT", QDate(2025, 3, 4)},
+                             {"MILEAGE", 45000},
+                             {"PHOTO", QByteArray("picture")}});
         addVehicle({{"CODE", "         3"}, {"REGNO", "CD34"}});
         pv().assetno = QStringLiteral("         2");
     }
@@ -111,11 +125,8 @@ TEST_F(EditassetTest, RegistrationNumberMayNotBeAnotherVehiclesWhole)
         bool refused;
     } cases[] = {
         {"XY99 ZZZ", false},  // unchanged: not tested
-        {"AB12 CDE", true},
-        {"CD34", true},
-        {"AB12", false},  // the beginning of another is no clash
-        {"CD34 X", false},
-        {"", false},  // cleared
+        {"AB12 CDE", true},  {"CD34", true}, {"AB12", false},  // the beginning of another is no clash
+        {"CD34 X", false},   {"", false},  // cleared
         {"NEW9", false},
     };
     for (const auto& c : cases) {
@@ -130,7 +141,7 @@ TEST_F(EditassetTest, RegistrationNumberMayNotBeAnotherVehiclesWhole)
         screen.save();
         if (c.refused) {
             EXPECT_EQ(shown(), one(QStringLiteral("The registration you have entered already exists."),
-                                                    QStringLiteral("Problem")));
+                                   QStringLiteral("Problem")));
             EXPECT_EQ(screen.focusWidget(), screen.regNoBox());
             EXPECT_EQ(screen.result(), 0);
             EXPECT_EQ(storedTexts(QStringLiteral("REGNO")), before);
@@ -178,7 +189,8 @@ TEST_F(EditassetTest, VehicleDeletedElsewhereIsReportedAndNothingWrittenBeforeTh
     ui.conflictChoices = {ConflictChoice::BackToEditing};
     screen.save();
     ASSERT_EQ(ui.conflicts.size(), 1);
-    EXPECT_TRUE(ui.conflicts[0].text.startsWith(QStringLiteral("Another user has deleted this record since you opened it.")));
+    EXPECT_TRUE(
+        ui.conflicts[0].text.startsWith(QStringLiteral("Another user has deleted this record since you opened it.")));
     EXPECT_EQ(ui.conflicts[0].title, QStringLiteral("Edit Vehicle"));
     EXPECT_TRUE(screen.isVisible());
     EXPECT_EQ(pv().assetno, QStringLiteral("         2"));

@@ -23,8 +23,8 @@ protected:
     }
     static QString typeAndDate(const Record& row)
     {
-        return row.text(QStringLiteral("ETYPE")) + QLatin1Char(' ')
-               + row.date(QStringLiteral("EDATE")).toString(QStringLiteral("dd/MM/yyyy"));
+        return row.text(QStringLiteral("ETYPE")) + QLatin1Char(' ') +
+               row.date(QStringLiteral("EDATE")).toString(QStringLiteral("dd/MM/yyyy"));
     }
     static QStringList typesAndDates(const QVector<Record>& rows)
     {
@@ -80,10 +80,9 @@ TEST_F(TmpEventTest, TypesComeTaxServiceMotInsuranceIncidentEachLatestFirst)
 
     const QVector<Record> rows = made(1);
 
-    EXPECT_EQ(typesAndDates(rows), (QStringList{"TAX 01/07/2024", "TAX 01/01/2023", "SRV 20/06/2024",
-                                                 "SRV 20/06/2023", "MOT 10/05/2024", "MOT 10/05/2023",
-                                                 "INS 01/09/2024", "INS 01/09/2023", "INC 15/11/2024",
-                                                 "INC 03/03/2022"}));
+    EXPECT_EQ(typesAndDates(rows),
+              (QStringList{"TAX 01/07/2024", "TAX 01/01/2023", "SRV 20/06/2024", "SRV 20/06/2023", "MOT 10/05/2024",
+                           "MOT 10/05/2023", "INS 01/09/2024", "INS 01/09/2023", "INC 15/11/2024", "INC 03/03/2022"}));
     QVector<bool> expected(rows.size(), false);
     expected[0] = true;
     EXPECT_EQ(flags(rows), expected);
@@ -185,8 +184,7 @@ TEST_F(TmpEventTest, ASecondRunReplacesTheEarlierTable)
 
 TEST_F(TmpEventTest, ReplacesAFileOfAnotherStructureLeftFromBefore)
 {
-    Table::create(tmpEventPath(), {tmpEventTable, {{QStringLiteral("OTHER"), FieldType::Character, 5}}, {}})
-        ->append();
+    Table::create(tmpEventPath(), {tmpEventTable, {{QStringLiteral("OTHER"), FieldType::Character, 5}}, {}})->append();
     addVehicle(1, QStringLiteral("AAA111"));
     addEvent(1, "MOT", "01/03/2024");
 

@@ -58,8 +58,8 @@ TEST_P(UserEntryScreenTest, ShowsItsCaptionAndFieldsInOrderWithTheFocusInTheName
     EXPECT_EQ(s.objectName(), adding ? QStringLiteral("ADDUSER") : QStringLiteral("EDITUSER"));
     EXPECT_EQ(s.windowTitle(), adding ? QStringLiteral("Add Driver") : QStringLiteral("Edit Driver"));
     EXPECT_FALSE(s.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_THAT(labelsDownTheScreen(s), ElementsAre("Vehicle AB12", "Enter Details and click on 'Save...'", "Driver Name",
-                                                    "Start Date", "End Date", "Comments"));
+    EXPECT_THAT(labelsDownTheScreen(s), ElementsAre("Vehicle AB12", "Enter Details and click on 'Save...'",
+                                                    "Driver Name", "Start Date", "End Date", "Comments"));
     const QLabel* line = s.messageLine();
     EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_TRUE(line->font().bold());
@@ -141,14 +141,13 @@ TEST_P(UserEntryMissingTest, SaveRefusesAndPutsTheFocusOnTheField)
     EXPECT_TRUE((assignments()[0].text(QStringLiteral("COMMENTS"))).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, UserEntryMissingTest,
-    ::testing::Values(Missing{true, "", "01/02/2024", "You must complete the 'Driver'", false},
-                      Missing{true, "   ", "01/02/2024", "You must complete the 'Driver'", false},
-                      Missing{true, "SMITH", "", "You must complete the 'Start Date'", true},
-                      Missing{true, "", "", "You must complete the 'Driver'", false},
-                      Missing{false, "", "01/01/2024", "You must complete the 'Driver'", false},
-                      Missing{false, "JONES", "", "You must complete the 'Start Date'", true}));
+INSTANTIATE_TEST_SUITE_P(Fields, UserEntryMissingTest,
+                         ::testing::Values(Missing{true, "", "01/02/2024", "You must complete the 'Driver'", false},
+                                           Missing{true, "   ", "01/02/2024", "You must complete the 'Driver'", false},
+                                           Missing{true, "SMITH", "", "You must complete the 'Start Date'", true},
+                                           Missing{true, "", "", "You must complete the 'Driver'", false},
+                                           Missing{false, "", "01/01/2024", "You must complete the 'Driver'", false},
+                                           Missing{false, "JONES", "", "You must complete the 'Start Date'", true}));
 
 TEST_F(UserEntryTest, AddStoresTheAssignmentInCapitalsAndListsItByItsStart)
 {
@@ -287,8 +286,8 @@ TEST_F(UserEntryTest, EditMovingTheStartToAFreeDateMovesTheRowInTheList)
 TEST_F(UserEntryTest, EditOfAnAssignmentDeletedMeanwhileIsDroppedOrStoredAnewAsChosen)
 {
     const qint64 kept = addAssignment(1, QStringLiteral("JONES"), "01/01/2023");
-    for (const ConflictChoice choice : {ConflictChoice::BackToEditing, ConflictChoice::TakeTheirs,
-                                        ConflictChoice::KeepMine}) {
+    for (const ConflictChoice choice :
+         {ConflictChoice::BackToEditing, ConflictChoice::TakeTheirs, ConflictChoice::KeepMine}) {
         SCOPED_TRACE(int(choice));
         const qint64 gone = addAssignment(1, QStringLiteral("BROWN"), "01/06/2024");
         entry.reset();
@@ -337,8 +336,8 @@ TEST_F(UserEntryTest, EditOfAnAssignmentDeletedMeanwhileIsDroppedOrStoredAnewAsC
 TEST_F(UserEntryTest, EachChoiceOverAnAssignmentChangedElsewhere)
 {
     const qint64 edited = addAssignment(1, QStringLiteral("BROWN"), "01/06/2024");
-    for (const ConflictChoice choice : {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs,
-                                        ConflictChoice::BackToEditing}) {
+    for (const ConflictChoice choice :
+         {ConflictChoice::KeepMine, ConflictChoice::TakeTheirs, ConflictChoice::BackToEditing}) {
         SCOPED_TRACE(int(choice));
         {
             auto reset = open("VELUSER");

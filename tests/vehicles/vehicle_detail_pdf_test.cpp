@@ -116,11 +116,12 @@ TEST_P(VehicleDetailPdfTest, OneVehiclesReportReadsBackInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     DateOrders, VehicleDetailPdfTest,
-    ::testing::Values(DateOrderCase{false, {"01/07/2024", "20/06/2024", "10/05/2024", "10/05/2023", "15/11/2024"},
-                                    "15/03/2026"},
-                      DateOrderCase{true, {"07/01/2024", "06/20/2024", "05/10/2024", "05/10/2023", "11/15/2024"},
-                                    "03/15/2026"}),
-    [](const auto& instance) { return instance.param.americanDates ? std::string("MonthFirst") : std::string("DayFirst"); });
+    ::testing::Values(
+        DateOrderCase{false, {"01/07/2024", "20/06/2024", "10/05/2024", "10/05/2023", "15/11/2024"}, "15/03/2026"},
+        DateOrderCase{true, {"07/01/2024", "06/20/2024", "05/10/2024", "05/10/2023", "11/15/2024"}, "03/15/2026"}),
+    [](const auto& instance) {
+        return instance.param.americanDates ? std::string("MonthFirst") : std::string("DayFirst");
+    });
 
 }  // namespace
 }  // namespace velmora

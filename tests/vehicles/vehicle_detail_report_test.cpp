@@ -203,8 +203,7 @@ TEST_F(VehicleDetailReportTest, DatesFollowTheRegistersDateOrder)
     const ReportBlock& mot = after(report, QStringLiteral("MOT"), ReportBlock::Kind::Table);
     EXPECT_EQ(column(mot, 0), QStringList{"05/10/2024"});
     EXPECT_EQ(column(mot, 1), QStringList{"05/09/2025"});
-    EXPECT_EQ(column(after(report, QStringLiteral("Drivers"), ReportBlock::Kind::Table), 0),
-              QStringList{"02/01/2024"});
+    EXPECT_EQ(column(after(report, QStringLiteral("Drivers"), ReportBlock::Kind::Table), 0), QStringList{"02/01/2024"});
 }
 
 TEST_F(VehicleDetailReportTest, EventsGroupedByTypeLatestFirstWithTheirColumns)

@@ -19,9 +19,9 @@
 #include "text_helpers.h"
 #include "vehicle_entry_form.h"
 #include "widgets_choice.h"
+#include "widgets_date_box.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
-#include "widgets_date_box.h"
 
 namespace velmora::test {
 

@@ -54,7 +54,8 @@ std::optional<std::vector<Entry>> entriesOf(zip_t* zip)
         entries.push_back({index, name, std::move(*parts), folder, folder ? 0 : info.size});
     }
     if (refused) {
-        fail("the archive holds entries that are not extracted (paths outside the folder, links); nothing was extracted");
+        fail("the archive holds entries that are not extracted (paths outside the folder, links); nothing was "
+             "extracted");
         return std::nullopt;
     }
     return entries;

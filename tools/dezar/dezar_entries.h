@@ -11,7 +11,7 @@ namespace velmora::dezar {
 // One entry of an archive to extract.
 struct Entry {
     zip_uint64_t index = 0;
-    std::string name;                // as stored
+    std::string name;  // as stored
     std::vector<std::string> parts;  // its folders and file name inside the target
     bool folder = false;
     zip_uint64_t size = 0;  // the bytes its headers declare

@@ -117,10 +117,10 @@ void copyBeside(const QString& source, QTemporaryFile& beside, const QString& ta
 QFileDevice::Permissions newPermissions(const QString& target)
 {
     const QFileInfo old(target);
-    QFileDevice::Permissions permissions =
-        old.exists() ? old.permissions()
-                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                           QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFileDevice::Permissions permissions = old.exists() ? old.permissions()
+                                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                              QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                              QFileDevice::ExeGroup | QFileDevice::ExeOther;
     permissions &= ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     return permissions | QFileDevice::ExeOwner;
 }
@@ -148,8 +148,7 @@ void keepBackup(const QString& target, const QString& backup)
 // folder holds either the old program or the whole new one, never a part
 // of it. The new file keeps the update file's modification time: the next
 // start then finds both stamps equal and does not hand over again.
-void replaceProgram(const QString& source, const QString& target, const QString& backup,
-                    const QString& programFolder)
+void replaceProgram(const QString& source, const QString& target, const QString& backup, const QString& programFolder)
 {
     QTemporaryFile beside(programFolder + QStringLiteral(".Velmora.EXE.XXXXXX"));
     copyBeside(source, beside, target, programFolder);

@@ -54,8 +54,7 @@ void say(const char* word)
 void waitForStdinToClose()
 {
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
+    while (std::getline(std::cin, line)) {}
 }
 
 }  // namespace

@@ -24,10 +24,7 @@ using velmora::TableError;
 
 namespace {
 
-void answer(const QString& line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
+void answer(const QString& line) { std::cout << line.toStdString() << std::endl; }
 
 // Replaces field (and memo) in every row with a full width of 'A' or 'B',
 // turn about, all rows in one transaction. Says "writing <n>" halfway

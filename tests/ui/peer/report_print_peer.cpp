@@ -56,8 +56,8 @@ velmora::Report peerReport()
     velmora::Report report;
     report.title = QStringLiteral("Vehicle Summary Report");
     report.headingLines = {QStringLiteral("Printed through the spooler")};
-    velmora::ReportBlock& table =
-        report.addTable({{QStringLiteral("Registration"), 1, Qt::AlignLeft}, {QStringLiteral("Maker"), 1, Qt::AlignLeft}});
+    velmora::ReportBlock& table = report.addTable(
+        {{QStringLiteral("Registration"), 1, Qt::AlignLeft}, {QStringLiteral("Maker"), 1, Qt::AlignLeft}});
     for (int i = 1; i <= 80; ++i)
         table.rows.append({{QStringLiteral("REG%1").arg(i)}, {QStringLiteral("Maker%1").arg(i)}});
     return report;
