@@ -111,7 +111,7 @@ TEST_F(ErrorReportTest, ErrorsDescribeTheirNumberNatureStatementAndLine)
         }
         return ErrorDetails{};
     };
-    const int raisedOn = __LINE__ + 1;
+    const int raisedOn = __LINE__ + 2;
     const ErrorDetails own =
         describe([] { throw ProgramError(QStringLiteral("Cannot open"), QStringLiteral("USE VELASSET"), 1705); });
     EXPECT_EQ(own.number, 1705);
@@ -119,7 +119,7 @@ TEST_F(ErrorReportTest, ErrorsDescribeTheirNumberNatureStatementAndLine)
     EXPECT_EQ(own.statement, QStringLiteral("USE VELASSET"));
     EXPECT_EQ(own.line, raisedOn);
 
-    const int tableRaisedOn = __LINE__ + 1;
+    const int tableRaisedOn = __LINE__ + 2;
     const ErrorDetails table = describe([] {
         throw TableError(QStringLiteral("VELASSET"), QStringLiteral("NEXTMOT"), QStringLiteral("value does not fit"));
     });
@@ -202,7 +202,7 @@ TEST_F(ErrorReportTest, ErrorEscapingAnEventHandlerIsReportedWithTheReceiversNam
 {
     QPushButton named;
     named.setObjectName(QStringLiteral("cmdSave"));
-    const int raisedOn = __LINE__ + 1;
+    const int raisedOn = __LINE__ + 2;
     const auto failing = []() -> bool {
         throw ProgramError(QStringLiteral("Record is out of range"), QStringLiteral("GO 12"));
     };
