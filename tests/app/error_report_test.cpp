@@ -37,6 +37,7 @@ QString expectedReport(const QString& number, const QString& nature, const QStri
 
 TEST_F(ErrorReportTest, UnexpectedErrorShowsTheReportLineByLineAndEndsTheProgram)
 {
+    ui.answers.push_back(Answer::Ok);
     const ErrorDetails error{12, QStringLiteral("Variable not found"), QStringLiteral("REPLACE NEXTMOT")};
     EXPECT_THROW(USUAL(error, 47, QStringLiteral("HIDPROCESSDATES")), ProgramEnded);
 
@@ -80,6 +81,7 @@ class PrintingErrorTest : public ErrorReportTest, public ::testing::WithParamInt
 
 TEST_P(PrintingErrorTest, PrintingErrorsAreExplainedAndTheProgramGoesOn)
 {
+    ui.answers.push_back(Answer::Ok);
     const PrintingCase c = GetParam();
     const ErrorDetails error{1, QString::fromLatin1(c.message), QString()};
     if (c.printing) {
@@ -151,6 +153,7 @@ TEST_F(ErrorReportTest, IgnoredErrorsSkipTheStepAndLetTheCallerTestTheOutcome)
 
 TEST_F(ErrorReportTest, ReportedStepSurvivesAPrintingErrorOnly)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     EXPECT_TRUE(runReported(QStringLiteral("PRINT"), [] {}));
     EXPECT_FALSE(
         runReported(QStringLiteral("PRINT"), [] { throw ProgramError(QStringLiteral("Error loading printer")); }));
@@ -161,6 +164,7 @@ TEST_F(ErrorReportTest, ReportedStepSurvivesAPrintingErrorOnly)
 
 TEST_F(ErrorReportTest, AnEngineErrorIsReportedWithTheLineWhereTheEngineRaisedIt)
 {
+    ui.answers.push_back(Answer::Ok);
     QTemporaryDir dir;
     const QString notATable = dir.filePath(QStringLiteral("VELASSET.DBF"));
     QFile file(notATable);
@@ -184,6 +188,7 @@ TEST_F(ErrorReportTest, AnEngineErrorIsReportedWithTheLineWhereTheEngineRaisedIt
 
 TEST_F(ErrorReportTest, OtherErrorsAreReportedWithTheLineOfTheCallThatCaughtThem)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     const int caughtOn = __LINE__ + 1;
     EXPECT_THROW(runReported(QStringLiteral("SAVE"), [] { throw std::runtime_error("disk full"); }), ProgramEnded);
     EXPECT_TRUE(ui.lastMessage().text.contains(crlf + QStringLiteral("Line No.:") + QString::number(caughtOn) + crlf));
@@ -200,6 +205,7 @@ TEST_F(ErrorReportTest, OtherErrorsAreReportedWithTheLineOfTheCallThatCaughtThem
 
 TEST_F(ErrorReportTest, ErrorEscapingAnEventHandlerIsReportedWithTheReceiversName)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     QPushButton named;
     named.setObjectName(QStringLiteral("cmdSave"));
     const int raisedOn = __LINE__ + 2;
@@ -218,11 +224,13 @@ TEST_F(ErrorReportTest, ErrorEscapingAnEventHandlerIsReportedWithTheReceiversNam
 
 TEST_F(ErrorReportTest, EventHandlerGoesOnAfterAPrintingError)
 {
+    ui.answers.push_back(Answer::Ok);
     QObject receiver;
     EXPECT_FALSE(
         deliverReported(&receiver, []() -> bool { throw ProgramError(QStringLiteral("ERROR ACCESSING PRINTER")); }));
     EXPECT_TRUE(deliverReported(&receiver, [] { return true; }));
     EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, expectedPrintingMessage());
     EXPECT_THROW(deliverReported(&receiver, []() -> bool { endProgram(0); }), ProgramEnded);
     EXPECT_EQ(ui.messages.size(), 1);
 }

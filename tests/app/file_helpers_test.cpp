@@ -188,6 +188,7 @@ TEST_F(FileMatchTest, BrowserOpensAnExistingFileThroughTheDesktop)
 TEST_F(FileMatchTest, BrowserReportsAMissingFile)
 {
     test::ScriptedUi ui;
+    ui.answers.push_back(Answer::Ok);
     const QString missing = dir + QStringLiteral("VelmoraUpdater.EXE");
     EXPECT_FALSE(BROWSER(missing));
     EXPECT_TRUE(ui.openedFiles.isEmpty());

@@ -120,6 +120,7 @@ TEST_F(IniFileTest, AbsentFileLeavesTheDefaultsSilently)
 
 TEST_F(IniFileTest, UnreadableFileIsReportedAndTheDefaultsStay)
 {
+    ui.answers.push_back(Answer::Ok);
     // A folder in the file's place cannot be read, whoever runs the test.
     QDir().mkpath(pv().inifile);
     EXPECT_FALSE(READ_INIFILE());
@@ -134,6 +135,7 @@ TEST_F(IniFileTest, UnreadableFileIsReportedAndTheDefaultsStay)
 
 TEST_F(IniFileTest, FileThatCannotBeWrittenIsReported)
 {
+    ui.answers.push_back(Answer::Ok);
     pv().inifile = root() + QStringLiteral("no such folder/Velmora.INI");
     EXPECT_FALSE(UPDATE_INIFILE());
     ASSERT_EQ(ui.messages.size(), 1);

@@ -180,6 +180,7 @@ TEST_F(MainLoopTest, FolderThatCannotBeCreatedIsIgnored)
 
 TEST_F(MainLoopTest, NoNewRegisterIsOfferedOverTheRemainsOfOne)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     touch(fleet1 + QStringLiteral("VELASSET.DBF"));
     ASSERT_TRUE(QDir(fleet2).mkdir(QStringLiteral(".velmora-restore-k3Xq9a")));
     picks = {fleet1, fleet2};
@@ -211,6 +212,7 @@ protected:
 
 TEST_F(InterruptedRestoreTest, ARestoreLeftByAnEndedProgramIsUndoneBeforeTheRegisterOpens)
 {
+    ui.answers.push_back(Answer::Ok);
     leaveInterruptedRestore();
     picks = {fleet1};
     runUntilTheEnd();
@@ -322,6 +324,7 @@ TEST_F(MainLoopTest, LockFileInAnotherLetterCaseIsTestedToo)
 
 TEST_F(MainLoopTest, WithoutRegisterScreensThePlainMessageShowsAndTheProgramEnds)
 {
+    ui.answers.push_back(Answer::Ok);
     setRegisterScreens({});
     EXPECT_THROW(runMainLoop(), ProgramEnded);
     ASSERT_EQ(ui.messages.size(), 1);

@@ -190,7 +190,7 @@ TEST_F(OthutilsTest, SaveSettingsAsDefaultsReplacesTheDefaultsWithTheRegistersRo
                   schema::registerTable(QStringLiteral("VELPJ")).def());
     addHeader(QStringLiteral("OLD"), QStringLiteral("OLD DEFAULTS"), {}, defaults());
 
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Ok};
     saveSettingsAsDefaults();
     expectMessage(ui.lastMessage(), QStringLiteral("Saved Database Settings"), QStringLiteral("Ok"), Buttons::Ok);
 
@@ -214,7 +214,7 @@ TEST_F(OthutilsTest, ACopyThatFailsIsPassedOverAndTheSavedMessageStillShows)
     // Another program holds the default codes for its own use.
     auto held = Table::create(Table::pathFor(defaults(), QStringLiteral("VELPM")),
                               schema::registerTable(QStringLiteral("VELPM")).def());
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Ok};
     saveSettingsAsDefaults();
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Saved Database Settings"));
     EXPECT_EQ(headers(defaults()).size(), 1);
@@ -241,8 +241,9 @@ TEST_F(OthutilsTest, ANewRegisterStartsFromTheSavedDefaults)
     }
     setCode(QStringLiteral("-1"), QStringLiteral("1.01"));
     setCode(QStringLiteral("-3"), QStringLiteral("        45"));
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Ok};
     saveSettingsAsDefaults();
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Saved Database Settings"));
 
     struct : MakeTablesProgress {
         void message(const QString&) override {}
@@ -367,6 +368,7 @@ TEST_F(OthutilsBackupTest, RestoreDataWithDezarInTheProgramFolderOpensTheRestore
 
 TEST_F(OthutilsBackupTest, WithoutAZipProgramTheLocationScreenOpensInsteadOfEitherScreen)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     OTHUTILS screen;
     test::ModalSteps steps;
     steps.then(QStringLiteral("ZIPLOC"), [](QWidget& shown) { test::as<ZIPLOC>(shown).closeButton()->click(); })

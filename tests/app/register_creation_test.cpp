@@ -108,6 +108,7 @@ TEST_F(RegisterCreationTest, AnEmptyFolderBecomesARegisterOfTheCurrentStructure)
 // the register opens; Pack and Reindex, reached from the menu, makes it again.
 TEST_F(RegisterCreationTest, ADamagedDatabaseFileIsReportedAndPackAndReindexMakesItAgain)
 {
+    ui_.answers.assign(2, Answer::Ok);  // one Ok for each message below
     passCreatingTheRegister();
     ASSERT_EQ(mainMenus_, 1);
     const QString container = register_ + QStringLiteral("Velmora.DBC");

@@ -163,6 +163,7 @@ TEST_F(ShortcutMenu, SpellcheckOnADisabledOrReadOnlyBoxDoesNothing)
 
 TEST_F(ShortcutMenu, AFailingSpellCheckerGivesTheStandardReportAndEndsTheProgram)
 {
+    scripted.answers.push_back(Answer::Ok);
     scripted.spellChecker = [](QString&, const QString&) -> bool {
         throw TableError(QStringLiteral("WORDS3"), {}, QStringLiteral("in use by another user"));
     };

@@ -63,6 +63,7 @@ TEST_F(SingleInstanceTest, FileIsEmptiedOnceTheCopyHoldsIt)
 TEST_F(SingleInstanceTest, StartWhileAnotherCopyRunsShowsTheMessageAndEnds)
 {
     test::ScriptedUi ui;
+    ui.answers.push_back(Answer::Ok);
     test::SecondCopy running({QStringLiteral("hold")});
     ASSERT_EQ(running.firstLine(), QStringLiteral("held"));
 

@@ -156,6 +156,7 @@ TEST_F(StartupTest, HandOffFileWinsOverTheCommandLineAndIsDeleted)
 
 TEST_F(StartupTest, AnUpdateTheUpdaterRefusedIsToldAtTheNextStartOnly)
 {
+    ui.answers.push_back(Answer::Ok);
     ASSERT_TRUE(writeRefusedUpdate(
         programFolder, {10, QDateTime::currentDateTime(), QStringLiteral("the new program did not start"), false}));
     for (int start = 1; start <= 2; ++start) {
@@ -205,6 +206,7 @@ TEST_F(StartupTest, StoredPrinterBecomesThePrinterForAllPrinting)
 
 TEST_F(StartupTest, SecondCopyIsRefusedAfterTheHandOffAndOldIniFiles)
 {
+    ui.answers.push_back(Answer::Ok);
     test::SecondCopy running({QStringLiteral("hold")});
     ASSERT_EQ(running.firstLine(), QStringLiteral("held"));
     const QString windows = folder(QStringLiteral("WINDOWS"));

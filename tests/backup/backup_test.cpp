@@ -66,6 +66,7 @@ TEST_F(BackupScreenTest, ShowsTheTargetTheRegisterNumberAndItsFolder)
 
 TEST_F(BackupScreenTest, ThePickerReplacesTheTargetAndACancelledPickerEmptiesIt)
 {
+    ui.answers.push_back(Answer::Ok);
     BACKUP screen;
     ui.folders = {root() + QStringLiteral("media/")};
     screen.pickButton()->click();
@@ -81,6 +82,7 @@ TEST_F(BackupScreenTest, ThePickerReplacesTheTargetAndACancelledPickerEmptiesIt)
 
 TEST_F(BackupScreenTest, TargetsInsideTheRegisterOrHoldingARegisterAreRefused)
 {
+    ui.answers.assign(6, Answer::Ok);  // one Ok for each message below
     const QString other = folder(QStringLiteral("VELDATA/OTHER"));
     makeRegister(other);
     const struct {
@@ -283,6 +285,7 @@ TEST_F(BackupScreenTest, AWindowsStyleOrRelativeExportPathStartsTheBoxEmpty)
 
 TEST_F(BackupScreenTest, ATargetThatIsNoFolderHereIsRefusedBeforeAnythingIsWritten)
 {
+    ui.answers.assign(4, Answer::Ok);  // one Ok for each message below
     // As the program runs: the register's folder is the current folder.
     const QString workingFolder = QDir::currentPath();
     QDir::setCurrent(reg);
@@ -317,6 +320,7 @@ TEST_F(BackupScreenTest, ATargetThatIsNoFolderHereIsRefusedBeforeAnythingIsWritt
 
 TEST_F(BackupScreenTest, FilesWhoseNamesHoldABackslashOrAColonAreRefusedByName)
 {
+    ui.answers.push_back(Answer::Ok);
     BACKUP first;
     first.backUpData();
     ASSERT_EQ(first.messageLine()->text(), QStringLiteral("Back-Up Completed"));

@@ -32,11 +32,12 @@ protected:
     }
 
     // Presses "Restore Data" with the given folder in the source box,
-    // answering the confirmation with answer; true when the program ended.
+    // answering the confirmation with answer (ahead of the answers the test
+    // queued for the messages after it); true when the program ended.
     bool restoreFrom(RESTORE& screen, const QString& folder, Answer answer = Answer::Yes)
     {
         screen.folderBox()->setText(folder);
-        ui.answers = {answer};
+        ui.answers.push_front(answer);
         try {
             screen.restoreData();
         } catch (const ProgramEnded&) {
@@ -141,6 +142,7 @@ TEST_F(RestoreTest, AnsweringNoChangesNothing)
 
 TEST_F(RestoreTest, ABackedUpRegisterOfAThousandVehiclesComesBackRecordForRecord)
 {
+    ui.answers.push_back(Answer::Ok);
     addVehicles(1000);
     const auto backedUp = registerRows(reg);
     backUp();
@@ -178,9 +180,11 @@ TEST_F(RestoreTest, ABackedUpRegisterOfAThousandVehiclesComesBackRecordForRecord
 
 TEST_F(RestoreTest, TheScriptLocksItsRecordAndHasTheLinesWithEveryPathQuoted)
 {
+    ui.answers.push_back(Answer::Ok);
     backUp();
     RESTORE screen;
     EXPECT_TRUE(restoreFrom(screen, target));
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
     const QString archive = archiveInRegister();
     const QString record = shellQuoted(reg + QStringLiteral(".velmora-restore"));
     QStringList lines = linesOf(rootFolder() + QStringLiteral("RESTIT.BAT"));
@@ -209,6 +213,7 @@ TEST_F(RestoreTest, TheScriptLocksItsRecordAndHasTheLinesWithEveryPathQuoted)
 
 TEST_F(RestoreTest, ARestoreIsRefusedWhileAnotherWorkstationHasTheRegisterOpen)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     backUp();
     addVehicles(3);
     const auto before = treeOf(reg);
@@ -239,6 +244,7 @@ TEST_F(RestoreTest, ARestoreIsRefusedWhileAnotherWorkstationHasTheRegisterOpen)
 // what it left.
 TEST_F(RestoreTest, ARestoreKilledAtAnyStepIsSettledByTheNextStart)
 {
+    ui.answers.assign(7, Answer::Ok);  // one Ok for each message below
     addVehicles(50);
     backUp();
     // What a finished restore must give back is what the archive holds: the
@@ -363,6 +369,7 @@ TEST_F(RestoreTest, ANewRegisterIsNeverOfferedOverARegistersRemains)
 
 TEST_F(RestoreTest, ADamagedArchiveOrOneWithoutTheRegisterLeavesTheRegisterAsItWas)
 {
+    ui.answers.assign(4, Answer::Ok);  // one Ok for each message below
     addVehicles(200);
     backUp();
     QFile archive(archiveInTarget());
@@ -414,6 +421,7 @@ TEST_F(RestoreTest, ADamagedArchiveOrOneWithoutTheRegisterLeavesTheRegisterAsItW
 
 TEST_F(RestoreTest, AFailedExtractionPutsTheRegisterBackAsItWas)
 {
+    ui.answers.assign(4, Answer::Ok);  // one Ok for each message below
     addVehicles(50);
     backUp();
     addVehicles(5, QStringLiteral("AFTER"));

@@ -157,6 +157,7 @@ TEST_F(ZiplocTest, TheZipProgramTestTakesTheProgramFoldersCopyWhenTheSettingIsMi
 
 TEST_F(ZiplocTest, WithoutAnyZipProgramTheUserIsToldAndTheLocationScreenOpens)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     const QString tools = folder(QStringLiteral("tools"));
     touch(tools + QStringLiteral("ZIPIT.BAT"));
     for (const bool chooses : {false, true}) {

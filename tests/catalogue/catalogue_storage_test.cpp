@@ -92,6 +92,7 @@ class CatalogueFolderMissing : public CatalogueTest, public ::testing::WithParam
 
 TEST_P(CatalogueFolderMissing, EndsTheProgramWithTheMessageForWhereTheFolderCameFrom)
 {
+    ui_.answers.push_back(Answer::Ok);
     // A file in the way: the folder cannot be made below it.
     writeFile(root() + QStringLiteral("blocked"), "file");
     pv().doclocation = root() + QStringLiteral("blocked/$WorkStation/");
@@ -128,6 +129,7 @@ void expectLockedMessage(const ScriptedUi& ui)
 
 TEST_F(CatalogueStorage, ContainerHeldExclusivelyElsewhereEndsTheProgram)
 {
+    ui_.answers.push_back(Answer::Ok);
     addRows({{QStringLiteral("A"), QStringLiteral("/a/")}});
     auto holder = Database::open(catalogueDatabasePath(), OpenMode::Exclusive);
     EXPECT_THROW(openCatalogueForPicking(), ProgramEnded);
@@ -136,6 +138,7 @@ TEST_F(CatalogueStorage, ContainerHeldExclusivelyElsewhereEndsTheProgram)
 
 TEST_F(CatalogueStorage, DamagedContainerEndsTheProgramAsLocked)
 {
+    ui_.answers.push_back(Answer::Ok);
     writeFile(pv().doclocation + QStringLiteral("VELFiles.DBC"), QByteArray(3000, 'x'));
     EXPECT_THROW(openCatalogueForPicking(), ProgramEnded);
     expectLockedMessage(ui_);
@@ -143,6 +146,7 @@ TEST_F(CatalogueStorage, DamagedContainerEndsTheProgramAsLocked)
 
 TEST_F(CatalogueStorage, CatalogueThatCannotBeWrittenEndsTheProgramAsLockedAndLeavesNoContainer)
 {
+    ui_.answers.push_back(Answer::Ok);
     // The table's file name taken by a folder: nothing can be created.
     QDir().mkpath(pv().doclocation + QStringLiteral("VELFiles.DBF"));
     EXPECT_THROW(openCatalogueForPicking(), ProgramEnded);

@@ -72,6 +72,7 @@ protected:
 
 TEST_F(ChangeNumberTest, RefusalsKeepTheScreenOpenWithNothingChanged)
 {
+    ui.answers.assign(4, Answer::Ok);  // one Ok for each message below
     struct Case {
         QString number;
         bool registerThere;
@@ -112,7 +113,7 @@ TEST_F(ChangeNumberTest, AFolderNamedAfterTheNumberIsRenamedAndTheCatalogueFollo
     const QString moved = root() + QStringLiteral("PROG/VELDATA/CD34/");
     const QString elsewhere = root() + QStringLiteral("ELSEWHERE/");
     makeCatalogue({{QStringLiteral("FLEET AB12"), reg}, {QStringLiteral("OTHER"), elsewhere}});
-    ui.answers = {Answer::Yes, Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok};
 
     changeTo(QStringLiteral("CD34"));
 
@@ -133,7 +134,7 @@ TEST_F(ChangeNumberTest, ARenameTheSystemRefusesKeepsTheNewNumber)
     // The numbers carry a character that the temporary root's name never has.
     const QString reg = makeRegister(QStringLiteral("DATA_1/VELDATA/_1"), QStringLiteral("_1"));
     makeCatalogue({{QStringLiteral("FLEET 1"), reg}});
-    ui.answers = {Answer::Yes, Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok};
 
     changeTo(QStringLiteral("_2"));
 
@@ -149,7 +150,7 @@ TEST_F(ChangeNumberTest, ARenamedFolderWithoutTheRegisterIsAProblem)
 {
     const QString reg = makeRegister(QStringLiteral("VELDATA/AB12"), QStringLiteral("AB12"));
     makeCatalogue({{QStringLiteral("FLEET AB12"), reg}});
-    ui.answers = {Answer::Yes, Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok};
     QStringList renames;
     // A rename that reports success but leaves no register in the new folder.
     const auto emptyTarget = [&](const QString& from, const QString& to) {
@@ -203,7 +204,7 @@ TEST_F(ChangeNumberTest, DecliningTheRenameKeepsFolderAndCatalogue)
 {
     const QString reg = makeRegister(QStringLiteral("VELDATA/AB12"), QStringLiteral("AB12"));
     makeCatalogue({{QStringLiteral("FLEET AB12"), reg}});
-    ui.answers = {Answer::Yes, Answer::No};
+    ui.answers = {Answer::Yes, Answer::No, Answer::Ok};
 
     changeTo(QStringLiteral("CD34"));
 
@@ -221,7 +222,7 @@ TEST_F(ChangeNumberTest, ACatalogueInUseElsewhereKeepsTheOldFolderButTheMoveIsRe
     test::ChanprojPeer peer;
     ASSERT_TRUE(peer.started());
     ASSERT_EQ(peer.send(QStringLiteral("hold ") + catalogueTablePath()), QStringLiteral("ready"));
-    ui.answers = {Answer::Yes, Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok};
 
     changeTo(QStringLiteral("CD34"));
 
@@ -239,7 +240,7 @@ TEST_F(ChangeNumberTest, AFolderAnotherProcessHoldsOpenIsMovedWithNothingLost)
     ASSERT_TRUE(peer.started());
     ASSERT_EQ(peer.send(QStringLiteral("hold ") + Table::pathFor(reg, QStringLiteral("VELPJ"))),
               QStringLiteral("ready"));
-    ui.answers = {Answer::Yes, Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok};
 
     changeTo(QStringLiteral("CD34"));
 

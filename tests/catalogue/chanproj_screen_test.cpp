@@ -71,7 +71,7 @@ TEST_F(ChanprojScreenTest, TheChangeShowsItsStepsOnTheMessageLineAndEndsTheProgr
 {
     CHANPROJ screen;
     screen.newNumberBox()->setText(QStringLiteral("CD34"));
-    ui.answers = {Answer::Yes, Answer::No};
+    ui.answers = {Answer::Yes, Answer::No, Answer::Ok};
 
     EXPECT_THROW(screen.changeNumber(), ProgramEnded);
 
@@ -100,7 +100,7 @@ TEST_F(ChanprojScreenTest, ADeepRegisterIsShownWholeAndRenumberedInItsOwnFolder)
     CHANPROJ screen;
     EXPECT_EQ(screen.dataPathBox()->text(), deep);
     screen.newNumberBox()->setText(QStringLiteral("CD34"));
-    ui.answers = {Answer::Yes, Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok};
 
     EXPECT_THROW(screen.changeNumber(), ProgramEnded);
 
@@ -120,10 +120,11 @@ TEST_F(ChanprojScreenTest, TheChangeWorksOnTheRegisterNotOnTheBoxText)
     CHANPROJ screen;
     screen.dataPathBox()->setText(other);
     screen.newNumberBox()->setText(QStringLiteral("CD34"));
-    ui.answers = {Answer::Yes, Answer::No};
+    ui.answers = {Answer::Yes, Answer::No, Answer::Ok};
 
     EXPECT_THROW(screen.changeNumber(), ProgramEnded);
 
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
     EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("CD34")});
     EXPECT_EQ(column(other, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{QStringLiteral("EF56")});
 }

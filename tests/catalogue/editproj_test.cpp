@@ -201,6 +201,7 @@ TEST_F(EditprojTest, ZeroWarningPeriodAndDistanceAreStoredAndShownAsTheirFallbac
 
 TEST_F(EditprojTest, AWeekWithoutWorkingDaysIsRefused)
 {
+    ui.answers.push_back(Answer::Ok);
     setCode(QStringLiteral("-2"), QStringLiteral("SAT,SUN,"));
     EDITPROJ screen;
     showWeek(screen, week("0000000"));
@@ -218,6 +219,7 @@ TEST_F(EditprojTest, AWeekWithoutWorkingDaysIsRefused)
 
 TEST_F(EditprojTest, AVanishedHeaderIsRefused)
 {
+    ui.answers.push_back(Answer::Ok);
     EDITPROJ screen;
     auto velpj = open(QStringLiteral("VELPJ"));
     velpj->goTop();

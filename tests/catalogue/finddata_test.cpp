@@ -95,6 +95,7 @@ TEST_F(FindProject, SearchFromFirstMakesTheFirstMatchCurrentAndCounts)
 
 TEST_F(FindProject, NothingFoundKeepsTheRowAndTheScreen)
 {
+    ui_.answers.push_back(Answer::Ok);
     ASSERT_TRUE(table_->seek(QStringLiteral("BRAVO")));
     EXPECT_FALSE(search(QStringLiteral("ZULU"), MatchOption::Contains, true));
     expectNotFound();
@@ -103,6 +104,7 @@ TEST_F(FindProject, NothingFoundKeepsTheRowAndTheScreen)
 
 TEST_F(FindProject, SearchFromCurrentStepsThroughTheMatches)
 {
+    ui_.answers.push_back(Answer::Ok);
     table_->goTop();
     EXPECT_TRUE(search(QStringLiteral("NORTH"), MatchOption::Ends, false));
     EXPECT_EQ(currentDescription(*table_), QStringLiteral("CHARLIE NORTH"));  // ALPHA was current: skipped

@@ -99,6 +99,7 @@ TEST_F(MenuprojTest, NewRegisterAsksForNumberAndTitleProposingFolderAndCatalogue
 
 TEST_F(MenuprojTest, SaveRefusesAnEmptyOrExistingNumberAndWritesNothing)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     addHeader(QString(), QString());  // a header row without a number comes first
     addHeader(QStringLiteral("FLEET2"), QStringLiteral("SECOND"));
     MENUPROJ screen;
@@ -199,6 +200,7 @@ TEST_F(MenuprojTest, SelectLoadsTheRegisterAndCloses)
 
 TEST_F(MenuprojTest, SelectWithoutANumberIsRefused)
 {
+    ui.answers.push_back(Answer::Ok);
     MENUPROJ screen;
     screen.selectDatabase();
     expectMessage(ui.lastMessage(), QStringLiteral("Sorry, You Must have a Database to go further"),

@@ -146,6 +146,7 @@ class NewDatabaseRefusal : public NewDatabase, public ::testing::WithParamInterf
 
 TEST_P(NewDatabaseRefusal, OptionOneRefusesAndStaysOpen)
 {
+    ui_.answers.push_back(Answer::Ok);
     auto screen = open();
     typeAbbreviation(*screen, GetParam().abbreviation);
     if (!GetParam().description.isEmpty())
@@ -214,6 +215,7 @@ TEST_F(NewDatabase, CloseLeavesWithoutAChoice)
 
 TEST_F(NewDatabase, ScanOfAFolderThatDoesNotExistIsRefused)
 {
+    ui_.answers.push_back(Answer::Ok);
     auto screen = open();
     screen->optionButton(3)->setChecked(true);
     screen->pathBox()->setText(root() + QStringLiteral("nowhere"));
@@ -228,6 +230,7 @@ class NewDatabaseBase : public NewDatabase, public ::testing::WithParamInterface
 
 TEST_P(NewDatabaseBase, OptionOneRefusesAPathThatIsNoFullPath)
 {
+    ui_.answers.push_back(Answer::Ok);
     const auto& [base, reason] = GetParam();
     pv().base_path = base;
     auto screen = open();
@@ -247,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Bases, NewDatabaseBase,
 
 TEST_F(NewDatabase, ScanOfAPathThatIsNoFullPathIsRefusedBeforeLooking)
 {
+    ui_.answers.push_back(Answer::Ok);
     const QString saved = QDir::currentPath();
     QDir::setCurrent(root());
     makeRegister(folder(QStringLiteral("shared/NORTH")), QStringLiteral("N1"), QStringLiteral("NORTH"));
@@ -338,6 +342,7 @@ TEST_F(RegisterScanTest, SecondScanAddsNothing)
 
 TEST_F(RegisterScanTest, ScreenShowsTheSummaryAndCloses)
 {
+    ui_.answers.push_back(Answer::Ok);
     NEWPROJ screen(*table_);
     screen.show();
     screen.optionButton(3)->setChecked(true);

@@ -194,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Names, PickDatabaseTypedPath,
 
 TEST_F(PickDatabase, FolderThatCannotBeMadeIsReportedAndTheScreenStays)
 {
+    ui_.answers.push_back(Answer::Ok);
     writeFile(root() + QStringLiteral("blocked"), "file");
     auto screen = open();
     pickRow(*screen, 0);
@@ -268,6 +269,7 @@ class PickDatabaseRefusal : public PickDatabase, public ::testing::WithParamInte
 
 TEST_P(PickDatabaseRefusal, SaveRefusesAndStaysInEditMode)
 {
+    ui_.answers.push_back(Answer::Ok);
     auto screen = open();
     pickRow(*screen, 0);
     const auto before = storedRows();
@@ -337,6 +339,7 @@ class PickDatabaseForeignRow : public PickDatabase,
 
 TEST_P(PickDatabaseForeignRow, SelectNamesThePathAndMakesNothing)
 {
+    ui_.answers.assign(2, Answer::Ok);  // one Ok for each message below
     const auto& [path, reason] = GetParam();
     addRows({{QStringLiteral("AAA FOREIGN"), path}});
     const QString current = folder(QStringLiteral("current"));
@@ -400,6 +403,7 @@ TEST_F(PickDatabase, AbandonWritesNothing)
 
 TEST_F(PickDatabase, AbandonOnThePlaceholderIsRefused)
 {
+    ui_.answers.push_back(Answer::Ok);
     auto screen = open();
     pickRow(*screen, 0);
     edit(*screen, QStringLiteral("<NEW DATABASE>"), QString());

@@ -83,6 +83,7 @@ class DriverEntryRefusalTest : public DriverEntryTest, public ::testing::WithPar
 
 TEST_P(DriverEntryRefusalTest, SaveRefusesWritesNothingAndFocusesTheName)
 {
+    scripted.answers.push_back(Answer::Ok);
     const Refusal& r = GetParam();
     addDriver({"SMITH"});
     veldrive->goRecord(addDriver({"JONES", "L1"}));

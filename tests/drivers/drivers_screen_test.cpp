@@ -154,6 +154,8 @@ TEST_P(DriversDeleteTest, AsksAndMakesThePreviousDriverCurrent)
     DRIVERS& s = open();
     s.list()->setCurrentIndex(s.model()->index(d.row, 0));
     scripted.answers.push_back(d.answer);
+    if (d.answer == Answer::Yes)
+        scripted.answers.push_back(Answer::Ok);  // "Driver Deleted"
     s.deleteButton()->click();
     ASSERT_GE(scripted.messages.size(), 1);
     expectMessage(scripted.messages[0], "Are You Sure", "Delete Driver", Buttons::YesNo);

@@ -22,6 +22,7 @@ TEST_F(EventEntryTest, NumbersTypedBeyondTheirPatternAreHeld)
 
 TEST_F(EventEntryTest, NextMileageBeyondItsBoxIsRefusedAndNothingWritten)
 {
+    scripted.answers.push_back(Answer::Ok);
     loadVehicle();
     EventEntryScreen& s = open(serviceEvent, true);
     s.dateField()->box()->setDate(day("01/01/2024"));

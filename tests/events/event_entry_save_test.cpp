@@ -37,6 +37,7 @@ class MissingFieldTest : public EventEntryTest, public ::testing::WithParamInter
 
 TEST_P(MissingFieldTest, SaveRefusesAndFocusesTheField)
 {
+    scripted.answers.push_back(Answer::Ok);
     const Missing& m = GetParam();
     addEvent({m.type, "", ""});  // an edit screen over a row without dates
     loadVehicle();
@@ -124,6 +125,7 @@ class DuplicateTest : public EventEntryTest, public ::testing::WithParamInterfac
 
 TEST_P(DuplicateTest, SameVehicleTypeAndDateIsRefused)
 {
+    scripted.answers.push_back(Answer::Ok);
     const Duplicate& d = GetParam();
     const QString type = QString::fromLatin1(d.type);
     addEvent({d.type, "10/05/2024", "10/05/2025"});

@@ -221,13 +221,16 @@ TEST_F(PrnassetTest, EveryRunStartsTmpassetEmptyAgain)
     EXPECT_EQ(screen.count(), 1);
     // Nothing selected: the table is still made afresh, and left empty.
     screen.toBox()->setDate(QDate(2020, 1, 1));
+    ui.answers.push_back(Answer::Ok);
     screen.printButton()->click();
+    EXPECT_EQ(ui.lastMessage().text, noData);
     EXPECT_TRUE(summaryRegistrations().isEmpty());
     EXPECT_EQ(screen.count(), 0);
 }
 
 TEST_F(PrnassetTest, NothingSelectedShowsTheNoDataMessageAndNoReport)
 {
+    ui.answers.assign(3, Answer::Ok);  // one Ok for each message below
     const struct {
         const char* what;
         std::function<void(PRNASSET&)> choose;
@@ -293,6 +296,7 @@ TEST_F(PrnassetTest, EscDuringTheExtractionReportsTheVehiclesSelectedSoFar)
 
 TEST_F(PrnassetTest, EscBeforeTheFirstMatchGivesTheNoDataMessage)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     addVehicles({{.regno = "N1"}, {.regno = "D2", .nextMot = QDate(2025, 5, 10)}});
     for (int at : {1, 2}) {
         SCOPED_TRACE(at);

@@ -111,6 +111,7 @@ TEST_F(MaketablScreenTest, CloseButtonLeavesWithoutDoingAnything)
 
 TEST_F(MaketablScreenTest, MaintenanceRunPacksAndEndsTheProgramWithTheRestartMessage)
 {
+    ui.answers.push_back(Answer::Ok);
     makeUsedRegister();
     MAKETABL screen(false);
     screen.show();
@@ -157,6 +158,7 @@ TEST_F(MaketablScreenTest, AutomaticRunThroughTheProcedureSetsAndClearsTheRunMod
 
 TEST_F(MaketablScreenTest, LockedRegisterIsRefusedAndTheCloseButtonLetsTheUserLeave)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     for (const bool automatic : {true, false}) {
         SCOPED_TRACE(automatic ? "automatic" : "maintenance");
         ui.messages.clear();
@@ -185,6 +187,7 @@ TEST_F(MaketablScreenTest, LockedRegisterIsRefusedAndTheCloseButtonLetsTheUserLe
 
 TEST_F(MaketablScreenTest, LockThatCannotBeCreatedEndsTheProgram)
 {
+    ui.answers.push_back(Answer::Ok);
     pv().datalocation = root() + QStringLiteral("missing/");
     MAKETABL screen(false);
     EXPECT_THROW(screen.doIt(), ProgramEnded);
@@ -196,6 +199,7 @@ TEST_F(MaketablScreenTest, LockThatCannotBeCreatedEndsTheProgram)
 
 TEST_F(MaketablScreenTest, RegisterOpenInAnotherProcessGivesTheStandardReportAndEndsTheProgram)
 {
+    ui.answers.push_back(Answer::Ok);
     makeUsedRegister();
     {
         test::PeerProcess peer(QStringLiteral(MAKE_TABLES_PEER_PATH));
@@ -217,6 +221,7 @@ TEST_F(MaketablScreenTest, RegisterOpenInAnotherProcessGivesTheStandardReportAnd
 
 TEST_F(MaketablScreenTest, ForeignTableFileGivesTheStandardReportNamingIt)
 {
+    ui.answers.push_back(Answer::Ok);
     makeUsedRegister();
     writeFile(pathOf(QStringLiteral("VELDRIVE")), "name,licence\nSMITH,123\n");
     MAKETABL screen(false);

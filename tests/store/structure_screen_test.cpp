@@ -117,6 +117,7 @@ TEST_F(StructurScreen, AnUpgradeFromAnUnknownVersionStillEndsWithUpdateCompleted
 
 TEST_F(StructurScreen, ALockedRegisterEndsTheProgram)
 {
+    ui.answers.push_back(Answer::Ok);
     makeRegister();
     writeFile(lockFile(), {});
     STRUCTUR screen(QStringLiteral("1.00"));
@@ -131,6 +132,7 @@ TEST_F(StructurScreen, ALockedRegisterEndsTheProgram)
 
 TEST_F(StructurScreen, ARegisterInUseElsewhereEndsTheProgram)
 {
+    ui.answers.push_back(Answer::Ok);
     makeRegister();
     test::PeerProcess peer(QStringLiteral(STRUCTURE_PEER_PATH));
     ASSERT_TRUE(peer.started());
@@ -148,6 +150,7 @@ TEST_F(StructurScreen, ARegisterInUseElsewhereEndsTheProgram)
 
 TEST_F(StructurScreen, ADamagedTableGetsTheStandardReportNamingIt)
 {
+    ui.answers.push_back(Answer::Ok);
     makeRegister();
     writeFile(pathOf(QStringLiteral("VELEVENT")), "not a table at all");
     STRUCTUR screen(QStringLiteral("1.00"));
@@ -268,6 +271,7 @@ TEST_F(StructureCheck, ANewerRegisterGivesViewOnlyRightsThatLastUntilTheProgramE
 
 TEST_F(StructureCheck, ADamagedVersionTableGetsTheStandardReport)
 {
+    ui.answers.push_back(Answer::Ok);
     makeRegister();
     writeFile(pathOf(QStringLiteral("VELPM")), "not a table at all");
     test::ModalScreenDriver driver(QStringLiteral("STRUCTUR"), [](QWidget&) { ADD_FAILURE() << "screen shown"; });

@@ -107,7 +107,7 @@ Answer ScriptedUi::message(const QString& text, const QString& title, Buttons bu
         answers.pop_front();
     } else {
         a = buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::OkCancel ? Answer::Cancel : Answer::No;
-        if (!tolerateUnscripted_ && buttons != Buttons::Ok)
+        if (!tolerateUnscripted_)
             ADD_FAILURE() << "unscripted message " << quoted(text) << " titled " << quoted(title) << " ("
                           << name(buttons) << ')';
     }

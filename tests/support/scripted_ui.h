@@ -33,12 +33,11 @@ struct ShownConflict {
 };
 
 // A Ui for tests: records what the program showed and answers from queues.
-// It installs itself while it lives. It is strict: a question (Ok/Cancel,
-// Yes/No) or edit conflict with no answer queued fails the test, naming it
-// (and is answered with Cancel, No or back to editing, the harmless choice),
-// and so does anything still queued when it is destroyed or checked. A
-// message with the Ok button alone needs no answer; the test reads it from
-// messages. An unscripted picker is cancelled.
+// It installs itself while it lives. It is strict: a message (Ok alone,
+// Ok/Cancel, Yes/No) or edit conflict with no answer queued fails the test,
+// naming it (and is answered with Ok, Cancel, No or back to editing, the
+// harmless choice), and so does anything still queued when it is destroyed or
+// checked. An unscripted picker is cancelled.
 class ScriptedUi : public Ui {
 public:
     ScriptedUi();
@@ -46,7 +45,7 @@ public:
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 
-    // For the tests that mean it: tolerateUnscripted() lets questions and
+    // For the tests that mean it: tolerateUnscripted() lets messages and
     // conflicts nobody scripted take the harmless answer without failing;
     // allowUnusedAnswers() lets what is queued stay unused.
     void tolerateUnscripted() { tolerateUnscripted_ = true; }

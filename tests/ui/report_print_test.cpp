@@ -51,6 +51,7 @@ class PrinterNameTest : public ReportPrintTest, public ::testing::WithParamInter
 
 TEST_P(PrinterNameTest, PrintWithoutThatPrinterShowsThePrintingMessage)
 {
+    ui_.answers.push_back(Answer::Ok);
     ASSERT_TRUE(spoolerOutOfReach);
     EXPECT_FALSE(printReport(fleetReport(5), QString::fromLatin1(GetParam())));
     expectPrintingMessage(ui_);
@@ -75,6 +76,7 @@ TEST(PrintQueueStateTest, NoQueueTakesJobsWhenTheSpoolerCannotBeReached)
 
 TEST_F(ReportPrintTest, PreviewShowsTheReportAndStaysOpenWhenPrintFails)
 {
+    ui_.answers.push_back(Answer::Ok);
     Report report = fleetReport(120);
     setPrintingPrinter(QStringLiteral("NoSuchPrinter"));
     const QString saved = root() + QStringLiteral("saved copy.pdf");

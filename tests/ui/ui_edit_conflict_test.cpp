@@ -206,6 +206,7 @@ TEST_F(GuardedSaveTest, EachChoiceOverADeletedRecord)
 
 TEST_F(GuardedSaveTest, ADeletedRecordThatCannotBeWrittenAnewIsOnlyReported)
 {
+    ui.answers.push_back(Answer::Ok);
     otherUserDeletes();
     const GuardedSaveOutcome outcome = saveGuarded(guarded(false), read, QStringLiteral("Edit Part"));
     EXPECT_EQ(outcome.result, GuardedSaveResult::TakenTheirs);

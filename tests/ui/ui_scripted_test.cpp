@@ -36,10 +36,21 @@ TEST(ScriptedUiStrict, AnUnscriptedQuestionWithOkAndCancelIsCancelledAndFails)
     EXPECT_EQ(answer, Answer::Cancel);
 }
 
-// A message with the Ok button alone has one answer; the test reads it afterwards.
-TEST(ScriptedUiStrict, AMessageWithOkAloneNeedsNoScript)
+// A message with the Ok button alone is scripted too, so no message passes unseen.
+TEST(ScriptedUiStrict, AnUnscriptedOkMessageFailsNamingItsText)
 {
     ScriptedUi scripted;
+    Answer answer = Answer::Cancel;
+    EXPECT_NONFATAL_FAILURE(
+        answer = scripted.message(QStringLiteral("Saved"), QStringLiteral("Settings"), Buttons::Ok, Icon::Information),
+        "unscripted message \"Saved\" titled \"Settings\" (Ok)");
+    EXPECT_EQ(answer, Answer::Ok);
+}
+
+TEST(ScriptedUiStrict, AScriptedOkMessageIsRecorded)
+{
+    ScriptedUi scripted;
+    scripted.answers.push_back(Answer::Ok);
     EXPECT_EQ(scripted.message(QStringLiteral("Saved"), QStringLiteral("Ok"), Buttons::Ok, Icon::Information),
               Answer::Ok);
     EXPECT_EQ(scripted.lastMessage().text, QStringLiteral("Saved"));

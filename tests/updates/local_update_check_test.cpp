@@ -198,6 +198,7 @@ TEST_F(LocalUpdateCheckTest, AFileTheUpdaterRefusedIsNotHandedOverAgain)
 
 TEST_F(LocalUpdateCheckTest, ARefusedUpdateIsToldOnceAndStillSkipped)
 {
+    ui.answers.push_back(Answer::Ok);
     prepare(running.addDays(1));
     const QFileInfo update(updates + QStringLiteral("Velmora.EXE"));
     ASSERT_TRUE(writeRefusedUpdate(pv().whereami, {update.size(), update.lastModified(),

@@ -44,6 +44,7 @@ TEST_F(OnlineUpdateTest, TheScreenShowsItsCaptionButtonsAndNoProgressAreaAtFirst
 
 TEST_F(OnlineUpdateTest, WithoutANewerVersionTheUserIsToldWhatTheServerSaid)
 {
+    ui.answers.assign(5, Answer::Ok);  // one Ok for each message below
     startServer();
     const struct {
         QString document;
@@ -84,6 +85,7 @@ TEST_F(OnlineUpdateTest, WithoutANewerVersionTheUserIsToldWhatTheServerSaid)
 
 TEST_F(OnlineUpdateTest, AFailedFetchOfTheDocumentShowsTheErrorThenNoUpdateInformation)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     startServer();  // nothing published
     ONLINEUPDATE screen;
     EXPECT_FALSE(pressCheck(screen));
@@ -212,7 +214,7 @@ TEST_F(OnlineUpdateTest, AnArchiveThatDoesNotMatchItsDigestIsNeitherUnpackedNorH
         writeFile(served + QStringLiteral("shdata/Velmora102A.zip"), c.served);
         publishDocument(documentText(QStringLiteral("1.02"), QStringLiteral("A"), c.digest));
         ui.messages.clear();
-        ui.answers = {Answer::Yes};
+        ui.answers = {Answer::Yes, Answer::Ok};
         ONLINEUPDATE screen;
         EXPECT_FALSE(pressCheck(screen));
         EXPECT_EQ(messageTexts(), (QStringList{question, QStringLiteral("Problem | ") + c.message}));
@@ -258,7 +260,7 @@ TEST_F(OnlineUpdateTest, AnArchiveOfAnotherSizeThanTheDocumentGivesIsRefused)
         publishDocument(documentText(QStringLiteral("1.02"), QStringLiteral("A"), digestOf(archive)) +
                         QStringLiteral("ZipSize: ") + c.size + u'\n');
         ui.messages.clear();
-        ui.answers = {Answer::Yes};
+        ui.answers = {Answer::Yes, Answer::Ok};
         ONLINEUPDATE screen;
         EXPECT_FALSE(pressCheck(screen));
         EXPECT_EQ(messageTexts(), (QStringList{question, QStringLiteral("Problem | ") + c.message}));
@@ -286,6 +288,7 @@ TEST_F(OnlineUpdateTest, AVersionDocumentOfMoreThanAFewKilobytesIsNotRead)
     startServer();
     const QString text = documentText(QStringLiteral("1.02"), QStringLiteral("A"), digestOf("x"));
     publishDocument(text + QString(versionDocumentLimit, u'#'));
+    ui.answers = {Answer::Ok, Answer::Ok};
     ONLINEUPDATE screen;
     EXPECT_FALSE(pressCheck(screen));
     const QString error =
@@ -340,7 +343,7 @@ TEST_F(OnlineUpdateTest, TroubleInTheTemporaryFolderIsReportedAndNothingIsHanded
         pv().updatelocation = folder(QStringLiteral("updates"));
         c.arrange();
         ui.messages.clear();
-        ui.answers = {Answer::Yes};
+        ui.answers = {Answer::Yes, Answer::Ok};
         ONLINEUPDATE screen;
         EXPECT_FALSE(pressCheck(screen));
         EXPECT_EQ(messageTexts(), (QStringList{question, QStringLiteral("Problem | ") + c.message}));
@@ -355,7 +358,7 @@ TEST_F(OnlineUpdateTest, AFailedDownloadShowsTheErrorAndTheScreenStaysUsable)
 {
     startServer();
     publishDocument(documentText(QStringLiteral("1.03"), QStringLiteral("B"), digestOf("anything")));
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Ok};
     ONLINEUPDATE screen;
     EXPECT_FALSE(pressCheck(screen));
     ASSERT_EQ(ui.messages.size(), 2);
@@ -371,6 +374,7 @@ TEST_F(OnlineUpdateTest, AFailedDownloadShowsTheErrorAndTheScreenStaysUsable)
 
 TEST_F(OnlineUpdateTest, WithoutTheZipProgramTheUserIsToldAndNothingIsFetched)
 {
+    ui.answers.push_back(Answer::Ok);
     startServer();
     publishUpdate();
     QFile::remove(pv().whereami + QStringLiteral("DEZAR.EXE"));
@@ -477,7 +481,7 @@ TEST_F(OnlineUpdateTest, NoAccessKeyIsCarriedTwiceInAnyState)
 {
     startServer();
     publishDocument(documentText(QStringLiteral("1.03"), QStringLiteral("B"), digestOf("anything")));
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Ok};
     ONLINEUPDATE screen;
     QMap<QString, QStringList> shared;
     const auto walk = [&](const QString& state) {
@@ -493,6 +497,7 @@ TEST_F(OnlineUpdateTest, NoAccessKeyIsCarriedTwiceInAnyState)
         }
     });
     EXPECT_FALSE(pressCheck(screen));
+    EXPECT_TRUE(ui.lastMessage().text.startsWith(QStringLiteral("Error:") + crlf));
     EXPECT_TRUE(screen.checkButton()->isEnabled());
     walk(QStringLiteral("after the download"));
     ASSERT_EQ(shared.size(), 3);

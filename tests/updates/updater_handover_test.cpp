@@ -45,6 +45,7 @@ TEST_F(HandOverTest, AnEarlierHandOffFileInAnotherLetterCaseIsReplaced)
 
 TEST_F(HandOverTest, AMissingUpdaterIsReportedAndTheProgramStillEnds)
 {
+    ui.answers.push_back(Answer::Ok);
     pv().doclocation = QStringLiteral("/docs/");
     EXPECT_TRUE(ends(handOverToUpdater));
     EXPECT_TRUE(starts.isEmpty());

@@ -66,6 +66,7 @@ TEST_F(AddassetTest, OpensOnTheRegistrationNumberAlone)
 
 TEST_F(AddassetTest, MoreChecksTheRegistrationNumberWhole)
 {
+    ui.answers.assign(4, Answer::Ok);  // one Ok for each message below
     addVehicle({{"CODE", "         1"}, {"REGNO", "AB12 CDE"}});
     addVehicle({{"CODE", "         2"}, {"REGNO", "OLD1"}, {"DISPOSED", QDate(2023, 1, 1)}});
     const struct {
@@ -178,6 +179,7 @@ TEST_F(AddassetTest, FirstVehicleOfAnEmptyListBecomesTheOneToReturnTo)
 
 TEST_F(AddassetTest, SaveAndContinueKeepsTheValuesForTheNextVehicle)
 {
+    ui.answers.push_back(Answer::Ok);
     auto screen = detailsFor(QStringLiteral("NEW1"));
     fillRequired(*screen);
     screen->saveAndContinue();
@@ -204,6 +206,7 @@ TEST_F(AddassetTest, SaveAndContinueKeepsTheValuesForTheNextVehicle)
 
 TEST_F(AddassetTest, AnAddNeedsFirstRegistered)
 {
+    ui.answers.push_back(Answer::Ok);
     auto screen = detailsFor(QStringLiteral("NEW1"));
     fillRequired(*screen);
     screen->dateField(QStringLiteral("FIRSTREG"))->box()->setDate(QDate());

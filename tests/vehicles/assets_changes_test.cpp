@@ -108,7 +108,7 @@ TEST_F(AssetsChangesTest, DeletingAVehicleAsksAndRefusesWhileItHasEvents)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(same(ui.messages.at(0), "Are You Sure", "Delete Vehicle", Buttons::YesNo));
 
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Ok};
     assets.deleteButton()->click();
     ASSERT_EQ(ui.messages.size(), 3);
     EXPECT_TRUE(same(ui.messages.at(2), "Events exist, unable to delete Vehicle", "Events Exist", Buttons::Ok));
@@ -125,7 +125,7 @@ TEST_F(AssetsChangesTest, ADeletedVehicleLeavesItsAssignmentsAndThePreviousOneBe
     addAssignment(2, QStringLiteral("SMITH"), "01/01/2025");
     ASSETS& assets = openScreen();
     assets.grid()->setCurrentIndex(assets.model()->index(1, 0));
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Ok};
     assets.deleteVehicle();
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_TRUE(same(ui.messages.at(1), "Vehicle Deleted", "Done", Buttons::Ok));
@@ -135,8 +135,9 @@ TEST_F(AssetsChangesTest, ADeletedVehicleLeavesItsAssignmentsAndThePreviousOneBe
     EXPECT_EQ(currentRegistration(), QStringLiteral("AB12"));
 
     // The first vehicle has none before it: the new first one is current.
-    ui.answers = {Answer::Yes};
+    ui.answers = {Answer::Yes, Answer::Ok};
     assets.deleteVehicle();
+    EXPECT_TRUE(same(ui.lastMessage(), "Vehicle Deleted", "Done", Buttons::Ok));
     EXPECT_EQ(listedRegistrations(), QStringList{"EF56"});
     EXPECT_EQ(currentRegistration(), QStringLiteral("EF56"));
 }

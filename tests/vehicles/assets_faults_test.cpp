@@ -38,6 +38,7 @@ TEST_F(AssetsFaultsTest, AVehicleDeletedElsewhereIsLeftAloneAndNothingElseChange
     ASSERT_EQ(assets.currentRecno(), gone);
     deleteElsewhere(gone);
 
+    ui.answers = {Answer::Ok};  // the vehicle is gone
     EXPECT_FALSE(assets.model()->setData(assets.model()->index(0, AssetsModel::Mileage), 900, Qt::EditRole));
     assets.commentsBox()->setPlainText(QStringLiteral("typed"));
     assets.storeComments();

@@ -120,6 +120,7 @@ TEST_F(EditassetTest, SaveStoresTheScreenAndKeepsCodeAndOtherFields)
 
 TEST_F(EditassetTest, RegistrationNumberMayNotBeAnotherVehiclesWhole)
 {
+    ui.answers.assign(2, Answer::Ok);  // one Ok for each message below
     const struct {
         const char* regno;
         bool refused;

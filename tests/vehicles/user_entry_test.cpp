@@ -120,6 +120,7 @@ class UserEntryMissingTest : public UserEntryTest, public ::testing::WithParamIn
 
 TEST_P(UserEntryMissingTest, SaveRefusesAndPutsTheFocusOnTheField)
 {
+    ui.answers.push_back(Answer::Ok);
     const Missing& m = GetParam();
     addAssignment(1, QStringLiteral("JONES"), "01/01/2024");
     loadVehicle();
@@ -196,6 +197,7 @@ TEST_F(UserEntryTest, AnEmptyEndDateIsAccepted)
 
 TEST_F(UserEntryTest, AStartDateTakenOnTheVehicleIsRefusedWhateverTheDriver)
 {
+    ui.answers.push_back(Answer::Ok);
     addAssignment(1, QStringLiteral("JONES"), "10/05/2024");
     loadVehicle();
     UserEntryScreen& s = openEntry(true);
@@ -255,6 +257,7 @@ TEST_F(UserEntryTest, EditKeepingTheStartDateOverwritesTheRowWithoutADuplicateCh
 
 TEST_F(UserEntryTest, EditMovingTheStartOntoAnotherAssignmentIsRefused)
 {
+    ui.answers.push_back(Answer::Ok);
     addAssignment(1, QStringLiteral("JONES"), "01/01/2023");
     const qint64 edited = addAssignment(1, QStringLiteral("BROWN"), "01/06/2024");
     loadVehicle();
@@ -441,6 +444,7 @@ TEST_F(UserEntryTest, ThePickerOpensOnTheNameTypedAndFillsTheNameItTakes)
 
 TEST_F(UserEntryTest, QuittingThePickerEmptiesTheNameAndSaveAsksForTheDriver)
 {
+    ui.answers.push_back(Answer::Ok);
     addDriverNamed("ADAMS");
     loadVehicle();
     UserEntryScreen& s = openEntry(true);

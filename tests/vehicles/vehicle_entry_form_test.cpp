@@ -72,6 +72,7 @@ TEST_P(VehicleEntryFormTest, RequiredFieldsAreAskedForInOrder)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.message);
         ui.messages.clear();
+        ui.answers.push_back(Answer::Ok);
         save(*screen);
         EXPECT_EQ(shown(), one(QString::fromLatin1(step.message), QStringLiteral("Problem")));
         QWidget* focused = screen->focusWidget();
@@ -81,6 +82,8 @@ TEST_P(VehicleEntryFormTest, RequiredFieldsAreAskedForInOrder)
         step.fill(*screen);
     }
     ui.messages.clear();
+    if (adding())
+        ui.answers.push_back(Answer::Ok);
     save(*screen);
     if (adding()) {
         // First Registered is asked for only when adding.
