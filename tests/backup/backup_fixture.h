@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "file_tree.h"
 #include "get_datalocation.h"
 #include "make_tables.h"
 #include "program_variables.h"
@@ -107,32 +108,6 @@ protected:
         return all;
     }
 
-    // Every file below folder with its bytes ("sub/" for a folder).
-    static QMap<QString, QByteArray> treeOf(const QString& folder)
-    {
-        QMap<QString, QByteArray> tree;
-        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString name = QDir(folder).relativeFilePath(path);
-            if (it.fileInfo().isDir()) {
-                tree.insert(name + u'/', QByteArray());
-            } else {
-                QFile file(path);
-                tree.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
-            }
-        }
-        return tree;
-    }
-
-    static void writeFile(const QString& path, const QByteArray& content)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        file.write(content);
-    }
-
     static QStringList linesOf(const QString& path)
     {
         QFile file(path);
@@ -202,3 +177,9 @@ protected:
 };
 
 }  // namespace velmora::test
+
+namespace velmora {
+// The back-up and restore tests, in this namespace, use the shared file helpers by name.
+using test::treeOf;
+using test::writeFile;
+}  // namespace velmora

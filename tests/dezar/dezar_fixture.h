@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "file_tree.h"
 #include "qt_print.h"
 #include "temp_root.h"
 
@@ -45,36 +46,9 @@ inline Outcome extract(const QString& archive, const QString& target)
     return runDezar({QStringLiteral("-e"), QStringLiteral("-p"), archive, target});
 }
 
-inline void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(content);
-}
-
-inline QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Every file and folder below root: relative name ("sub/" for a folder) and content.
-inline QMap<QString, QByteArray> treeOf(const QString& root)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = QDir(root).relativeFilePath(path);
-        if (it.fileInfo().isDir())
-            tree.insert(name + u'/', QByteArray());
-        else
-            tree.insert(name, contentOf(path));
-    }
-    return tree;
-}
+using test::contentOf;
+using test::treeOf;
+using test::writeFile;
 
 // One entry of a crafted archive: deflated unless stored, with Unix file
 // type and permissions when unixMode is set (S_IFLNK | 0777 for a link).
