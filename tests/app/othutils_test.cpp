@@ -336,10 +336,11 @@ TEST_F(OthutilsTest, AnInstalledProgramSaysItsUpdatesComeFromThePackageManager)
         QWidget* page = screen.pages()->widget(2);
         const auto* note = page->findChild<QLabel*>(QStringLiteral("packageUpdates"));
         EXPECT_EQ(note != nullptr, installed);
-        if (note)
+        if (note) {
             EXPECT_EQ(note->text(), QStringLiteral("Velmora is installed on this computer as a program of its own: "
                                                    "its updates come from the system's package manager, so it does "
                                                    "not look for updates itself."));
+        }
         EXPECT_EQ(screen.updateLocationButton()->isEnabled(), !installed);
         EXPECT_EQ(screen.onlineUpdateButton()->isEnabled(), !installed);
     }

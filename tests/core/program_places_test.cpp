@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "file_tree.h"
 #include "paths.h"
 #include "program_places.h"
 #include "program_variables.h"
@@ -39,20 +40,11 @@ private:
     QByteArray saved_;
 };
 
+using test::contentOf;
+using test::writeFile;
+
 class ProgramPlacesTest : public test::TempRootTest {
 protected:
-    void writeFile(const QString& path, const QByteArray& bytes)
-    {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    static QByteArray contentOf(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // The program folder as an install leaves it: the marker beside the
     // program, the shipped content two folders up.
     void install(const QByteArray& marker = "[General]\ncontent=../../share/velmora\n")
@@ -183,10 +175,9 @@ TEST_F(ProgramPlacesTest, TheFirstInstalledStartCopiesTheShippedDefaultsOnce)
 
 TEST_F(ProgramPlacesTest, APortableProgramPreparesNothing)
 {
-    const QStringList before = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const auto before = test::treeOf(root());
     prepareProgramFolders();
-    EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    EXPECT_TRUE(QDir(pv().whereami).isEmpty());
+    EXPECT_EQ(test::treeOf(root()), before);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@ both valid by their tools, the icon), and makes the prefix read-only for real:
 as root, a read-only bind mount in a private mount namespace; otherwise its
 write permissions are taken away. Then, with a fresh home and XDG folders, it
 starts the program through the link under Xvfb, creates a register through
-the screens, leaves, starts again and opens that register; the files are in
-the XDG folders and nothing in the prefix changed.
+the screens, leaves, starts again, opens that register and shows the System
+Updates page; the files are in the XDG folders and nothing in the prefix
+changed.
 
 Usage: installed_program.py <built Velmora.EXE> <folder for the kept screenshots>
 Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
@@ -116,11 +117,17 @@ def open_register_again(s, program):
     s.keys("alt+o")
     s.appear("Velmora Project:" + ere(NUMBER) + " *" + ere(" Name:" + TITLE), pattern=True)
     s.window("Main Menu")
-    shot = s.shot("main-menu-at-the-second-start")
+    s.keys("space")  # the cursor starts on "Other Utilities"
+    s.window("Other Utilities")
+    s.keys("Right", "Right")  # the System Updates page, which says the package manager brings updates
+    updates_page = s.shot("system-updates-page-of-the-installed-program")
+    s.keys("Escape")
+    s.gone("Other Utilities")
+    s.window("Main Menu")
     s.keys("shift+Tab", "shift+Tab", "shift+Tab", "space")  # "Switch to an Alternative Database"
     s.gone("Main Menu")
     leave_from_picker(s)
-    return shot
+    return updates_page
 
 
 def session_body(session):
