@@ -30,6 +30,7 @@ PACKAGED = [
     "./usr/share/applications/" + APP_ID + ".desktop",
     "./usr/share/metainfo/" + APP_ID + ".metainfo.xml",
     "./usr/share/icons/hicolor/scalable/apps/" + APP_ID + ".svg",
+    "./usr/share/icons/hicolor/128x128/apps/" + APP_ID + ".png",
     "./usr/share/velmora/DEFAULTS/",
 ]
 

@@ -59,8 +59,9 @@ def check_installed_files(prefix):
     link = os.path.join(prefix, "bin", "velmora")
     expect("bin/velmora is a link", os.path.islink(link), True)
     expect("bin/velmora leads to the program", os.path.realpath(link), os.path.realpath(os.path.join(program, "Velmora.EXE")))
-    expect("the icon in the hicolor theme",
-           os.path.isfile(os.path.join(prefix, "share", "icons", "hicolor", "scalable", "apps", APP_ID + ".svg")), True)
+    for size, name in (("scalable", APP_ID + ".svg"), ("48x48", APP_ID + ".png"), ("256x256", APP_ID + ".png")):
+        expect("the " + size + " icon in the hicolor theme",
+               os.path.isfile(os.path.join(prefix, "share", "icons", "hicolor", size, "apps", name)), True)
     expect("the shipped defaults folder", os.path.isdir(os.path.join(prefix, "share", "velmora", "DEFAULTS")), True)
     desktop = os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
     metainfo = os.path.join(prefix, "share", "metainfo", APP_ID + ".metainfo.xml")
