@@ -15,6 +15,7 @@
 #include "online_update.h"
 #include "othutils_defaults.h"
 #include "othutils_printer.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "register_settings.h"
 #include "restore.h"
@@ -102,6 +103,17 @@ QWidget* OTHUTILS::makeUpdatesPage()
                                 [this] { showCheckUpdateLocation(this); });
     onlineUpdate_ =
         addButton(buttons, QStringLiteral("Check On-line for Updates"), QChar(), [this] { showOnlineUpdate(this); });
+    if (isInstalledProgram()) {
+        auto* note = new QLabel(QStringLiteral("Velmora is installed on this computer as a program of its own: its "
+                                               "updates come from the system's package manager, so it does not "
+                                               "look for updates itself."),
+                                page);
+        note->setObjectName(QStringLiteral("packageUpdates"));
+        note->setWordWrap(true);
+        buttons->insertWidget(0, note);
+        updateLocation_->setEnabled(false);
+        onlineUpdate_->setEnabled(false);
+    }
     buttons->addStretch();
     return page;
 }

@@ -13,7 +13,9 @@ namespace velmora {
 class CloseButton;
 
 // Other Utilities: the register's settings and upkeep on three pages. With
-// view-only rights (`userid` "U") the first page cannot be chosen.
+// view-only rights (`userid` "U") the first page cannot be chosen. An
+// installed program says on the System Updates page that the package manager
+// brings its updates, and its update buttons are disabled.
 class OTHUTILS : public Screen {
     Q_OBJECT
 public:

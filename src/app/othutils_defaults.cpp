@@ -2,14 +2,13 @@
 
 #include "error_report.h"
 #include "file_helpers.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "schema.h"
 #include "table.h"
 #include "ui.h"
 
 namespace velmora {
-
-QString defaultsFolder() { return pv().whereami + QStringLiteral("DEFAULTS/"); }
 
 void copyTableRows(const QString& source, const QString& destination)
 {

@@ -2,11 +2,9 @@
 
 #include <QString>
 
-namespace velmora {
+#include "program_places.h"
 
-// The folder whose tables new registers start from: DEFAULTS in the
-// program folder.
-QString defaultsFolder();
+namespace velmora {
 
 // Replaces the table at destination with a copy of the table at source:
 // the same fields and tags, every live row, the rows written in one

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -21,6 +22,7 @@
 #include "othutils.h"
 #include "othutils_defaults.h"
 #include "othutils_printer.h"
+#include "program_places.h"
 #include "restore.h"
 #include "schema.h"
 #include "script_runner.h"
@@ -320,6 +322,28 @@ TEST_F(OthutilsTest, TheUpdateButtonsOpenTheirScreens)
     screen.updateLocationButton()->click();
     screen.onlineUpdateButton()->click();
     EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHECKUPDATELOCATION"), QStringLiteral("ONLINEUPDATE")}));
+}
+
+TEST_F(OthutilsTest, AnInstalledProgramSaysItsUpdatesComeFromThePackageManager)
+{
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "installed" : "portable");
+        if (installed) {
+            QFile marker(pv().whereami + installMarkerName());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        }
+        OTHUTILS screen;
+        QWidget* page = screen.pages()->widget(2);
+        const auto* note = page->findChild<QLabel*>(QStringLiteral("packageUpdates"));
+        EXPECT_EQ(note != nullptr, installed);
+        if (note) {
+            EXPECT_EQ(note->text(), QStringLiteral("Velmora is installed on this computer as a program of its own: "
+                                                   "its updates come from the system's package manager, so it does "
+                                                   "not look for updates itself."));
+        }
+        EXPECT_EQ(screen.updateLocationButton()->isEnabled(), !installed);
+        EXPECT_EQ(screen.onlineUpdateButton()->isEnabled(), !installed);
+    }
 }
 
 // The back-up page: the zip program test before the back-up and restore

@@ -55,6 +55,8 @@ class Session:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.update(HOME=os.path.join(work, "home"), XDG_RUNTIME_DIR=os.path.join(work, "run"),
                         VELMORA_ROOT=self.root)
+        # The folder New Database proposes registers in.
+        self.register_base = os.path.join(self.program, "VELDATA")
         self.processes = []
         self.velmora = None
         self.shot_count = 0
@@ -87,8 +89,8 @@ class Session:
         self.wait_for(lambda: self.xdo("get_desktop", check=False, timeout=5).stdout.strip() != "",
                       "openbox to manage the display")
 
-    def start_velmora(self):
-        self.velmora = self.start([os.path.join(self.program, "Velmora.EXE")], cwd=self.work)
+    def start_velmora(self, program=None):
+        self.velmora = self.start([program or os.path.join(self.program, "Velmora.EXE")], cwd=self.work)
 
     def stop_everything(self):
         for process in reversed(self.processes):
@@ -244,18 +246,19 @@ def missing_tools():
 
 # --- a new register, typed -------------------------------------------------
 
-def open_new_register(s, abbreviation, description, number_typed, number, title):
+def open_new_register(s, abbreviation, description, number_typed, number, title, program=None):
     """From the start of the program to the main menu of a new register.
 
     New Database option 1 (the abbreviation names the folder, the description
     replaces the proposed one), the table make, the structure upgrade, the
     register's number and title, the back-up reminder. Gives the register's
-    folder and the screenshot of the main menu.
+    folder and the screenshot of the main menu. `program` is the executable
+    to start, the session's own copy when not given.
     """
-    register = os.path.join(s.program, "VELDATA", abbreviation) + "/"
+    register = os.path.join(s.register_base, abbreviation) + "/"
 
     s.start_display()
-    s.start_velmora()
+    s.start_velmora(program)
 
     s.window("Pick Database")
     s.appear("Velmora")  # the blue main window behind the picker
@@ -311,6 +314,19 @@ def open_new_register(s, abbreviation, description, number_typed, number, title)
     s.appear("Velmora Project:" + ere(number) + " *" + ere(" Name:" + title), pattern=True)
     s.window("Main Menu")
     return register, s.shot("main-menu")
+
+
+def leave_from_picker(s):
+    """Leaves the program from the Pick Database screen and waits until it has ended."""
+    s.window("Pick Database")
+    s.keys("Escape")
+    s.window("Leave Now")
+    s.keys("alt+y")
+    try:
+        status = s.velmora.wait(timeout=WINDOW_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("Velmora was still running after leaving the picker")
+    expect("exit status of Velmora", status, 0)
 
 
 # --- the run ---------------------------------------------------------------
