@@ -25,15 +25,6 @@ namespace field = schema::field;
 // The working table of the readings in tempdir, remade for each reading.
 const QString kReadingsTable = QStringLiteral("TMPMILES");
 
-struct DateRenewal {
-    RenewalType type;
-    const QString& field;
-};
-const std::array<DateRenewal, 4> dateRenewals{{{RenewalType::Mot, field::NEXTMOT},
-                                               {RenewalType::Tax, field::NEXTTAX},
-                                               {RenewalType::Insurance, field::NEXTINS},
-                                               {RenewalType::Service, field::NEXTSRV}}};
-
 using Readings = QHash<QString, QVector<MileageReading>>;
 
 // Each vehicle's readings (a MILEAGE above 0 on a dated event) of the
@@ -49,54 +40,70 @@ Readings recentReadings(const QDate& today)
                                  {field::MILEAGE, FieldTest::Kind::Within, 1, {}}}};
     readings->appendSelected(*velevent, {}, inWindow);
     Readings byVehicle;
-    for (const Record& r : readings->rowsWithFields(fields))
-        byVehicle[r.text(field::ASSETNO)].append({r.date(field::EDATE), r.number(field::MILEAGE)});
+    for (const Record& r : readings->rowsWithFields(fields)) {
+        const QVector<QVariant>& v = r.values();  // in the order of fields
+        byVehicle[v[0].toString()].append({v[1].toDate(), v[2].toDouble()});
+    }
     return byVehicle;
 }
 
-// What a vehicle's service by mileage contributes, forecast included.
-Renewal mileageRenewal(const Renewal& vehicle, const Record& row, const Readings& readings, const QDate& today)
+// The fields read of each vehicle, in this order.
+enum VehicleColumn { Code, Regno, Disposed, NextMot, NextTax, NextIns, NextSrv, Mileage, NextMileage };
+const QStringList& vehicleFields()
 {
-    Renewal renewal = vehicle;
-    renewal.type = RenewalType::ServiceByMileage;
-    renewal.mileage = row.number(field::MILEAGE);
-    renewal.nextMileage = row.number(field::NXTMILEAGE);
-    if (const auto found = readings.constFind(renewal.code); found != readings.constEnd()) {
-        if (const auto forecast = forecastMileage(*found, renewal.nextMileage, today))
-            renewal.forecast = forecast->reaches;
-    }
-    return renewal;
+    static const QStringList fields{field::CODE,    field::REGNO,   field::DISPOSED, field::NEXTMOT,   field::NEXTTAX,
+                                    field::NEXTINS, field::NEXTSRV, field::MILEAGE,  field::NXTMILEAGE};
+    return fields;
 }
+
+struct DateRenewal {
+    RenewalType type;
+    VehicleColumn column;
+};
+constexpr std::array<DateRenewal, 4> dateRenewals{{{RenewalType::Mot, NextMot},
+                                                   {RenewalType::Tax, NextTax},
+                                                   {RenewalType::Insurance, NextIns},
+                                                   {RenewalType::Service, NextSrv}}};
+
+bool inService(const QVector<QVariant>& vehicle) { return !vehicle[Disposed].toDate().isValid(); }
+bool hasMileageRenewal(const QVector<QVariant>& vehicle) { return vehicle[NextMileage].toDouble() > 0; }
 
 // Every renewal of the vehicles in service that keep says to keep.
 template <typename Keep>
 QVector<Renewal> readRenewals(const RenewalRules& rules, Keep keep)
 {
     auto velasset = openRegisterTable(schema::table::VELASSET);
-    const QVector<Record> rows =
-        velasset->rowsWithFields({field::CODE, field::REGNO, field::DISPOSED, field::NEXTMOT, field::NEXTTAX,
-                                  field::NEXTINS, field::NEXTSRV, field::MILEAGE, field::NXTMILEAGE});
+    const QVector<Record> rows = velasset->rowsWithFields(vehicleFields());
     const bool anyMileage = std::any_of(rows.begin(), rows.end(), [](const Record& row) {
-        return !row.date(field::DISPOSED).isValid() && row.number(field::NXTMILEAGE) > 0;
+        return inService(row.values()) && hasMileageRenewal(row.values());
     });
     const Readings readings = anyMileage ? recentReadings(rules.today) : Readings();
 
     QVector<Renewal> result;
     for (const Record& row : rows) {
-        if (row.date(field::DISPOSED).isValid())
+        const QVector<QVariant>& v = row.values();
+        if (!inService(v))
             continue;
         Renewal vehicle;
-        vehicle.code = row.text(field::CODE);
-        vehicle.regno = trimRight(row.text(field::REGNO));
+        vehicle.code = v[Code].toString();
+        vehicle.regno = trimRight(v[Regno].toString());
         for (const DateRenewal& kind : dateRenewals) {
             Renewal renewal = vehicle;
             renewal.type = kind.type;
-            renewal.due = row.date(kind.field);
+            renewal.due = v[kind.column].toDate();
             if (renewal.due.isValid() && keep(renewal))
                 result.append(renewal);
         }
-        if (row.number(field::NXTMILEAGE) > 0) {
-            if (Renewal renewal = mileageRenewal(vehicle, row, readings, rules.today); keep(renewal))
+        if (hasMileageRenewal(v)) {
+            Renewal renewal = vehicle;
+            renewal.type = RenewalType::ServiceByMileage;
+            renewal.mileage = v[Mileage].toDouble();
+            renewal.nextMileage = v[NextMileage].toDouble();
+            if (const auto found = readings.constFind(renewal.code); found != readings.constEnd()) {
+                if (const auto forecast = forecastMileage(*found, renewal.nextMileage, rules.today))
+                    renewal.forecast = forecast->reaches;
+            }
+            if (keep(renewal))
                 result.append(renewal);
         }
     }
