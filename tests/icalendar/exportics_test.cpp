@@ -1,14 +1,17 @@
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "date_text.h"
 #include "exportics.h"
+#include "modal_steps.h"
 #include "python_reader.h"
 #include "renewals_calendar.h"
 #include "renewals_fixture.h"
 #include "scripted_ui.h"
+#include "widgets_buttons.h"
 #include "widgets_date_box.h"
 
 namespace velmora::test {
@@ -148,11 +151,10 @@ TEST_F(ExportIcsTest, TheUidTellsRegistersVehiclesAndTypesApart)
     EXPECT_EQ(uid("FLEET1", "12", RenewalType::ServiceByMileage), QString());
 }
 
-TEST_F(ExportIcsTest, TheDateStartsAsTodayAndAFileNamedAfterTheRegisterIsProposed)
+TEST_F(ExportIcsTest, AFileNamedAfterTheRegisterIsProposedInTheExportFolder)
 {
     pv().export_path = out;
     EXPORTICS screen;
-    EXPECT_EQ(screen.fromBox()->date(), kToday);
     addVehicle({.regno = "AB12 CDE", .nextMot = "15/03/2026"});
     screen.exportCalendar();  // the chooser is cancelled
     EXPECT_EQ(ui.saveFileStarts, QStringList{out + QStringLiteral("FLEET_1_A renewals.ics")});
@@ -209,6 +211,45 @@ TEST_F(ExportIcsTest, WhatCannotBeExportedIsSaidAndWritesNothing)
     }
     EXPECT_EQ(written(), QByteArray("the earlier file\n"));
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("renewals.ics")});
+}
+
+TEST_F(ExportIcsTest, TheWholeExportAsksTheDateThenTheFileAndLeavingEitherWritesNothing)
+{
+    addVehicle({.regno = "AB12 CDE", .nextMot = "15/03/2026", .nextTax = "30/06/2025"});
+    // Closing the screen at the date, and closing it after cancelling the
+    // file chooser: nothing asked beyond, nothing said, nothing written.
+    for (const bool cancelChooser : {false, true}) {
+        SCOPED_TRACE(cancelChooser ? "file chooser cancelled" : "screen closed at the date");
+        ui.saveFileCaptions.clear();
+        ModalSteps steps;
+        steps.then(QStringLiteral("EXPORTICS"), [cancelChooser](QWidget& shown) {
+            auto& screen = as<EXPORTICS>(shown);
+            EXPECT_EQ(screen.fromBox()->date(), kToday);
+            if (cancelChooser)
+                screen.exportButton()->click();
+            screen.closeButton()->click();
+        });
+        exportRenewalsCalendar();
+        EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("EXPORTICS")});
+        EXPECT_EQ(ui.saveFileCaptions.size(), cancelChooser ? 1 : 0);
+        EXPECT_TRUE(ui.messages.isEmpty());
+        EXPECT_TRUE(QDir(out).isEmpty());
+    }
+
+    // A date picked, a file chosen: written, said, and the screen closes.
+    ui.saveFiles = {path};
+    ui.answers = {Answer::Ok};
+    ModalSteps steps;
+    steps.then(QStringLiteral("EXPORTICS"), [](QWidget& shown) {
+        auto& screen = as<EXPORTICS>(shown);
+        screen.fromBox()->setDate(on("01/07/2025"));
+        screen.exportButton()->click();
+    });
+    exportRenewalsCalendar();
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("1 renewal written to %1.").arg(path));
+    EXPECT_EQ(
+        readCalendar(written()).events,
+        QVector<AllDayEvent>{event("FLEET%201%2FA-1-MOT@velmora", QStringLiteral("MOT due: AB12 CDE"), "15/03/2026")});
 }
 
 }  // namespace
