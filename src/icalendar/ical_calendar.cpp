@@ -61,6 +61,10 @@ Component vevent(const AllDayEvent& event, const icaltimetype& stamp)
     icalcomponent_add_property(component.get(), icalproperty_new_uid(utf8(event.uid).constData()));
     icalcomponent_add_property(component.get(), icalproperty_new_dtstamp(stamp));
     icalcomponent_add_property(component.get(), icalproperty_new_dtstart(dateValue(event.date)));
+    // The whole day, said outright for the programs that take a start alone
+    // as a moment; a reminder, so the day stays free.
+    icalcomponent_add_property(component.get(), icalproperty_new_dtend(dateValue(event.date.addDays(1))));
+    icalcomponent_add_property(component.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     icalcomponent_add_property(component.get(), icalproperty_new_summary(utf8(event.summary).constData()));
     if (event.alarmDaysBefore >= 0)
         icalcomponent_add_component(component.get(), alarm(event).release());

@@ -35,7 +35,8 @@ public:
 };
 
 // The file's text: a VCALENDAR with VERSION 2.0 and the PRODID, one VEVENT
-// per event (DTSTART as a date, DTSTAMP, UID, SUMMARY) with its VALARM
+// per event (DTSTART as a date, DTEND the day after, TRANSP TRANSPARENT,
+// DTSTAMP, UID, SUMMARY) with its VALARM
 // (ACTION DISPLAY, the summary as its DESCRIPTION, TRIGGER the days before
 // the start). Texts are escaped and folded as the format asks; UTF-8.
 QByteArray writeCalendar(const CalendarFile& calendar);

@@ -106,7 +106,7 @@ TEST_F(ExportIcsTest, EveryDatedRenewalFromTheDateIsOneEventAsBothReadersSee)
     EXPECT_EQ(byPython.prodId, byLibical.prodId);
     EXPECT_EQ(byPython.events, expected);
     EXPECT_EQ(byPython.stamps, QVector<QDateTime>(expected.size(), stamp));
-    EXPECT_EQ(byPython.faults, QStringList());
+    EXPECT_TRUE(byPython.faults.isEmpty()) << byPython.faults.join(u'\n').toStdString();
 }
 
 TEST_F(ExportIcsTest, ANewerFileKeepsEachRenewalsUidWhenItsDateMoves)

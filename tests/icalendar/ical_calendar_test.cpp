@@ -45,9 +45,10 @@ TEST(IcalCalendar, TheTextIsWrittenAsTheFormatAsks)
     const QByteArray text = writeCalendar(calendarOf(oddEvents));
     for (const char* line :
          {"BEGIN:VCALENDAR\r\n", "VERSION:2.0\r\n", "PRODID:-//Velmora//Velmora 1.01C//EN\r\n", "BEGIN:VEVENT\r\n",
-          "DTSTAMP:20261222T100000Z\r\n", "DTSTART;VALUE=DATE:20270315\r\n", "SUMMARY:MOT due: AB12 CDE\r\n",
-          "BEGIN:VALARM\r\n", "ACTION:DISPLAY\r\n", "TRIGGER:-P14D\r\n", "DESCRIPTION:MOT due: AB12 CDE\r\n",
-          "SUMMARY:Tax due: A\\,B\\;C:D\r\n", "UID:comma\\,semi\\;colon\r\n", "END:VCALENDAR\r\n"})
+          "DTSTAMP:20261222T100000Z\r\n", "DTSTART;VALUE=DATE:20270315\r\n", "DTEND;VALUE=DATE:20270316\r\n",
+          "TRANSP:TRANSPARENT\r\n", "SUMMARY:MOT due: AB12 CDE\r\n", "BEGIN:VALARM\r\n", "ACTION:DISPLAY\r\n",
+          "TRIGGER:-P14D\r\n", "DESCRIPTION:MOT due: AB12 CDE\r\n", "SUMMARY:Tax due: A\\,B\\;C:D\r\n",
+          "UID:comma\\,semi\\;colon\r\n", "END:VCALENDAR\r\n"})
         EXPECT_TRUE(text.contains(line)) << line;
     EXPECT_TRUE(text.startsWith("BEGIN:VCALENDAR\r\n"));
     // Lines end in CRLF, none is longer than 75 octets, and folding never
@@ -75,7 +76,7 @@ TEST(IcalCalendar, PythonsReaderReadsTheSameEvents)
     EXPECT_EQ(reading.prodId, QStringLiteral("-//Velmora//Velmora 1.01C//EN"));
     EXPECT_EQ(reading.events, oddEvents);
     EXPECT_EQ(reading.stamps, QVector<QDateTime>(oddEvents.size(), stamp));
-    EXPECT_EQ(reading.faults, QStringList());
+    EXPECT_TRUE(reading.faults.isEmpty()) << reading.faults.join(u'\n').toStdString();
 }
 
 TEST(IcalCalendar, TextThatIsNotSuchACalendarIsRefused)

@@ -20,6 +20,10 @@ AllDayEvent eventFrom(const QJsonObject& object, QStringList& faults)
                       .date = QDate::fromString(object[QStringLiteral("start")].toString(), Qt::ISODate)};
     if (!object[QStringLiteral("startIsDate")].toBool())
         faults << event.uid + QStringLiteral(": the start is not a date");
+    if (object[QStringLiteral("days")].toInt() != 1)
+        faults << event.uid + QStringLiteral(": not one whole day");
+    if (object[QStringLiteral("transp")].toString() != QLatin1String("TRANSPARENT"))
+        faults << event.uid + QStringLiteral(": the day is not left free");
     const QJsonArray alarms = object[QStringLiteral("alarms")].toArray();
     if (alarms.size() > 1)
         faults << event.uid + QStringLiteral(": more than one alarm");

@@ -19,7 +19,8 @@ struct PythonReading {
     QVector<AllDayEvent> events;  // the alarm: its first one
     QVector<QDateTime> stamps;  // each event's DTSTAMP
     // What is not as an all-day event with one display alarm should be: a
-    // start that is not a date, an alarm that is not DISPLAY, whose
+    // start that is not a date, an event that is not one whole day or does
+    // not leave the day free, an alarm that is not DISPLAY, whose
     // DESCRIPTION is not the summary, or that is not whole days before.
     QStringList faults;
     QString error;  // the reader's own failure, empty when it read the file

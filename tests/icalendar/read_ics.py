@@ -2,7 +2,8 @@
 """Reads an iCalendar file with python3-icalendar, as an outside calendar
 program would, and prints what it found as JSON on standard output:
 the calendar's VERSION and PRODID, and for each event its UID, SUMMARY,
-start (ISO date, and whether it is a date rather than a date-time),
+start (ISO date, and whether it is a date rather than a date-time), the
+days from start to end, TRANSP,
 DTSTAMP (ISO, UTC) and alarms (ACTION, DESCRIPTION, TRIGGER in days)."""
 
 import datetime
@@ -18,12 +19,15 @@ def days(delta):
 
 def event_of(component):
     start = component.decoded("DTSTART")
+    end = component.decoded("DTEND") if "DTEND" in component else None
     stamp = component.decoded("DTSTAMP")
     return {
         "uid": str(component.get("UID")),
         "summary": str(component.get("SUMMARY")),
         "start": start.isoformat(),
         "startIsDate": isinstance(start, datetime.date) and not isinstance(start, datetime.datetime),
+        "days": (end - start).days if end is not None else None,
+        "transp": str(component.get("TRANSP")),
         "stamp": stamp.astimezone(datetime.timezone.utc).isoformat(),
         "alarms": [
             {
