@@ -15,6 +15,8 @@ qint64 Ui::monotonicMsecs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+QString Ui::chooseNewFile(const QString&, const QString&, const QString&, const QString&) { return {}; }
+
 Ui& ui()
 {
     if (!installed)

@@ -41,6 +41,13 @@ public:
     virtual QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
                                const QString& acceptLabel = QString()) = 0;
 
+    // A file chooser for a file to write (new or replaced, the desktop asking
+    // before a file is replaced); returns its path, or empty when cancelled.
+    // suggestedName is the file name proposed in startFolder. Without a
+    // desktop to ask, it is cancelled.
+    virtual QString chooseNewFile(const QString& caption, const QString& startFolder, const QString& filter,
+                                  const QString& suggestedName);
+
     // The system's printer selection; the chosen printer's name, nothing when cancelled.
     virtual std::optional<QString> selectPrinter(const QString& currentPrinter) = 0;
 

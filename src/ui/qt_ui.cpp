@@ -145,6 +145,19 @@ public:
         return dialog.selectedFiles().front();
     }
 
+    QString chooseNewFile(const QString& caption, const QString& startFolder, const QString& filter,
+                          const QString& suggestedName) override
+    {
+        QFileDialog dialog(frontWindow(), caption, startFolder, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(suggestedName);
+        keepOnDesktop(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().front();
+    }
+
     std::optional<QString> selectPrinter(const QString& currentPrinter) override
     {
         QPrinter printer;

@@ -150,6 +150,12 @@ QString ScriptedUi::chooseFile(const QString& caption, const QString&, const QSt
     return f;
 }
 
+QString ScriptedUi::chooseNewFile(const QString& caption, const QString&, const QString&, const QString& suggestedName)
+{
+    suggestedFileNames << suggestedName;
+    return chooseFile(caption, {}, {}, {});
+}
+
 std::optional<QString> ScriptedUi::selectPrinter(const QString&)
 {
     ++printerSelections;

@@ -74,6 +74,7 @@ public:
     QStringList folderStarts;  // the start folder of each folder picker
     QStringList fileCaptions;
     QStringList fileAcceptLabels;
+    QStringList suggestedFileNames;  // of each chooser for a file to write
     int printerSelections = 0;
     QStringList spellCaptions;
     QStringList openedFiles;
@@ -88,6 +89,9 @@ public:
     QString pickFolder(const QString& caption, const QString& startFolder) override;
     QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
                        const QString& acceptLabel) override;
+    // Answered from files, like chooseFile; the caption and suggested name are recorded.
+    QString chooseNewFile(const QString& caption, const QString& startFolder, const QString& filter,
+                          const QString& suggestedName) override;
     std::optional<QString> selectPrinter(const QString& currentPrinter) override;
     bool spellCheck(QString& text, const QString& caption) override;
     void openWithDesktop(const QString& path) override;
