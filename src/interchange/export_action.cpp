@@ -41,7 +41,7 @@ void exportCsvFile(CsvExportKind kind, QWidget*)
         return;
     try {
         const int written = writeCsvExport(kind, path);
-        ui().message(QStringLiteral("%1 records written to %2").arg(written).arg(path), QStringLiteral("Done"),
+        ui().message(QStringLiteral("Records written to %1: %2").arg(path).arg(written), QStringLiteral("Done"),
                      Buttons::Ok, Icon::Exclamation);
     } catch (const std::runtime_error& error) {
         ui().message(QStringLiteral("The file could not be written: %1").arg(QString::fromStdString(error.what())),

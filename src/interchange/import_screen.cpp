@@ -29,7 +29,7 @@ QString importCaption(CsvImportKind kind)
 
 QString recordsName(CsvImportKind kind)
 {
-    return kind == CsvImportKind::Vehicles ? QStringLiteral("vehicles") : QStringLiteral("events");
+    return kind == CsvImportKind::Vehicles ? QStringLiteral("Vehicles") : QStringLiteral("Events");
 }
 
 void tell(const QString& text, const QString& title) { ui().message(text, title, Buttons::Ok, Icon::Exclamation); }
@@ -120,7 +120,7 @@ void IMPORTCSV::recheck()
     for (const RefusedRow& row : check_.refused)
         refused_->addItem(QStringLiteral("Row %1: %2").arg(row.row).arg(row.reason));
     summary_->setText(
-        QStringLiteral("%1 rows to import, %2 refused").arg(check_.accepted.size()).arg(check_.refused.size()));
+        QStringLiteral("Rows to import: %1. Rows refused: %2.").arg(check_.accepted.size()).arg(check_.refused.size()));
     import_->setEnabled(!check_.accepted.isEmpty());
 }
 
@@ -130,7 +130,7 @@ void IMPORTCSV::importRows()
     if (check_.accepted.isEmpty())
         return;
     if (!check_.refused.isEmpty()) {
-        const QString question = QStringLiteral("%1 rows are refused and will be left out. Import the other %2 rows?")
+        const QString question = QStringLiteral("Rows refused: %1, left out. Rows to import: %2. Import them?")
                                      .arg(check_.refused.size())
                                      .arg(check_.accepted.size());
         if (ui().message(question, importCaption(kind_), Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
@@ -149,7 +149,7 @@ void IMPORTCSV::importRows()
         recheck();
         return;
     }
-    tell(QStringLiteral("%1 %2 imported").arg(written).arg(recordsName(kind_)), QStringLiteral("Done"));
+    tell(QStringLiteral("%1 imported: %2").arg(recordsName(kind_)).arg(written), QStringLiteral("Done"));
     accept();
 }
 

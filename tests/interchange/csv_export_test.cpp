@@ -161,7 +161,7 @@ TEST_F(CsvExportTest, TheChosenFileIsWrittenAndTheCountSaid)
     EXPECT_THAT(scripted.fileCaptions, ::testing::ElementsAre("Export Drivers"));
     EXPECT_THAT(scripted.suggestedFileNames, ::testing::ElementsAre("drivers.csv"));
     ASSERT_EQ(scripted.messages.size(), 1);
-    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("2 records written to %1").arg(path));
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Records written to %1: 2").arg(path));
     EXPECT_EQ(scripted.messages[0].title, QStringLiteral("Done"));
     EXPECT_EQ(test::readByPython(path).size(), 3);
 }
