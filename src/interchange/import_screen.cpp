@@ -1,6 +1,7 @@
 #include "import_screen.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,6 +63,9 @@ void IMPORTCSV::build()
     grid_->setHorizontalHeaderLabels(headings);
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the field choosers, which follow it in the
+    // focus chain, one for each column of the file.
+    grid_->setTabKeyNavigation(false);
 
     QStringList choices{skipCaption()};
     for (const ImportField& field : importFields(kind_))
@@ -75,6 +79,7 @@ void IMPORTCSV::build()
             chooser->setItemData(i, importFields(kind_)[i - 1].caption, Qt::ToolTipRole);
         chooser->setCurrentIndex(std::max(0, static_cast<int>(choices.indexOf(matched[column]))));
         connect(chooser, &QComboBox::currentIndexChanged, this, &IMPORTCSV::recheck);
+        chooser->installEventFilter(this);
         grid_->setCellWidget(column, 1, chooser);
         choosers_.append(chooser);
         for (int row = 0; row < rows; ++row)
@@ -102,6 +107,19 @@ void IMPORTCSV::build()
     layout->addWidget(refused_, 1);
     layout->addLayout(buttons);
     resize(760, 520);
+}
+
+bool IMPORTCSV::eventFilter(QObject* watched, QEvent* event)
+{
+    // The chooser given the keyboard brings its column of the file into view.
+    if (event->type() == QEvent::FocusIn) {
+        const qsizetype column = choosers_.indexOf(static_cast<ComboBox*>(watched));
+        if (column >= 0) {
+            grid_->setCurrentCell(static_cast<int>(column), 1);
+            grid_->scrollToItem(grid_->item(static_cast<int>(column), 0));
+        }
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 QStringList IMPORTCSV::matching() const
@@ -155,7 +173,7 @@ void IMPORTCSV::importRows()
 
 void importCsvFile(CsvImportKind kind, QWidget* parent)
 {
-    const QString path = ui().chooseFile(importCaption(kind), QDir::homePath(),
+    const QString path = ui().chooseFile(QStringLiteral("Select the CSV File to Import"), QDir::homePath(),
                                          QStringLiteral("CSV files (*.csv *.CSV);;All files (*)"));
     if (path.isEmpty())
         return;

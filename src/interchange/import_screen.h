@@ -26,7 +26,8 @@ class Table;
 // the matching as it stands, by row number and reason, checked again at
 // every change. Nothing is written until "Import" writes the accepted rows
 // (asking first when some are refused), all or none; the close button (or
-// Esc) leaves without writing.
+// Esc) leaves without writing. By keyboard, Tab goes from the grid through
+// the field choosers, each bringing its column into view.
 class IMPORTCSV : public Screen {
     Q_OBJECT
 public:
@@ -49,6 +50,9 @@ public:
     // The field each column fills, empty when skipped.
     QStringList matching() const;
     const ImportCheck& check() const { return check_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -102,6 +104,29 @@ TEST_F(ImportScreenTest, SayingNoToTheRefusedRowsOrClosingWritesNothing)
         screen.importButton()->click();
         EXPECT_TRUE(screen.isVisible());
         screen.closeButton()->click();
+    });
+    importCsvFile(CsvImportKind::Vehicles);
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("IMPORTCSV")});
+    EXPECT_TRUE(registrations().isEmpty());
+}
+
+TEST_F(ImportScreenTest, TheFieldsAreChosenByKeyboard)
+{
+    scripted.files.push_back(vehiclesFile());
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("IMPORTCSV"), [](QWidget& shown) {
+        auto& screen = test::as<IMPORTCSV>(shown);
+        screen.matchingGrid()->setFocus();
+        QTest::keyClick(screen.matchingGrid(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), screen.fieldChooser(0));
+        QTest::keyClick(screen.fieldChooser(0), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), screen.fieldChooser(1));
+        EXPECT_EQ(screen.matchingGrid()->currentRow(), 1);
+        QTest::keyClick(screen.fieldChooser(1), Qt::Key_Down);  // from "(skip)" past REGNO
+        QTest::keyClick(screen.fieldChooser(1), Qt::Key_Down);
+        EXPECT_EQ(screen.matching().value(1), MANUFACT);
+        EXPECT_THAT(refusedLines(screen), ElementsAre("Row 4: The Reg. No. is also on row 2"));
+        QTest::keyClick(screen.fieldChooser(1), Qt::Key_Escape);
     });
     importCsvFile(CsvImportKind::Vehicles);
     EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("IMPORTCSV")});
