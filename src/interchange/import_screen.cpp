@@ -67,17 +67,18 @@ void IMPORTCSV::build()
     // focus chain, one for each column of the file.
     grid_->setTabKeyNavigation(false);
 
+    // Each field by its name and its caption on the entry screens.
     QStringList choices{skipCaption()};
     for (const ImportField& field : importFields(kind_))
-        choices.append(field.name);
+        choices.append(QStringLiteral("%1 - %2").arg(field.name, field.caption));
     const QStringList matched = matchHeader(kind_, file_.header);
     for (int column = 0; column < columns; ++column) {
         grid_->setItem(column, 0, new QTableWidgetItem(file_.header[column]));
         auto* chooser = new ComboBox(choices, ComboBox::Entry::ListOnly, grid_);
         chooser->setObjectName(QStringLiteral("field%1").arg(column + 1));
         for (int i = 1; i < choices.size(); ++i)
-            chooser->setItemData(i, importFields(kind_)[i - 1].caption, Qt::ToolTipRole);
-        chooser->setCurrentIndex(std::max(0, static_cast<int>(choices.indexOf(matched[column]))));
+            chooser->setItemData(i, importFields(kind_)[i - 1].name);
+        chooser->setCurrentIndex(std::max(0, chooser->findData(matched[column])));
         connect(chooser, &QComboBox::currentIndexChanged, this, &IMPORTCSV::recheck);
         chooser->installEventFilter(this);
         grid_->setCellWidget(column, 1, chooser);
@@ -106,7 +107,7 @@ void IMPORTCSV::build()
     layout->addWidget(new QLabel(QStringLiteral("Rows refused:"), this));
     layout->addWidget(refused_, 1);
     layout->addLayout(buttons);
-    resize(760, 520);
+    resize(980, 560);
 }
 
 bool IMPORTCSV::eventFilter(QObject* watched, QEvent* event)
@@ -126,7 +127,7 @@ QStringList IMPORTCSV::matching() const
 {
     QStringList fields;
     for (const ComboBox* chooser : choosers_)
-        fields.append(chooser->currentIndex() <= 0 ? QString() : chooser->currentText());
+        fields.append(chooser->currentData().toString());
     return fields;
 }
 

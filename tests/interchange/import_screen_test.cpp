@@ -73,13 +73,14 @@ TEST_F(ImportScreenTest, TheMatchingCanBeChangedBeforeTheRowsAreWritten)
         EXPECT_EQ(grid->item(2, 2 + IMPORTCSV::shownRows - 1)->text(), QStringLiteral("Ka"));
         EXPECT_THAT(screen.matching(), ElementsAre(REGNO, "", MODEL, POWERTYPE, CARTYPE, FIRSTREG, ""));
         EXPECT_EQ(screen.fieldChooser(6)->currentText(), IMPORTCSV::skipCaption());
+        EXPECT_EQ(screen.fieldChooser(2)->currentText(), QStringLiteral("MODEL - Model"));
         EXPECT_THAT(refusedLines(screen), ElementsAre("Row 2: You must complete the 'Manufacturer'",
                                                       "Row 3: You must complete the 'Manufacturer'",
                                                       "Row 4: You must complete the 'Manufacturer'",
                                                       "Row 5: You must complete the 'Manufacturer'"));
         EXPECT_FALSE(screen.importButton()->isEnabled());
 
-        screen.fieldChooser(1)->setCurrentText(MANUFACT);
+        screen.fieldChooser(1)->setCurrentIndex(screen.fieldChooser(1)->findData(MANUFACT));
         EXPECT_THAT(refusedLines(screen), ElementsAre("Row 4: The Reg. No. is also on row 2"));
         EXPECT_EQ(screen.summaryLine()->text(), QStringLiteral("Rows to import: 3. Rows refused: 1."));
         EXPECT_TRUE(registrations().isEmpty());  // nothing written while matching
@@ -100,7 +101,7 @@ TEST_F(ImportScreenTest, SayingNoToTheRefusedRowsOrClosingWritesNothing)
     test::ModalSteps steps;
     steps.then(QStringLiteral("IMPORTCSV"), [](QWidget& shown) {
         auto& screen = test::as<IMPORTCSV>(shown);
-        screen.fieldChooser(1)->setCurrentText(MANUFACT);
+        screen.fieldChooser(1)->setCurrentIndex(screen.fieldChooser(1)->findData(MANUFACT));
         screen.importButton()->click();
         EXPECT_TRUE(screen.isVisible());
         screen.closeButton()->click();
