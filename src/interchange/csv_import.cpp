@@ -37,12 +37,15 @@ std::optional<QDate> importedDate(const QString& text)
 std::optional<double> importedNumber(QString text, QChar separator)
 {
     static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    static const QRegularExpression pointGroups(QStringLiteral("^\\d{1,3}(\\.\\d{3})+$"));
     text.remove(u' ');
     if (text.isEmpty())
         return 0.0;
-    // Where commas separate the fields they may group thousands; where
-    // semicolons do, the comma is the decimal point and points group.
-    if (separator == u';') {
+    // Where commas separate the fields they may group thousands. Where
+    // semicolons do, the comma is the decimal point and points group
+    // thousands, but for a point that groups none ("54.85"), which is the
+    // decimal point of a file written without the comma.
+    if (separator == u';' && (text.contains(u',') || pointGroups.match(text).hasMatch())) {
         text.remove(u'.');
         text.replace(u',', u'.');
     } else {

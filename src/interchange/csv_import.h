@@ -34,9 +34,10 @@ struct ImportCheck {
 // entry screens. A value is read by the field's type: text without the
 // blanks around it, in capitals where the entry boxes force them, no longer
 // than the field; a date as yyyy-mm-dd or in the register's date order
-// (empty: the empty date); a number as digits with a decimal point (a comma
-// in a file separated by semicolons), commas or blanks grouping thousands,
-// no wider than its entry pattern (empty: 0).
+// (empty: the empty date); a number as digits with a decimal point, commas
+// or blanks grouping thousands (in a file separated by semicolons the comma
+// is the decimal point and points group thousands, but for a point that
+// groups none), no wider than its entry pattern (empty: 0).
 //
 // Vehicles: the registration is required and may be neither in the
 // register nor on an earlier row of the file; then the required fields of

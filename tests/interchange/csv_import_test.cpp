@@ -196,6 +196,28 @@ TEST_F(CsvImportTest, EventsAreStoredAndEveryVehicleReceivingThemIsRolledUp)
     EXPECT_TRUE(vehicles[2].date(NEXTMOT).isNull());  // received nothing: not rolled up
 }
 
+TEST_F(CsvImportTest, NumbersAreReadAsTheFilesSeparatorSuggests)
+{
+    addVehicle(1, "AB1");
+    struct Case {
+        const char* delimiter;
+        QString text;
+        double cost;
+    };
+    const QVector<Case> cases{
+        {",", "1,234.50", 1234.5}, {",", "54.85", 54.85}, {",", " 1 234 ", 1234}, {";", "1.234,50", 1234.5},
+        {";", "54,85", 54.85},     {";", "54.85", 54.85}, {";", "12.345", 12345}, {";", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " separated by " + c.delimiter);
+        const CsvTable file = pythonFile({{"REGNO", "ETYPE", "EDATE", "COST"}, {"AB1", "INC", "2024-01-01", c.text}},
+                                         {"dialect", "utf-8", c.delimiter});
+        const ImportCheck check = checkEvents(file);
+        ASSERT_EQ(check.accepted.size(), 1) << reasons(check).join(u'|').toStdString();
+        EXPECT_EQ(check.accepted[0].record.number(COST), c.cost);
+    }
+}
+
 TEST_F(CsvImportTest, EventRowsAreRefusedByTheRulesOfTheEventScreens)
 {
     addVehicle(1, "AB1");
