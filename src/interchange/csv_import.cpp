@@ -199,12 +199,12 @@ ImportCheck checkVehicleRows(const CsvTable& file, const QStringList& matching, 
         const ReadRow read = reader.read(row);
         const QString regno = trimRight(read.record.text(schema::field::REGNO));
         QString problem = read.problem;
-        if (problem.isEmpty() && regno.isEmpty())
-            problem = QStringLiteral("You must complete the Reg. No. to add a vehicle");
-        else if (problem.isEmpty() && rowOfRegistration.contains(regno))
+        if (problem.isEmpty() && !regno.isEmpty() && rowOfRegistration.contains(regno))
             problem = QStringLiteral("The Reg. No. is also on row %1").arg(rowOfRegistration.value(regno));
-        else if (problem.isEmpty() && registrationInUse(velasset, regno))
-            problem = QStringLiteral("A vehicle with that Reg. No. already exists.");
+        else if (problem.isEmpty()) {
+            if (const std::optional<RefusedRegistration> refused = newRegistrationRefused(velasset, regno))
+                problem = refused->message;
+        }
         if (problem.isEmpty()) {
             if (const std::optional<MissingVehicleField> missing = missingVehicleField(read.record, true))
                 problem = missing->message;
@@ -274,9 +274,8 @@ int writeVehicles(Table& velasset, const ImportCheck& check)
 {
     velasset.inTransaction([&] {
         for (const ImportCheck::Accepted& accepted : check.accepted) {
-            if (registrationInUse(velasset, accepted.record.text(schema::field::REGNO)))
-                throw ImportError(
-                    QStringLiteral("Row %1: A vehicle with that Reg. No. already exists.").arg(accepted.row));
+            if (const auto refused = newRegistrationRefused(velasset, accepted.record.text(schema::field::REGNO)))
+                throw ImportError(QStringLiteral("Row %1: %2").arg(accepted.row).arg(refused->message));
             Record vehicle = accepted.record;
             vehicle.set(schema::field::CODE, GETNEXTASSETNO(velasset));
             velasset.append(vehicle);

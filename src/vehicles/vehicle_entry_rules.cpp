@@ -38,6 +38,17 @@ bool registrationInUse(Table& velasset, const QString& regno)
     return velasset.seek(number.leftJustified(width, u' ', true));
 }
 
+std::optional<RefusedRegistration> newRegistrationRefused(Table& velasset, const QString& regno)
+{
+    if (regno.trimmed().isEmpty())
+        return RefusedRegistration{QStringLiteral("You must complete the Reg. No. to add a vehicle"),
+                                   QStringLiteral("Complete Reg. No.")};
+    if (registrationInUse(velasset, regno))
+        return RefusedRegistration{QStringLiteral("A vehicle with that Reg. No. already exists."),
+                                   QStringLiteral("Existing Vehicle")};
+    return std::nullopt;
+}
+
 std::optional<MissingVehicleField> missingVehicleField(const Record& values, bool firstRegisteredRequired)
 {
     using namespace schema::field;

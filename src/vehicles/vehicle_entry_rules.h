@@ -24,6 +24,15 @@ const QStringList& vehicleTypeChoices();
 // do not count; an empty number never clashes. Moves the table's cursor.
 bool registrationInUse(Table& velasset, const QString& regno);
 
+// Why a new vehicle's registration is refused, with the title Add Vehicle
+// shows it under: an empty number, or one that a vehicle of the register
+// already has. Nothing when the number may be added. Moves the table's cursor.
+struct RefusedRegistration {
+    QString message;
+    QString title;
+};
+std::optional<RefusedRegistration> newRegistrationRefused(Table& velasset, const QString& regno);
+
 // A field that vehicle entry requires, left empty, with the message saying so.
 struct MissingVehicleField {
     QString field;
