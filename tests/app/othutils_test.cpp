@@ -75,13 +75,13 @@ protected:
     QVector<InstalledPrinter> printers{{QStringLiteral("Office"), QString()}, {QStringLiteral("PDF"), QString()}};
 };
 
-TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
+TEST_F(OthutilsTest, FourPagesWithTheButtonsOfTheScreensThatExist)
 {
     OTHUTILS screen;
     EXPECT_EQ(screen.objectName(), QStringLiteral("OTHUTILS"));
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Other Utilities"));
     QTabWidget* pages = screen.pages();
-    ASSERT_EQ(pages->count(), 3);
+    ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("&Advanced Settings / Utilities"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("&Import / Export Back-Up && Restore"));
     EXPECT_EQ(pages->tabText(2), QStringLiteral("System Updates"));
@@ -95,7 +95,28 @@ TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
                      QStringLiteral("&Back-Up Data"), QStringLiteral("Location of &Zip program")}));
     EXPECT_EQ(buttonCaptions(pages->widget(2)), (QStringList{QStringLiteral("Location to Check for &Updates (locally)"),
                                                              QStringLiteral("Check On-line for Updates")}));
+    EXPECT_EQ(pages->tabText(3), QStringLiteral("I&mport and Export"));
+    EXPECT_EQ(buttonCaptions(pages->widget(3)),
+              (QStringList{QStringLiteral("Export &Vehicles"), QStringLiteral("&Export Events"),
+                           QStringLiteral("Export &Drivers"), QStringLiteral("Export Driver Assi&gnments"),
+                           QStringLiteral("Import Ve&hicles"), QStringLiteral("Impor&t Events"),
+                           QStringLiteral("Export Re&newals Calendar")}));
     EXPECT_TRUE(pages->isTabEnabled(0));
+}
+
+TEST_F(OthutilsTest, ViewOnlyRightsLeaveTheExportsButNotTheImports)
+{
+    pv().userid = QStringLiteral("U");
+    OTHUTILS screen;
+    screen.applyRights();
+    QStringList enabled;
+    for (const QPushButton* button : screen.interchangeButtons()) {
+        if (button->isEnabled())
+            enabled << button->text();
+    }
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("Export &Vehicles"), QStringLiteral("&Export Events"),
+                                    QStringLiteral("Export &Drivers"), QStringLiteral("Export Driver Assi&gnments"),
+                                    QStringLiteral("Export Re&newals Calendar")}));
 }
 
 TEST_F(OthutilsTest, ViewOnlyRightsDisableTheFirstPageEachTimeTheScreenBecomesActive)
