@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "assets.h"
+#include "date_text.h"
 #include "program_variables.h"
 #include "register_heading.h"
 #include "register_settings.h"
@@ -37,6 +38,7 @@ RENEWALS::RENEWALS(QWidget* parent, VehicleOpener opener)
     days_ = new NumberBox(QStringLiteral("9999"), this);
     days_->setObjectName(QStringLiteral("days"));
     days_->setValue(pv().warningperiod);
+    days_->setMaximumWidth(days_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) * 2);
     connect(days_, &NumberBox::editingFinished, this, &RENEWALS::refresh);
 
     model_ = new RenewalsDueModel(this);
@@ -84,7 +86,13 @@ RENEWALS::RENEWALS(QWidget* parent, VehicleOpener opener)
 
     refresh();
     fitColumnsToContents(*list_, 60);
-    openFillingWhenTooSmall(*this, QSize(720, 520));
+    // The rows first listed may have no date (service by mileage): the date
+    // column is wide enough for one whatever they hold.
+    const int dateWidth = list_->fontMetrics().horizontalAdvance(dateText(QDate(2000, 12, 28))) +
+                          2 * list_->fontMetrics().averageCharWidth();
+    list_->horizontalHeader()->resizeSection(
+        RenewalsDueModel::Date, qMax(dateWidth, list_->horizontalHeader()->sectionSize(RenewalsDueModel::Date)));
+    openFillingWhenTooSmall(*this, QSize(900, 640));
     list_->setFocus();
 }
 
