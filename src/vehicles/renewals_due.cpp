@@ -92,7 +92,8 @@ RENEWALS::RENEWALS(QWidget* parent, VehicleOpener opener)
                           2 * list_->fontMetrics().averageCharWidth();
     list_->horizontalHeader()->resizeSection(
         RenewalsDueModel::Date, qMax(dateWidth, list_->horizontalHeader()->sectionSize(RenewalsDueModel::Date)));
-    openFillingWhenTooSmall(*this, QSize(900, 640));
+    if (!WindowState::restoreGeometry(*this, objectName()))
+        openFillingWhenTooSmall(*this, QSize(900, 640));
     list_->setFocus();
 }
 
@@ -134,6 +135,12 @@ void RENEWALS::printList()
 }
 
 void RENEWALS::storeOffer(bool offered) { setRenewalsListOffered(*openRegisterTable(schema::table::VELPM), offered); }
+
+void RENEWALS::hideEvent(QHideEvent* event)
+{
+    WindowState::saveGeometry(*this, objectName());
+    Screen::hideEvent(event);
+}
 
 bool RENEWALS::eventFilter(QObject* watched, QEvent* event)
 {

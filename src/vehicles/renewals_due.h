@@ -49,6 +49,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The size and position left are kept for next time.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     VehicleOpener opener_;
