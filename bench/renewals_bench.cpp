@@ -1,12 +1,11 @@
 // The renewals list over a register of 20,000 vehicles and 500,000 events:
 // reading every renewal due within the warning period, forecasts included,
-// beside the plain SQLite queries it needs (the vehicles in service with
-// their next dates and mileages, and the dated mileage readings of the last
-// twelve months chosen by the database), measured in the same run.
-
-#include <QDir>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
+// and opening the screen that lists them,
+// beside the plain SQLite queries it needs, measured in the same run: the
+// rows it reads (the vehicles in service with their next dates and
+// mileages, the dated mileage readings of the last twelve months chosen by
+// the database), and the same work as aggregates the database works out
+// alone.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,112 +13,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "program_variables.h"
 #include "renewals.h"
-#include "schema.h"
-#include "table.h"
+#include "renewals_due.h"
+#include "renewals_due_model.h"
+#include "renewals_register.h"
 
 using namespace velmora;
 
 namespace {
 
-constexpr int vehicleCount = 20000;
-constexpr int eventCount = 500000;
-const QDate today(2025, 12, 1);
-const char* const eventTypes[] = {"INC", "INS", "MOT", "SRV", "TAX"};
-
-QString vehicleCode(int number) { return QStringLiteral("%1").arg(number, 10); }
-
-// The register, made once for the whole run. Next dates spread from a
-// month before today to a year after it; each vehicle runs at its own pace, its events read
-// the mileage of their day (a few mistyped lower), dated over eleven years.
-struct Register {
-    QTemporaryDir root;
-    QString folder;
-    sqlite3* vehicles = nullptr;
-    sqlite3* events = nullptr;
-
-    Register()
-    {
-        qputenv("VELMORA_ROOT", root.path().toUtf8() + '/');
-        resetProgramVariables(root.path() + QStringLiteral("/program/"));
-        folder = root.path() + QStringLiteral("/register/");
-        QDir().mkpath(folder);
-        pv().datalocation = folder;
-        pv().tempdir = root.path() + QStringLiteral("/temp/");
-        for (const QString& name : {schema::table::VELASSET, schema::table::VELEVENT})
-            Table::create(Table::pathFor(folder, name), schema::registerTable(name).def());
-        fill();
-        vehicles = openPlain(schema::table::VELASSET);
-        events = openPlain(schema::table::VELEVENT);
-    }
-    ~Register()
-    {
-        sqlite3_close(vehicles);
-        sqlite3_close(events);
-    }
-
-    void fill()
-    {
-        namespace f = schema::field;
-        QRandomGenerator random(23);
-        const QDate start(2015, 1, 1);
-        QVector<int> pace(vehicleCount + 1);
-        auto velasset = Table::open(Table::pathFor(folder, schema::table::VELASSET));
-        QVector<Record> cars;
-        for (int i = 1; i <= vehicleCount; ++i) {
-            pace[i] = 10 + random.bounded(80);  // miles a day
-            Record car = velasset->blankRecord();
-            car.set(f::CODE, vehicleCode(i));
-            car.set(f::REGNO, QStringLiteral("R%1").arg(random.bounded(100000000), 8, 10, QChar(u'0')));
-            car.set(f::MANUFACT, QStringLiteral("MAKER %1").arg(i % 40));
-            car.set(f::COMMENTS, QStringLiteral("Vehicle %1 of the fleet.").arg(i));
-            for (const QString& next : {f::NEXTMOT, f::NEXTTAX, f::NEXTINS, f::NEXTSRV})
-                car.set(next, today.addDays(random.bounded(395) - 30));
-            if (random.bounded(20) == 0)
-                car.set(f::DISPOSED, start.addDays(random.bounded(3000)));
-            const int mileage = int(start.daysTo(today)) * pace[i];
-            car.set(f::MILEAGE, random.bounded(4) == 0 ? 0 : mileage);
-            car.set(f::NXTMILEAGE, random.bounded(10) == 0 ? 0 : mileage + random.bounded(-2000, 12000));
-            cars.append(car);
-        }
-        velasset->appendMany(cars);
-
-        auto velevent = Table::open(Table::pathFor(folder, schema::table::VELEVENT));
-        QVector<Record> rows;
-        rows.reserve(eventCount);
-        for (int i = 0; i < eventCount; ++i) {
-            const int vehicle = 1 + random.bounded(vehicleCount);
-            const QDate date = start.addDays(random.bounded(int(start.daysTo(today))));
-            Record event = velevent->blankRecord();
-            event.set(f::ASSETNO, vehicleCode(vehicle));
-            event.set(f::EDATE, date);
-            event.set(f::ETYPE, QString::fromLatin1(eventTypes[random.bounded(5)]));
-            event.set(f::COST, random.bounded(100000) / 100.0);
-            const qint64 mileage = start.daysTo(date) * pace[vehicle];
-            event.set(f::MILEAGE, random.bounded(8) == 0 ? 0 : random.bounded(50) == 0 ? mileage / 10 : mileage);
-            event.set(f::RENEWAL, date.addYears(1));
-            event.set(f::COMMENTS, QStringLiteral("Event %1, first line\r\nsecond line").arg(i));
-            rows.append(event);
-        }
-        velevent->appendMany(rows);
-    }
-
-    sqlite3* openPlain(const QString& table) const
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(Table::pathFor(folder, table).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
-            throw std::runtime_error("cannot open a table with SQLite");
-        return db;
-    }
-};
-
-Register& reg()
-{
-    static Register made;
-    return made;
-}
+using bench::reg;
+using bench::today;
 
 const RenewalRules rules{today, 14, 1000};
 
@@ -132,6 +36,20 @@ void renewalsList(benchmark::State& state)
     state.counters["renewals"] = double(count);
 }
 BENCHMARK(renewalsList)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Renewals Due as the user opens it: the list read, its rows coloured and
+// its columns fitted (today by the clock, the default warning period).
+void openingTheList(benchmark::State& state)
+{
+    reg();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        RENEWALS screen(nullptr);
+        rows = screen.model()->rowCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(openingTheList)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 sqlite3_stmt* prepare(sqlite3* db, const std::string& sql)
 {
@@ -166,7 +84,7 @@ qint64 readAll(sqlite3_stmt* statement)
 // in key order, ten times slower than one pass through it.
 void plainQueries(benchmark::State& state)
 {
-    Register& r = reg();
+    bench::Register& r = reg();
     const std::string from = today.addMonths(-12).toString(Qt::ISODate).toStdString();
     const std::string to = today.toString(Qt::ISODate).toStdString();
     qint64 rows = 0;
@@ -181,5 +99,50 @@ void plainQueries(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(plainQueries)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The first column of the statement's one row, the dates bound in order.
+double aggregate(sqlite3* db, const char* sql, const QStringList& dates)
+{
+    sqlite3_stmt* statement = prepare(db, sql);
+    QVector<QByteArray> bound;
+    for (const QString& date : dates)
+        bound.append(date.toUtf8());
+    for (int i = 0; i < bound.size(); ++i)
+        sqlite3_bind_text(statement, i + 1, bound[i].constData(), int(bound[i].size()), SQLITE_STATIC);
+    double value = 0;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_double(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// The list's work as the database alone does it, only a sum and a count
+// moved into the program: the renewals of the vehicles in service due by
+// the last day (dates) or within the warning distance (mileage), and the
+// vehicles with two readings or more in the forecast's window.
+void plainAggregates(benchmark::State& state)
+{
+    bench::Register& r = reg();
+    const QString last = today.addDays(int(rules.warningPeriod)).toString(Qt::ISODate);
+    const QString from = today.addMonths(-12).toString(Qt::ISODate);
+    const QString to = today.toString(Qt::ISODate);
+    double due = 0;
+    double forecastable = 0;
+    for (auto _ : state) {
+        due = aggregate(r.vehicles,
+                        "SELECT SUM(NEXTMOT <> '' AND NEXTMOT <= ?1) + SUM(NEXTTAX <> '' AND NEXTTAX <= ?1) + "
+                        "SUM(NEXTINS <> '' AND NEXTINS <= ?1) + SUM(NEXTSRV <> '' AND NEXTSRV <= ?1) + "
+                        "SUM(NXTMILEAGE > 0 AND MILEAGE > 0 AND MILEAGE > NXTMILEAGE - 1000) "
+                        "FROM VELASSET WHERE _deleted = 0 AND DISPOSED = ''",
+                        {last});
+        forecastable = aggregate(r.events,
+                                 "SELECT COUNT(*) FROM (SELECT ASSETNO FROM VELEVENT NOT INDEXED WHERE _deleted = 0 "
+                                 "AND MILEAGE > 0 AND EDATE BETWEEN ?1 AND ?2 GROUP BY ASSETNO HAVING COUNT(*) > 1)",
+                                 {from, to});
+    }
+    state.counters["due"] = due;
+    state.counters["forecastable"] = forecastable;
+}
+BENCHMARK(plainAggregates)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace

@@ -17,13 +17,13 @@
 #include "othutils.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "renewals_due.h"
 #include "reports.h"
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "ui.h"
 #include "widgets_buttons.h"
-#include "working_tables.h"
 
 namespace velmora {
 
@@ -85,6 +85,9 @@ MENUMAIN::MENUMAIN(QWidget* parent)
     otherUtilities_ = new QPushButton(QStringLiteral("Other Utilities"), this);
     otherUtilities_->setObjectName(QStringLiteral("otherUtilities"));
     connect(otherUtilities_, &QPushButton::clicked, this, &MENUMAIN::openOtherUtilities);
+    renewals_ = new QPushButton(QStringLiteral("Renewals Due"), this);
+    renewals_->setObjectName(QStringLiteral("renewals"));
+    connect(renewals_, &QPushButton::clicked, this, &MENUMAIN::openRenewals);
     quit_ = new CloseButton(this);
     quit_->setObjectName(QStringLiteral("quit"));
 
@@ -115,8 +118,13 @@ MENUMAIN::MENUMAIN(QWidget* parent)
                                                   "on the 'Other Utilities' button."),
                                    this),
                        3, 1);
-    buttons->addWidget(quit_, 4, 0, Qt::AlignLeft);
-    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 4, 1);
+    buttons->addWidget(renewals_, 4, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you want to see what is overdue or falls due soon, click on the "
+                                                  "'Renewals Due' button."),
+                                   this),
+                       4, 1);
+    buttons->addWidget(quit_, 5, 0, Qt::AlignLeft);
+    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 5, 1);
     buttons->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -190,16 +198,23 @@ void MENUMAIN::switchRegister() { accept(); }
 
 void MENUMAIN::openVehicleRegister()
 {
-    openOver([this] {
-        makeWorkingTables();
-        ASSETS screen(this);
-        screen.exec();
-    });
+    openOver([this] { showVehicleRegister(this); });
 }
 
 void MENUMAIN::openReports()
 {
     openOver([this] { showReports(this); });
+}
+
+void MENUMAIN::openRenewals()
+{
+    openOver([this] { showRenewalsDue(this); });
+}
+
+void MENUMAIN::offerRenewals()
+{
+    if (offerRenewalsDue(this))
+        activate();
 }
 
 void MENUMAIN::openOtherUtilities()
@@ -219,6 +234,7 @@ void showMainMenu(QWidget* parent)
     MENUMAIN menu(parent);
     menu.confirmRegister();
     menu.activate();
+    menu.offerRenewals();
     menu.exec();
 }
 

@@ -8,7 +8,9 @@
 #include <array>
 #include <optional>
 
+#include "file_helpers.h"
 #include "mileage_forecast.h"
+#include "program_variables.h"
 #include "register_tables.h"
 #include "renewals.h"
 #include "schema.h"
@@ -34,8 +36,12 @@ Readings recentReadings(const QDate& today)
 {
     const QStringList fields{field::ASSETNO, field::EDATE, field::MILEAGE};
     auto velevent = openRegisterTable(schema::table::VELEVENT);
-    auto readings =
-        makeWorkingCopy(schema::table::VELEVENT, kReadingsTable, TagDef{kReadingsTable, field::ASSETNO}, fields);
+    // Read back once in record order: no tag to keep up while it fills.
+    TableDef def =
+        workingCopyDef(schema::table::VELEVENT, kReadingsTable, TagDef{kReadingsTable, field::ASSETNO}, fields);
+    def.tags.clear();
+    createFolderWhenMissing(pv().tempdir);
+    auto readings = Table::createDisposable(Table::pathFor(pv().tempdir, kReadingsTable), def);
     const RecordFilter inWindow{{{field::EDATE, FieldTest::Kind::Within, today.addMonths(-kForecastMonths), today},
                                  {field::MILEAGE, FieldTest::Kind::Within, 1, {}}}};
     readings->appendSelected(*velevent, {}, inWindow);
