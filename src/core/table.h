@@ -312,6 +312,7 @@ public:
 private:
     friend class TableBookmark;
     friend class Database;
+    friend TableEngine& engineOf(const Table& table);
     explicit Table(std::unique_ptr<TableEngine> engine);
     std::unique_ptr<TableEngine> engine_;
 };

@@ -103,4 +103,7 @@ protected:
     TableEngine() = default;
 };
 
+// The engine behind a table, for work between engines (copies row by row).
+TableEngine& engineOf(const Table& table);
+
 }  // namespace velmora
