@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
@@ -227,6 +229,30 @@ TEST_P(TableLocks, cursorStaysValidWhileAnotherProcessWrites)
     table->goTop();
     EXPECT_EQ(key(), QStringLiteral("AA"));
     EXPECT_EQ(table->liveCount(), 2);
+}
+
+// Two processes giving new records the next code (highest plus one), each
+// record in a transaction of its own, at the same time: the transaction
+// holds the table for writing from its start, so no code is taken twice.
+TEST_P(TableLocks, twoProcessesTakingNextCodesAtOnceNeverTakeTheSameOne)
+{
+    constexpr int each = 150;
+    makeTable();
+    TablePeer first;
+    TablePeer second;
+    for (TablePeer* peer : {&first, &second})
+        ASSERT_EQ(peerOpen(*peer, QStringLiteral("shared")), QStringLiteral("ready"));
+    for (TablePeer* peer : {&first, &second})
+        peer->write(QStringLiteral("nextcode %1 KEY %2").arg(keyTag).arg(each));
+    for (TablePeer* peer : {&first, &second})
+        EXPECT_EQ(peer->readLine(), QStringLiteral("ok"));
+    QStringList codes = texts(open(shared)->rows(keyTag), QStringLiteral("KEY"));
+    QStringList expected;
+    for (int code = 1; code <= 2 * each; ++code)
+        expected.append(QString::number(code).rightJustified(6));
+    std::sort(codes.begin(), codes.end(),
+              [](const QString& a, const QString& b) { return a.trimmed().toInt() < b.trimmed().toInt(); });
+    EXPECT_EQ(codes, expected);
 }
 
 // A writer killed in the middle of replacing wide values in many rows in

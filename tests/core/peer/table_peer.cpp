@@ -8,6 +8,7 @@
 //   delete <recno>                          -> "ok"
 //   replace <recno> <FIELD> <text>          -> "ok"
 //   close                                   -> "ok"
+//   nextcode <TAG> <FIELD> <count>          -> "ok"; see takeNextCodes()
 //   churn <FIELD> [<MEMO>] [hold]           -> never answers; see churn()
 // The program ends at the end of its input.
 
@@ -58,6 +59,25 @@ void answer(const QString& line) { std::cout << line.toStdString() << std::endl;
     }
 }
 
+// Appends count records, each in a transaction of its own that reads the
+// highest code in field (the last key of tag, a number right-aligned to the
+// width) and writes the one after it: the rule that gives a new record its
+// code.
+void takeNextCodes(Table& table, const QString& tag, const QString& field, int count)
+{
+    table.setOrder(tag);
+    const int width = table.blankRecord().text(field).size();
+    for (int i = 0; i < count; ++i) {
+        table.inTransaction([&] {
+            table.goBottom();
+            const qint64 highest = table.eof() ? 0 : table.record().text(field).trimmed().toLongLong();
+            velmora::Record values = table.blankRecord();
+            values.set(field, QString::number(highest + 1).rightJustified(width));
+            table.append(values);
+        });
+    }
+}
+
 QString run(std::unique_ptr<Table>& table, const QStringList& words, const QString& rest)
 {
     const QString& command = words.value(0);
@@ -92,6 +112,10 @@ QString run(std::unique_ptr<Table>& table, const QStringList& words, const QStri
         if (!table->goRecord(words.value(1).toLongLong()))
             return QStringLiteral("error no such record");
         table->replace(words.value(2), rest);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("nextcode")) {
+        takeNextCodes(*table, words.value(1), words.value(2), words.value(3).toInt());
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("churn")) {
