@@ -404,6 +404,14 @@ TEST_P(TableCopy, aWholeCopyIntoAnotherLocationIsATableOfTheSameStructureAndReco
     EXPECT_EQ(copy->liveCount(), 5);
 }
 
+TEST_P(TableCopy, aWholeCopyIntoItsOwnLocationIsRefusedAndLeavesTheTable)
+{
+    EXPECT_THROW(testCase().copyTo(*source, location()), TableError);
+    EXPECT_EQ(source->liveCount(), 5);
+    source.reset();
+    EXPECT_EQ(open(QStringLiteral("SOURCE"))->liveCount(), 5);
+}
+
 class DisposableTable : public TableTest {
 protected:
     void SetUp() override
