@@ -93,5 +93,17 @@ TEST_F(DatabaseFileTest, openFindsTheContainerFileInAnyLetterCase)
     EXPECT_EQ(openDatabaseFile(dbcPath())->path(), dataFolder() + QStringLiteral("VELMORA.dbc"));
 }
 
+TEST_F(DatabaseFileTest, aContainerFileHoldingAnotherTableIsRefused)
+{
+    make({QStringLiteral("PLAIN"), {charField("X", 1)}, {}}).reset();
+    ASSERT_TRUE(QFile::copy(pathOf(QStringLiteral("PLAIN")), dataFolder() + QStringLiteral("PLAIN.DBC")));
+    try {
+        openDatabaseFile(dataFolder() + QStringLiteral("PLAIN.DBC"));
+        ADD_FAILURE() << "opened";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.reason(), QStringLiteral("not a database container"));
+    }
+}
+
 }  // namespace
 }  // namespace velmora::test
