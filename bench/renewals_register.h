@@ -15,6 +15,7 @@
 #include "program_variables.h"
 #include "schema.h"
 #include "table.h"
+#include "table_files.h"
 
 namespace velmora::bench {
 
@@ -46,9 +47,9 @@ struct Register {
         pv().tempdir = root.path() + QStringLiteral("/temp/");
         for (const QString& name :
              {schema::table::VELASSET, schema::table::VELEVENT, schema::table::VELPJ, schema::table::VELPM})
-            Table::create(Table::pathFor(folder, name), schema::registerTable(name).def());
+            Table::create(TableLocation::folder(folder), name, schema::registerTable(name).def());
         fill();
-        auto velpj = Table::open(Table::pathFor(folder, schema::table::VELPJ));
+        auto velpj = Table::open(TableLocation::folder(folder), schema::table::VELPJ);
         Record header = velpj->blankRecord();
         header.set(schema::field::PROJECTNO, QStringLiteral("FLEET20K"));
         header.set(schema::field::PROJTITLE, QStringLiteral("TWENTY THOUSAND VEHICLES"));
@@ -69,7 +70,7 @@ struct Register {
         QRandomGenerator random(23);
         const QDate start = today.addYears(-11);
         QVector<int> pace(vehicleCount + 1);
-        auto velasset = Table::open(Table::pathFor(folder, schema::table::VELASSET));
+        auto velasset = Table::open(TableLocation::folder(folder), schema::table::VELASSET);
         QVector<Record> cars;
         for (int i = 1; i <= vehicleCount; ++i) {
             pace[i] = 10 + random.bounded(80);  // miles a day
@@ -89,7 +90,7 @@ struct Register {
         }
         velasset->appendMany(cars);
 
-        auto velevent = Table::open(Table::pathFor(folder, schema::table::VELEVENT));
+        auto velevent = Table::open(TableLocation::folder(folder), schema::table::VELEVENT);
         QVector<Record> rows;
         rows.reserve(eventCount);
         for (int i = 0; i < eventCount; ++i) {
@@ -112,7 +113,7 @@ struct Register {
     sqlite3* openPlain(const QString& table) const
     {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(Table::pathFor(folder, table).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        if (sqlite3_open_v2(tableFilePath(folder, table).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
             SQLITE_OK)
             throw std::runtime_error("cannot open a table with SQLite");
         return db;

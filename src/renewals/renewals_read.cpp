@@ -41,7 +41,7 @@ Readings recentReadings(const QDate& today)
         workingCopyDef(schema::table::VELEVENT, kReadingsTable, TagDef{kReadingsTable, field::ASSETNO}, fields);
     def.tags.clear();
     createFolderWhenMissing(pv().tempdir);
-    auto readings = Table::createDisposable(Table::pathFor(pv().tempdir, kReadingsTable), def);
+    auto readings = Table::createDisposable(workingLocation(), kReadingsTable, def);
     const RecordFilter inWindow{{{field::EDATE, FieldTest::Kind::Within, today.addMonths(-kForecastMonths), today},
                                  {field::MILEAGE, FieldTest::Kind::Within, 1, {}}}};
     readings->appendSelected(*velevent, {}, inWindow);

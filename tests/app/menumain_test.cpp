@@ -18,6 +18,7 @@
 #include "program_end.h"
 #include "reports.h"
 #include "schema.h"
+#include "table_file.h"
 #include "widgets_buttons.h"
 #include "working_tables.h"
 
@@ -114,17 +115,17 @@ TEST_F(MenumainTest, ClosingAScreenOpenedFromTheMenuReadsTheSettingsAgain)
 TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(Table::pathFor(reg, table.name)))
-            Table::create(Table::pathFor(reg, table.name), table.def());
+        if (!tableFileExists(tablePath(reg, table.name)))
+            createTableFile(tablePath(reg, table.name), table.def());
     }
     {
-        auto velasset = Table::open(Table::pathFor(reg, QStringLiteral("VELASSET")));
+        auto velasset = openTableFile(tablePath(reg, QStringLiteral("VELASSET")));
         Record vehicle = velasset->blankRecord();
         vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
         vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
         velasset->append(vehicle);
     }
-    ASSERT_FALSE(Table::exists(Table::pathFor(pv().tempdir, motWorkingTable)));
+    ASSERT_FALSE(tableFileExists(tablePath(pv().tempdir, motWorkingTable)));
     MENUMAIN menu(mainWindow.get());
     menu.activate();
     EXPECT_EQ(menu.vehicleRegisterButton()->text(), QStringLiteral("Main Vehicle Register"));
@@ -147,7 +148,7 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
         .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.switchButton()->click(); });
     EXPECT_EQ(menu.exec(), QDialog::Accepted);
     for (const QString& name : workingTableNames()) {
-        auto table = Table::open(Table::pathFor(pv().tempdir, name));
+        auto table = openTableFile(tablePath(pv().tempdir, name));
         EXPECT_EQ(table->liveCount(), 0) << name.toStdString();
     }
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -156,8 +157,8 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
 TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtilities)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(Table::pathFor(reg, table.name)))
-            Table::create(Table::pathFor(reg, table.name), table.def());
+        if (!tableFileExists(tablePath(reg, table.name)))
+            createTableFile(tablePath(reg, table.name), table.def());
     }
     MENUMAIN menu(mainWindow.get());
     menu.activate();
@@ -252,7 +253,7 @@ TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwi
     pv().userid = QStringLiteral("U");
     const QString second = makeRegisterFolder(QStringLiteral("VELDATA/FLEET2"));
     for (const QString& name : {QStringLiteral("VELASSET"), QStringLiteral("VELEVENT")})
-        Table::create(Table::pathFor(second, name), schema::registerTable(name).def());
+        Table::create(TableLocation::folder(second), name, schema::registerTable(name).def());
     for (const QString& number : {QStringLiteral("FLEET1"), QStringLiteral("FLEET2")}) {
         SCOPED_TRACE(number.toStdString());
         if (number == QLatin1String("FLEET2"))
@@ -285,7 +286,7 @@ class MenumainRenewalsTest : public test::MenuTest {
 protected:
     void addVehicle(const QDate& nextMot)
     {
-        auto velasset = Table::open(Table::pathFor(reg, QStringLiteral("VELASSET")));
+        auto velasset = Table::open(TableLocation::folder(reg), QStringLiteral("VELASSET"));
         Record vehicle = velasset->blankRecord();
         vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
         vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
@@ -297,8 +298,8 @@ protected:
 TEST_F(MenumainRenewalsTest, AnythingOverdueOpensRenewalsDueOnceAfterTheRegisterIsSelected)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(Table::pathFor(reg, table.name)))
-            Table::create(Table::pathFor(reg, table.name), table.def());
+        if (!Table::exists(TableLocation::folder(reg), table.name))
+            Table::create(TableLocation::folder(reg), table.name, table.def());
     }
     addVehicle(ui.todayValue.addDays(-1));
     pv().project.clear();
@@ -323,7 +324,7 @@ TEST_F(MenumainRenewalsTest, NothingOverdueOrTheOfferSwitchedOffGoesStraightToTh
 {
     const NoOfferCase cases[] = {{"due today, not overdue", 0, true}, {"overdue, offer switched off", -1, false}};
     for (const NoOfferCase& c : cases) {
-        Table::open(Table::pathFor(reg, QStringLiteral("VELASSET")), OpenMode::Exclusive)->zap();
+        Table::open(TableLocation::folder(reg), QStringLiteral("VELASSET"), OpenMode::Exclusive)->zap();
         addVehicle(ui.todayValue.addDays(c.nextMotFromToday));
         setFlag(schema::setting::renewalsNotOffered, !c.offered);
         test::ModalSteps steps;

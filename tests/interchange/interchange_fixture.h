@@ -102,7 +102,7 @@ protected:
         pv().datalocation = location;
         using namespace schema::table;
         for (const QString& name : {VELASSET, VELEVENT, VELDRIVE, VELUSER})
-            Table::create(Table::pathFor(location, name), schema::registerTable(name).def());
+            Table::create(TableLocation::folder(location), name, schema::registerTable(name).def());
     }
 
     std::unique_ptr<Table> table(const QString& name) { return openRegisterTable(name); }

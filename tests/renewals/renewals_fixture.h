@@ -51,9 +51,9 @@ protected:
         pv().datalocation = folder(QStringLiteral("register"));
         pv().tempdir = folder(QStringLiteral("temp"));
         for (const QString& name : {schema::table::VELASSET, schema::table::VELEVENT})
-            Table::create(Table::pathFor(pv().datalocation, name), schema::registerTable(name).def());
-        velasset = Table::open(Table::pathFor(pv().datalocation, schema::table::VELASSET));
-        velevent = Table::open(Table::pathFor(pv().datalocation, schema::table::VELEVENT));
+            Table::create(TableLocation::folder(pv().datalocation), name, schema::registerTable(name).def());
+        velasset = Table::open(TableLocation::folder(pv().datalocation), schema::table::VELASSET);
+        velevent = Table::open(TableLocation::folder(pv().datalocation), schema::table::VELEVENT);
     }
     void TearDown() override
     {
