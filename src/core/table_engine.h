@@ -65,6 +65,7 @@ public:
     QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit);
     QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix, int limit);
     QStringList queryPlan(const QString& tag);
+    QVector<QVariantList> summarise(const Summary& summary);
 
     void pack();
     void rebuildTags();
