@@ -15,6 +15,7 @@
 #include "menuproj.h"
 #include "menuproj_rules.h"
 #include "othutils.h"
+#include "overview.h"
 #include "program_end.h"
 #include "program_variables.h"
 #include "reports.h"
@@ -22,6 +23,7 @@
 #include "system_codes.h"
 #include "table.h"
 #include "ui.h"
+#include "whohad.h"
 #include "widgets_buttons.h"
 #include "working_tables.h"
 
@@ -85,6 +87,12 @@ MENUMAIN::MENUMAIN(QWidget* parent)
     otherUtilities_ = new QPushButton(QStringLiteral("Other Utilities"), this);
     otherUtilities_->setObjectName(QStringLiteral("otherUtilities"));
     connect(otherUtilities_, &QPushButton::clicked, this, &MENUMAIN::openOtherUtilities);
+    overview_ = new QPushButton(QStringLiteral("Overview"), this);
+    overview_->setObjectName(QStringLiteral("overview"));
+    connect(overview_, &QPushButton::clicked, this, &MENUMAIN::openOverview);
+    whoHad_ = new QPushButton(QStringLiteral("Who Had the Vehicle"), this);
+    whoHad_->setObjectName(QStringLiteral("whoHad"));
+    connect(whoHad_, &QPushButton::clicked, this, &MENUMAIN::openWhoHad);
     quit_ = new CloseButton(this);
     quit_->setObjectName(QStringLiteral("quit"));
 
@@ -115,8 +123,18 @@ MENUMAIN::MENUMAIN(QWidget* parent)
                                                   "on the 'Other Utilities' button."),
                                    this),
                        3, 1);
-    buttons->addWidget(quit_, 4, 0, Qt::AlignLeft);
-    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 4, 1);
+    buttons->addWidget(overview_, 4, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you want to see the fleet by status, the renewals falling due "
+                                                  "and the costs by month as charts, click on the 'Overview' button."),
+                                   this),
+                       4, 1);
+    buttons->addWidget(whoHad_, 5, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you need to know which driver had a vehicle on a date, click on "
+                                                  "the 'Who Had the Vehicle' button."),
+                                   this),
+                       5, 1);
+    buttons->addWidget(quit_, 6, 0, Qt::AlignLeft);
+    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 6, 1);
     buttons->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -205,6 +223,16 @@ void MENUMAIN::openReports()
 void MENUMAIN::openOtherUtilities()
 {
     openOver([this] { showOtherUtilities(this); });
+}
+
+void MENUMAIN::openOverview()
+{
+    openOver([this] { showOverview(this); });
+}
+
+void MENUMAIN::openWhoHad()
+{
+    openOver([this] { showWhoHad(QString(), this); });
 }
 
 void MENUMAIN::reject()

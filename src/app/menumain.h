@@ -30,6 +30,8 @@ public:
     QPushButton* vehicleRegisterButton() const { return vehicleRegister_; }
     QPushButton* reportsButton() const { return reports_; }
     QPushButton* otherUtilitiesButton() const { return otherUtilities_; }
+    QPushButton* overviewButton() const { return overview_; }
+    QPushButton* whoHadButton() const { return whoHad_; }
     CloseButton* quitButton() const { return quit_; }
 
     // When the menu is created: the main window's caption becomes the
@@ -49,6 +51,9 @@ public:
     void openVehicleRegister();
     void openReports();
     void openOtherUtilities();
+    void openOverview();
+    // Who had a vehicle on a date, from any registration.
+    void openWhoHad();
 
     // The quit button and Esc: "Quit System"; Yes ends the program.
     void reject() override;
@@ -68,6 +73,8 @@ private:
     QPushButton* vehicleRegister_;
     QPushButton* reports_;
     QPushButton* otherUtilities_;
+    QPushButton* overview_;
+    QPushButton* whoHad_;
     CloseButton* quit_;
 };
 
