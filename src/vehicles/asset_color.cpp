@@ -7,6 +7,7 @@
 #include "schema.h"
 #include "table.h"
 #include "text_helpers.h"
+#include "urgency.h"
 
 namespace velmora {
 
@@ -46,26 +47,40 @@ AssetStatus assetStatus(const AssetColorFields& row, const QDate& today, double 
         return {disposedColor, QStringLiteral("Disposed of %1").arg(dateText(row.disposed))};
     const NextDate nextDates[] = {
         {"MOT", row.nextMot}, {"TAX", row.nextTax}, {"Insurance", row.nextIns}, {"Service", row.nextSrv}};
-    // The first next date less than days from today, compared strictly.
-    const auto dateWithin = [&](double days) -> QString {
+    // The first next date at least as urgent as asked.
+    const auto firstDate = [&](Urgency atLeast) -> QString {
         for (const NextDate& next : nextDates) {
-            if (next.date.isValid() && today.daysTo(next.date) < days)
+            if (dateUrgency(next.date, today, warningPeriod) >= atLeast)
                 return dueText(next, today.daysTo(next.date));
         }
         return {};
     };
+    const Urgency byMileage = mileageUrgency(row.mileage, row.nxtMileage, warningDistance);
     const QString mileage = groupedNumber(row.mileage);
     const QString service = groupedNumber(row.nxtMileage);
-    if (QString overdue = dateWithin(0); !overdue.isEmpty())
+    if (QString overdue = firstDate(Urgency::Overdue); !overdue.isEmpty())
         return {overdueColor, overdue};
-    if (row.mileage > row.nxtMileage)
+    if (byMileage == Urgency::Overdue)
         return {overdueColor, QStringLiteral("Mileage %1 past next service at %2").arg(mileage, service)};
-    if (QString due = dateWithin(warningPeriod); !due.isEmpty())
+    if (QString due = firstDate(Urgency::Due); !due.isEmpty())
         return {dueColor, due};
-    if (row.mileage > row.nxtMileage - warningDistance)
+    if (byMileage == Urgency::Due)
         return {dueColor, QStringLiteral("Mileage %1 within %2 of next service at %3")
                               .arg(mileage, groupedNumber(warningDistance), service)};
     return {inOrderColor, {}};
+}
+
+QColor urgencyColor(Urgency urgency)
+{
+    switch (urgency) {
+    case Urgency::Overdue:
+        return overdueColor;
+    case Urgency::Due:
+        return dueColor;
+    case Urgency::InOrder:
+        break;
+    }
+    return inOrderColor;
 }
 
 QColor ASSETCOLOR(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "urgency.h"
+
 namespace velmora {
 
 class Record;
@@ -45,6 +47,9 @@ struct AssetStatus {
 // part; the mileage tests compare whatever the next mileage holds, 0 too.
 // The first rule that holds, in that order, is the one named.
 AssetStatus assetStatus(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance);
+
+// The colour of one renewal's urgency, as the vehicle list shows it.
+QColor urgencyColor(Urgency urgency);
 
 // ASSETCOLOR: the background of a vehicle's row (the colour of assetStatus).
 QColor ASSETCOLOR(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance);

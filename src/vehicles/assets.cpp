@@ -288,4 +288,13 @@ void ASSETS::reject()
     Screen::reject();
 }
 
+void showVehicleRegister(QWidget* parent, const QString& code)
+{
+    makeWorkingTables();
+    ASSETS screen(parent);
+    if (!code.isEmpty())
+        screen.showVehicle(code);
+    screen.exec();
+}
+
 }  // namespace velmora

@@ -68,6 +68,8 @@ public:
     void showCurrentVehicle();
     // The incremental find by registration number.
     void findRegistration(const QString& text);
+    // Makes the vehicle with that CODE (as stored) current, when it is listed.
+    void showVehicle(const QString& code);
     // The comments box's text into the vehicle it shows, when changed.
     void storeComments();
     void spellCheckComments();
@@ -160,5 +162,10 @@ private:
     qint64 commentsRecno_ = 0;
     QString commentsShown_;
 };
+
+// Makes the working tables afresh, then opens the Main Vehicle Register
+// over parent, on the vehicle with that CODE when one is given and listed;
+// returns when it is closed.
+void showVehicleRegister(QWidget* parent, const QString& code = {});
 
 }  // namespace velmora

@@ -275,6 +275,8 @@ TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwi
 {
     pv().userid = QStringLiteral("U");
     const QString second = makeRegisterFolder(QStringLiteral("VELDATA/FLEET2"));
+    for (const QString& name : {QStringLiteral("VELASSET"), QStringLiteral("VELEVENT")})
+        Table::create(Table::pathFor(second, name), schema::registerTable(name).def());
     for (const QString& number : {QStringLiteral("FLEET1"), QStringLiteral("FLEET2")}) {
         SCOPED_TRACE(number.toStdString());
         if (number == QLatin1String("FLEET2"))
@@ -295,6 +297,77 @@ TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwi
         EXPECT_EQ(steps.seen(),
                   (QStringList{QStringLiteral("MENUMAIN"), QStringLiteral("OTHUTILS"), QStringLiteral("MENUMAIN")}));
     }
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+class MenumainRenewalsTest : public test::MenuTest {
+protected:
+    void addVehicle(const QDate& nextMot)
+    {
+        auto velasset = Table::open(Table::pathFor(reg, QStringLiteral("VELASSET")));
+        Record vehicle = velasset->blankRecord();
+        vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
+        vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
+        vehicle.set(QStringLiteral("NEXTMOT"), nextMot);
+        velasset->append(vehicle);
+    }
+};
+
+TEST_F(MenumainRenewalsTest, AnythingOverdueOpensRenewalsDueOnceAfterTheRegisterIsSelected)
+{
+    for (const schema::RegisterTable& table : schema::registerTables()) {
+        if (!Table::exists(Table::pathFor(reg, table.name)))
+            Table::create(Table::pathFor(reg, table.name), table.def());
+    }
+    addVehicle(ui.todayValue.addDays(-1));
+    pv().project.clear();
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUPROJ"), [](QWidget& screen) { test::as<MENUPROJ>(screen).selectButton()->click(); })
+        .then(QStringLiteral("RENEWALS"), [](QWidget& screen) { screen.close(); })
+        .then(QStringLiteral("MENUMAIN"),
+              [](QWidget& screen) { test::as<MENUMAIN>(screen).vehicleRegisterButton()->click(); })
+        .then(QStringLiteral("ASSETS"), [](QWidget& screen) { screen.close(); })
+        .then(QStringLiteral("MENUMAIN"), [](QWidget& screen) { test::as<MENUMAIN>(screen).switchButton()->click(); });
+    showMainMenu(mainWindow.get());
+    EXPECT_EQ(steps.seen(), (QStringList{"MENUPROJ", "RENEWALS", "MENUMAIN", "ASSETS", "MENUMAIN"}));
+}
+
+struct NoOfferCase {
+    const char* name;
+    int nextMotFromToday;
+    bool offered;
+};
+
+TEST_F(MenumainRenewalsTest, NothingOverdueOrTheOfferSwitchedOffGoesStraightToTheMenu)
+{
+    const NoOfferCase cases[] = {{"due today, not overdue", 0, true}, {"overdue, offer switched off", -1, false}};
+    for (const NoOfferCase& c : cases) {
+        Table::open(Table::pathFor(reg, QStringLiteral("VELASSET")), OpenMode::Exclusive)->zap();
+        addVehicle(ui.todayValue.addDays(c.nextMotFromToday));
+        setFlag(schema::setting::renewalsNotOffered, !c.offered);
+        test::ModalSteps steps;
+        steps.then(QStringLiteral("MENUMAIN"),
+                   [](QWidget& screen) { test::as<MENUMAIN>(screen).switchButton()->click(); });
+        showMainMenu(mainWindow.get());
+        EXPECT_EQ(steps.seen(), QStringList{"MENUMAIN"}) << c.name;
+    }
+}
+
+TEST_F(MenumainRenewalsTest, RenewalsDueOpensFromTheMenu)
+{
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    EXPECT_EQ(menu.renewalsButton()->text(), QStringLiteral("Renewals Due"));
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.renewalsButton()->click(); })
+        .then(QStringLiteral("RENEWALS"), [](QWidget& screen) { screen.close(); })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.switchButton()->click(); });
+    EXPECT_EQ(menu.exec(), QDialog::Accepted);
 }
 
 }  // namespace
