@@ -4,6 +4,7 @@
 #include "event_types.h"
 #include "program_variables.h"
 #include "register_tables.h"
+#include "renewals.h"
 #include "schema.h"
 #include "table.h"
 
@@ -129,12 +130,26 @@ MonthlyFigures renewalsByMonth(const Table& velasset, const QDate& today)
     return figures;
 }
 
+void addMileageForecasts(MonthlyFigures& renewals, const QVector<Renewal>& fromToday)
+{
+    QVector<double>& counts = renewals.values[int(RenewalSeries::ServiceByMileage)];
+    for (const Renewal& renewal : fromToday) {
+        if (renewal.type != RenewalType::ServiceByMileage)
+            continue;
+        if (const int month = renewals.monthOf(renewal.forecast); month >= 0)
+            ++counts[month];
+    }
+}
+
 OverviewFigures loadOverviewFigures(const QDate& today)
 {
+    const RenewalRules rules{today, pv().warningperiod, pv().warningdistance};
     const auto velasset = openRegisterTable(schema::table::VELASSET);
     const auto velevent = openRegisterTable(schema::table::VELEVENT);
-    return {today, fleetByStatus(*velasset, today, pv().warningperiod, pv().warningdistance),
-            renewalsByMonth(*velasset, today), costsByMonth(*velevent, today)};
+    OverviewFigures figures{today, fleetByStatus(*velasset, today, rules.warningPeriod, rules.warningDistance),
+                            renewalsByMonth(*velasset, today), costsByMonth(*velevent, today)};
+    addMileageForecasts(figures.renewals, renewalsFrom(today, rules));
+    return figures;
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class Table;
+struct Renewal;
 
 // The fleet counted by status colour, as the vehicle list colours it.
 struct StatusCounts {
@@ -55,6 +56,9 @@ enum class RenewalSeries { Mot, Tax, Insurance, Service, ServiceByMileage };
 // database from VELASSET's next dates per month and kind. The series of
 // service by mileage is left at 0 (see addMileageForecasts).
 MonthlyFigures renewalsByMonth(const Table& velasset, const QDate& today);
+// Counts into the series of service by mileage the forecasts among
+// renewals (as the renewals library gives them) that fall in the span.
+void addMileageForecasts(MonthlyFigures& renewals, const QVector<Renewal>& fromToday);
 
 // Everything the overview shows, of the open register.
 struct OverviewFigures {
@@ -64,7 +68,8 @@ struct OverviewFigures {
     MonthlyFigures costs;
 };
 // Opens VELASSET and VELEVENT of the open register for shared use and
-// works the figures out with the register's warning period and distance.
+// works the figures out with the register's warning period and distance,
+// the forecasts of service by mileage from the renewals library.
 OverviewFigures loadOverviewFigures(const QDate& today);
 
 }  // namespace velmora

@@ -107,5 +107,35 @@ TEST_F(OverviewTest, RenewalsOfVehiclesInServiceAreCountedByMonthForTwelveMonths
     EXPECT_DOUBLE_EQ(renewals.total(), 6);
 }
 
+TEST_F(OverviewTest, ForecastsOfServiceByMileageAreCountedInTheirMonth)
+{
+    const auto reading = [](int code, const char* date, double mileage) {
+        add(schema::table::VELEVENT, {{ASSETNO, QStringLiteral("%1").arg(code, 10)},
+                                      {ETYPE, QStringLiteral("SRV")},
+                                      {EDATE, on(date)},
+                                      {MILEAGE, mileage}});
+    };
+    // 1,000 miles a month, 13,000 reached two months after the last reading.
+    addVehicle(1, {{NXTMILEAGE, 13000}});
+    reading(1, "15/12/2025", 6000);
+    reading(1, "15/05/2026", 11000);
+    // The same pace, disposed of: not counted.
+    addVehicle(2, {{NXTMILEAGE, 13000}, {DISPOSED, on("01/06/2026")}});
+    reading(2, "15/12/2025", 6000);
+    reading(2, "15/05/2026", 11000);
+    // One reading gives no pace; a forecast beyond the twelfth month is left out.
+    addVehicle(3, {{NXTMILEAGE, 13000}});
+    reading(3, "15/05/2026", 11000);
+    addVehicle(4, {{NXTMILEAGE, 40000}});
+    reading(4, "15/12/2025", 6000);
+    reading(4, "15/05/2026", 11000);
+
+    const MonthlyFigures renewals = loadOverviewFigures(today).renewals;
+    const QVector<double>& forecasts = renewals.values[int(RenewalSeries::ServiceByMileage)];
+    QVector<double> expected(12, 0);
+    expected[renewals.monthOf(on("15/07/2026"))] = 1;
+    EXPECT_EQ(forecasts, expected);
+}
+
 }  // namespace
 }  // namespace velmora::test
