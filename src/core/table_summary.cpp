@@ -25,7 +25,10 @@ QVector<QVariantList> TableEngine::summarise(const Summary& summary)
     if (columns.isEmpty())
         throw TableError(name_, QString(), QStringLiteral("a summary needs a group or an aggregate"));
 
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE _deleted = 0")
+    // One pass through the table: the tags are partial indexes over live
+    // records that SQLite would otherwise walk for "_deleted = 0", reading
+    // the table in key order, many times slower than in its own.
+    QString sql = QStringLiteral("SELECT %1 FROM %2 NOT INDEXED WHERE _deleted = 0")
                       .arg(columns.join(QStringLiteral(", ")), table_keys::quoted(name_));
     if (!summary.condition.isEmpty())
         sql += QStringLiteral(" AND ") + expand(summary.condition);
