@@ -42,7 +42,9 @@ Report whoHadStatement(const WhoHad& answer, const RegisterHeading& heading, con
         report.addText(QStringLiteral("Warning: ") + warning + u'.');
 
     if (!answer.keepers.isEmpty()) {
-        report.addTitle(QStringLiteral("Driver assigned on %1").arg(dateText(answer.day)));
+        report.addTitle(QStringLiteral("%1 assigned on %2")
+                            .arg(answer.keepers.size() == 1 ? QStringLiteral("Driver") : QStringLiteral("Drivers"),
+                                 dateText(answer.day)));
         ReportBlock& table = report.addTable({{QStringLiteral("Driver"), 3},
                                               {QStringLiteral("Licence No."), 3},
                                               {QStringLiteral("Reg No."), 2},

@@ -129,7 +129,7 @@ TEST_F(WhoHadScreenTest, PrintPreviewsAOnePageStatementNamingTheDriversAndLicenc
     for (const char* expected :
          {"Vehicle AB12 CDE FORD TRANSIT", "Date 10/03/2026", "ALICE ALICE-LIC AB12 CDE 01/01/2026 (still assigned)",
           "BOB BOB-LIC AB12 CDE 01/03/2026 31/03/2026", "Warning: 2 driver assignments cover 10/03/2026",
-          "Other assignments of BOB around that date", "BOB XY34 ZZZ 05/03/2026"})
+          "Drivers assigned on 10/03/2026", "Other assignments of BOB around that date", "BOB XY34 ZZZ 05/03/2026"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 }
 
