@@ -6,7 +6,7 @@ Creates a register and fills it beforehand with a fleet of real size
 years), on a screen of 1366x768. From the main menu it
 opens the Overview, shows each chart's tab by its access key, saves the
 costs chart as a PNG picture through the file chooser (the picture is then
-read back) and previews the overview report. The screenshots of the three
+read back), previews the overview report and saves it as PDF. The screenshots of the three
 charts and of the report's preview are kept.
 
 Usage: overview_session.py <Velmora.EXE> <folder for the kept screenshots>
@@ -15,10 +15,11 @@ Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
 
 import datetime
 import os
+import shutil
 import struct
 import sys
 
-from session import Failure, execute, open_new_register, run
+from session import Failure, execute, open_new_register, run, save_preview_as_pdf
 
 WHOLE_RUN_SECONDS = 240
 
@@ -94,6 +95,10 @@ def the_overview(s, register):
     s.keys("alt+p")
     s.window("Fleet Overview")
     kept.append(s.shot("overview-report-preview"))
+    _, pages = save_preview_as_pdf(s, "Fleet Overview", "fleet-overview")
+    if shutil.which("pdftoppm") is not None and len(pages) < 3:
+        raise Failure("the overview report has %d pages, not one a chart" % len(pages))
+    kept.extend(pages)
     s.keys("Escape")
     s.gone("Fleet Overview")
     s.window("Overview")

@@ -15,9 +15,10 @@ Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
 """
 
 import os
+import shutil
 import sys
 
-from session import execute, open_new_register, run
+from session import Failure, execute, open_new_register, run, save_preview_as_pdf
 
 WHOLE_RUN_SECONDS = 240
 
@@ -72,6 +73,10 @@ def from_the_main_menu(s):
     s.keys("alt+p")
     s.window("Driver of a Vehicle on a Date")
     kept.append(s.shot("who-had-statement"))
+    _, pages = save_preview_as_pdf(s, "Driver of a Vehicle on a Date", "who-had-statement")
+    if shutil.which("pdftoppm") is not None and len(pages) != 1:
+        raise Failure("the statement has %d pages, not one" % len(pages))
+    kept.extend(pages)
     s.keys("Escape")
     s.gone("Driver of a Vehicle on a Date")
     s.window("Who Had the Vehicle")
