@@ -23,7 +23,7 @@ void addMonthlyTable(Report& report, const MonthlyFigures& figures, int decimals
     QVector<ReportColumn> columns{{QStringLiteral("Month"), 3}};
     for (const QString& series : figures.series)
         columns.append({series, 2, Qt::AlignRight});
-    columns.append({QStringLiteral("Total"), 2, Qt::AlignRight});
+    columns.append({QStringLiteral("Total"), 3, Qt::AlignRight});  // wider: the sum of the others
     ReportBlock& table = report.addTable(columns);
     const QLocale english(QLocale::English);
     for (int m = 0; m < figures.monthCount; ++m) {

@@ -95,7 +95,7 @@ def from_the_vehicle_register(s):
     s.window("Who Had the Vehicle")
     s.keys("alt+d")
     s.type(DAY_TYPED)
-    s.keys("alt+f")
+    s.keys("Return")  # Find
     shot = s.shot("who-had-from-the-vehicle-register")
     s.keys("Escape")
     s.gone("Who Had the Vehicle")
