@@ -15,6 +15,7 @@
 #include "menuproj.h"
 #include "menuproj_rules.h"
 #include "othutils.h"
+#include "overview.h"
 #include "program_end.h"
 #include "program_variables.h"
 #include "register_tables.h"
@@ -24,6 +25,7 @@
 #include "system_codes.h"
 #include "table.h"
 #include "ui.h"
+#include "whohad.h"
 #include "widgets_buttons.h"
 
 namespace velmora {
@@ -89,6 +91,12 @@ MENUMAIN::MENUMAIN(QWidget* parent)
     renewals_ = new QPushButton(QStringLiteral("Renewals Due"), this);
     renewals_->setObjectName(QStringLiteral("renewals"));
     connect(renewals_, &QPushButton::clicked, this, &MENUMAIN::openRenewals);
+    overview_ = new QPushButton(QStringLiteral("Overview"), this);
+    overview_->setObjectName(QStringLiteral("overview"));
+    connect(overview_, &QPushButton::clicked, this, &MENUMAIN::openOverview);
+    whoHad_ = new QPushButton(QStringLiteral("Who Had the Vehicle"), this);
+    whoHad_->setObjectName(QStringLiteral("whoHad"));
+    connect(whoHad_, &QPushButton::clicked, this, &MENUMAIN::openWhoHad);
     quit_ = new CloseButton(this);
     quit_->setObjectName(QStringLiteral("quit"));
 
@@ -124,8 +132,18 @@ MENUMAIN::MENUMAIN(QWidget* parent)
                                                   "'Renewals Due' button."),
                                    this),
                        4, 1);
-    buttons->addWidget(quit_, 5, 0, Qt::AlignLeft);
-    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 5, 1);
+    buttons->addWidget(overview_, 5, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you want to see the fleet by status, the renewals falling due "
+                                                  "and the costs by month as charts, click on the 'Overview' button."),
+                                   this),
+                       5, 1);
+    buttons->addWidget(whoHad_, 6, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you need to know which driver had a vehicle on a date, click on "
+                                                  "the 'Who Had the Vehicle' button."),
+                                   this),
+                       6, 1);
+    buttons->addWidget(quit_, 7, 0, Qt::AlignLeft);
+    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 7, 1);
     buttons->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -221,6 +239,16 @@ void MENUMAIN::offerRenewals()
 void MENUMAIN::openOtherUtilities()
 {
     openOver([this] { showOtherUtilities(this); });
+}
+
+void MENUMAIN::openOverview()
+{
+    openOver([this] { showOverview(this); });
+}
+
+void MENUMAIN::openWhoHad()
+{
+    openOver([this] { showWhoHad(QString(), this); });
 }
 
 void MENUMAIN::reject()

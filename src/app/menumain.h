@@ -31,6 +31,8 @@ public:
     QPushButton* reportsButton() const { return reports_; }
     QPushButton* renewalsButton() const { return renewals_; }
     QPushButton* otherUtilitiesButton() const { return otherUtilities_; }
+    QPushButton* overviewButton() const { return overview_; }
+    QPushButton* whoHadButton() const { return whoHad_; }
     CloseButton* quitButton() const { return quit_; }
 
     // When the menu is created: the main window's caption becomes the
@@ -54,6 +56,9 @@ public:
     // overdue; once, after the register is opened.
     void offerRenewals();
     void openOtherUtilities();
+    void openOverview();
+    // Who had a vehicle on a date, from any registration.
+    void openWhoHad();
 
     // The quit button and Esc: "Quit System"; Yes ends the program.
     void reject() override;
@@ -74,6 +79,8 @@ private:
     QPushButton* reports_;
     QPushButton* renewals_;
     QPushButton* otherUtilities_;
+    QPushButton* overview_;
+    QPushButton* whoHad_;
     CloseButton* quit_;
 };
 

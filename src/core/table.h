@@ -144,6 +144,21 @@ struct FieldTest {
 // of its groups holds. A filter without groups takes none.
 using RecordFilter = QVector<QVector<FieldTest>>;
 
+// Sums and counts the database works out over the live records of one
+// table, without moving the records into the program: one row per distinct
+// value of the group expressions (in ascending order of them), holding the
+// group values and then the aggregates. Without groups, one row for the
+// whole table. Expressions are SQL over the table's fields written in the
+// program, as key expressions are (dtos() included), never outside input:
+// values come in through parameters, ?1 for the first, bound to the query.
+// condition, when given, chooses the records (an SQL condition, same rules).
+struct Summary {
+    QStringList groups = {};
+    QStringList aggregates = {};  // e.g. "COUNT(*)", "SUM(COST)"
+    QString condition = {};
+    QVariantList parameters = {};
+};
+
 // Asked once per record a copy examines: false stops it there.
 using KeepGoing = std::function<bool()>;
 
@@ -283,6 +298,12 @@ public:
     // many records that need few of their fields.
     QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag = {}, const QString& keyPrefix = {},
                                    int limit = -1) const;
+
+    // The rows of a summary (see Summary), each group values then aggregate
+    // values as the engine gives them (integers as qint64, sums of decimals
+    // as double, texts as QString; NULL as an invalid QVariant). One query,
+    // seeing one state of the table.
+    QVector<QVariantList> summarise(const Summary& summary) const;
 
     // How the engine reads the given order: one line per query it uses for
     // it (SQLite: "seek: SEARCH ..."). For checking that tags are used.

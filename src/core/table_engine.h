@@ -87,6 +87,7 @@ public:
     virtual QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
                                            int limit) = 0;
     virtual QStringList queryPlan(const QString& tag) = 0;
+    virtual QVector<QVariantList> summarise(const Summary& summary) = 0;
 
     virtual void pack() = 0;
     virtual void rebuildTags() = 0;

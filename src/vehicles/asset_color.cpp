@@ -1,5 +1,8 @@
 #include "asset_color.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "date_text.h"
 #include "schema.h"
 #include "table.h"
@@ -83,6 +86,33 @@ QColor urgencyColor(Urgency urgency)
 QColor ASSETCOLOR(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance)
 {
     return assetStatus(row, today, warningPeriod, warningDistance).colour;
+}
+
+AssetColorSql assetColorSql(const QDate& today, double warningPeriod, double warningDistance)
+{
+    using namespace schema::field;
+    // Dates are stored as yyyy-mm-dd texts and the empty date as '': a next
+    // date d with today.daysTo(d) < period is one before today plus the
+    // period rounded up to whole days, as the texts compare.
+    const auto anyDateBefore = [](const char* bound) {
+        QStringList tests;
+        for (const QString& field : {NEXTMOT, NEXTTAX, NEXTINS, NEXTSRV})
+            tests << QStringLiteral("(%1 <> '' AND %1 < %2)").arg(field, QLatin1String(bound));
+        return tests.join(QStringLiteral(" OR "));
+    };
+    const QString expression =
+        QStringLiteral(
+            "CASE WHEN %1 <> '' THEN %2 WHEN %3 OR %4 > %5 THEN %6 WHEN %7 OR %4 > %5 - ?3 THEN %8 ELSE %9 END")
+            .arg(DISPOSED)
+            .arg(int(AssetStatusKind::Disposed))
+            .arg(anyDateBefore("?1"), MILEAGE, NXTMILEAGE)
+            .arg(int(AssetStatusKind::Overdue))
+            .arg(anyDateBefore("?2"))
+            .arg(int(AssetStatusKind::Due))
+            .arg(int(AssetStatusKind::InOrder));
+    // Kept within dates a four-digit year can write.
+    const qint64 days = qint64(std::clamp(std::ceil(warningPeriod), -1e6, 1e6));
+    return {expression, {today.toString(Qt::ISODate), today.addDays(days).toString(Qt::ISODate), warningDistance}};
 }
 
 }  // namespace velmora

@@ -50,6 +50,7 @@ public:
     QPushButton* editButton() const { return edit_; }
     QPushButton* deleteButton() const { return delete_; }
     QToolButton* printButton() const { return print_; }
+    QPushButton* whoHadButton() const { return whoHad_; }
     QTabWidget* tabs() const { return tabs_; }
     // The list and buttons of tab i (display order).
     QTableView* tabList(int i) const;
@@ -79,6 +80,8 @@ public:
     void deleteVehicle();
     // Previews the current vehicle's detail report.
     void printVehicle();
+    // Who had the current vehicle on a date.
+    void showWhoHadVehicle();
     void addOnTab(int tab);
     void editOnTab(int tab);
     void deleteOnTab(int tab);
@@ -149,6 +152,7 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QPushButton* whoHad_ = nullptr;
     QToolButton* print_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QVector<TabPage> pages_;

@@ -15,10 +15,12 @@
 #include "menuproj.h"
 #include "modal_steps.h"
 #include "othutils.h"
+#include "overview.h"
 #include "program_end.h"
 #include "reports.h"
 #include "schema.h"
 #include "table_file.h"
+#include "whohad.h"
 #include "widgets_buttons.h"
 #include "working_tables.h"
 
@@ -188,6 +190,28 @@ TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtiliti
             menu.switchButton()->click();
         });
     EXPECT_EQ(menu.exec(), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MenumainTest, OverviewAndWhoHadTheVehicleOpenTheirScreensAndComeBackToTheMenu)
+{
+    for (const schema::RegisterTable& table : schema::registerTables()) {
+        if (!Table::exists(TableLocation::folder(reg), table.name))
+            Table::create(TableLocation::folder(reg), table.name, table.def());
+    }
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    EXPECT_EQ(menu.overviewButton()->text(), QStringLiteral("Overview"));
+    EXPECT_EQ(menu.whoHadButton()->text(), QStringLiteral("Who Had the Vehicle"));
+
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.overviewButton()->click(); })
+        .then(QStringLiteral("OVERVIEW"), [](QWidget& screen) { test::as<OVERVIEW>(screen).quitButton()->click(); })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.whoHadButton()->click(); })
+        .then(QStringLiteral("WHOHAD"), [](QWidget& screen) { test::as<WHOHAD>(screen).quitButton()->click(); })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.switchButton()->click(); });
+    EXPECT_EQ(menu.exec(), QDialog::Accepted);
+    EXPECT_EQ(steps.seen().size(), 5);
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 

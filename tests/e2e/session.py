@@ -331,6 +331,31 @@ def leave_from_picker(s):
 
 # --- the run ---------------------------------------------------------------
 
+
+def save_preview_as_pdf(s, preview_caption, name):
+    """Saves the report preview in front as <work>/<name>.pdf through its
+    "Save as PDF" chooser, and keeps a picture of each page (pdftoppm, when
+    installed) beside the screenshots. Returns the PDF's path and the pages'
+    pictures."""
+    pdf = os.path.join(s.work, name + ".pdf")
+    s.keys("ctrl+s")
+    s.window("Save as PDF")
+    s.keys("ctrl+a")
+    s.type(pdf)
+    s.keys("Return")
+    s.gone("Save as PDF")
+    s.wait_for(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, "the saved PDF " + pdf)
+    s.window(preview_caption)
+    pages = []
+    if shutil.which("pdftoppm") is not None:
+        prefix = os.path.join(s.shots, "pdf-" + name)
+        subprocess.run(["pdftoppm", "-r", "60", "-png", pdf, prefix], capture_output=True, timeout=60, check=True)
+        folder = os.path.dirname(prefix)
+        pages = sorted(os.path.join(folder, f) for f in os.listdir(folder)
+                       if f.startswith("pdf-" + name + "-") and f.endswith(".png"))
+    return pdf, pages
+
+
 def run(usage, whole_run_seconds, session_body, passed_text):
     """Runs session_body(session) within whole_run_seconds and cleans up.
 
