@@ -1,0 +1,214 @@
+#pragma once
+
+// The table engine on a PostgreSQL server: one schema per register, one SQL
+// table per register table, the same cursor and value rules as the engine
+// on SQLite files.
+//
+// Storage: each table has _recno (bigint identity: the record number) and
+// _deleted (boolean), and a column per field, named in lower case so that
+// key expressions name fields as they are written: character and memo
+// fields as text COLLATE "C" (character values padded to their width),
+// numeric as bigint (no decimals) or double precision, dates as text
+// yyyy-mm-dd or '' for the empty date (so dtos() in a key is a plain,
+// immutable text expression, the same eight characters as on SQLite),
+// logical as smallint 0 or 1, pictures as bytea. A tag is a partial index
+// on (key COLLATE "C", _recno), and every ordered query says COLLATE "C",
+// so keys compare by byte value whatever the database's collation.
+//
+// The structure is kept in three tables of the schema: _tables (the name of
+// each table as created), _fields and _tags (each table's fields and tags in
+// order, as the SQLite engine keeps them in each file).
+//
+// Locks: shared, read-only and exclusive use are session advisory locks on
+// a key made of the schema and table names, taken without waiting, held by
+// the table's own connection and given back when it closes (or when the
+// server sees the connection die). A transaction takes the table's write
+// lock (LOCK TABLE ... SHARE ROW EXCLUSIVE) as it begins, so no two writers
+// interleave and no reader is held up.
+//
+// Reads kept: the record a seek, skip or goRecord found, and the records a
+// walk fetched ahead of the cursor (in growing batches, one query each),
+// are taken as they were read while no write was made to the table by this
+// process and control has not returned to the event loop since; on a table
+// held exclusively, or inside a transaction, until this process writes.
+// Otherwise the record is read again.
+
+#include <QString>
+#include <QVector>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "table.h"
+
+namespace velmora {
+
+namespace pg_sql {
+class Connection;
+class Result;
+}  // namespace pg_sql
+
+// A register on a server: libpq connection parameters (a URI or key=value
+// words; a password only through libpq's own files) and the schema.
+struct PgLocation {
+    QString conninfo;
+    QString schema;
+};
+
+class PgTableEngine {
+public:
+    // Creates the table (replacing one of that name, which nobody may have
+    // open) and opens it exclusively; a definition is refused before
+    // anything is written.
+    static std::unique_ptr<PgTableEngine> create(const PgLocation& where, const TableDef& def);
+    // Letter case of the name is ignored.
+    static std::unique_ptr<PgTableEngine> open(const PgLocation& where, const QString& name,
+                                               OpenMode mode = OpenMode::Shared);
+    static bool exists(const PgLocation& where, const QString& name);
+    ~PgTableEngine();
+
+    const QString& name() const { return name_; }
+    const PgLocation& location() const { return where_; }
+    OpenMode mode() const { return mode_; }
+    const QVector<FieldDef>& fields() const { return *fields_; }
+    int fieldIndex(const QString& name) const;  // -1 when unknown
+    QVector<TagDef> tags() const;
+
+    void setOrder(const QString& tag);
+    QString order() const;
+    bool seek(const QString& key);
+    QString currentKey();
+    void goTop();
+    void goBottom();
+    void skip(int count);
+    bool goRecord(qint64 recno);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    qint64 recno() const { return eof_ ? 0 : recno_; }
+    qint64 recordCount();
+    qint64 liveCount();
+
+    Record record();
+    QVariant value(const QString& field);
+    Record blankRecord() const;
+
+    void replace(const QString& field, const QVariant& value);
+    void replace(const Record& values);
+    void append(const Record& values);
+    void appendMany(const QVector<Record>& records);
+    void deleteRecord();
+    void inTransaction(const std::function<void()>& work);
+
+    QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit);
+    QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix, int limit);
+    // How the server runs the queries of an order (EXPLAIN), one line per
+    // query: for checking that tags are used.
+    QStringList queryPlan(const QString& tag);
+
+    void pack();
+    void rebuildTags();
+    void removeAllTags();
+    void addTag(const TagDef& tag);
+    void addField(const FieldDef& field, const QVariant& valueForExistingRows);
+    void zap();
+
+private:
+    struct Tag {
+        TagDef def;
+        QString sql;  // the expression as plain SQL
+    };
+    // The statements of one order: record order (keyed false) or a tag.
+    // Rows: _recno, fields..., key.
+    struct OrderSql {
+        QString tag;
+        bool keyed = false;
+        std::string first, last;  // limit
+        std::string seek;  // prefix
+        std::string atRecno;  // recno
+        std::string keyOf;  // recno -> key
+        std::string next, prev;  // key, recno, limit (record order: recno, limit)
+        std::string nextOf, prevOf;  // recno, limit: from that record's key
+        std::string rows, rowsPrefix;  // [prefix,] limit
+    };
+    // When a read was made, to tell whether it still holds.
+    struct Stamp {
+        quint64 writes = 0;
+        quint64 turn = 0;
+        bool holdable = false;
+    };
+    struct Row {
+        qint64 recno;
+        QString key;
+        Record record;
+    };
+
+    PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, PgLocation where, OpenMode mode);
+    static std::unique_ptr<pg_sql::Connection> connect(const PgLocation& where, const QString& table);
+    void takeLock(const QString& label);
+    void loadStructure(const QString& name);
+    void buildStatements();
+    OrderSql orderSql(const Tag* tag) const;
+    int orderIndex(const QString& tag) const;
+    const OrderSql& currentOrder() const { return orders_[order_]; }
+    QString table() const;  // schema-qualified, quoted
+
+    Stamp stamp() const;
+    bool fresh(const Stamp& stamp) const;
+    void wrote();
+    Row readRow(const pg_sql::Result& result, int row) const;
+    Record readRecord(const pg_sql::Result& result, int row, int firstColumn) const;
+    QVector<Record> readRecords(const pg_sql::Result& result, const QVector<FieldDef>& fields) const;
+    void take(Row row, const Stamp& when);
+    bool takeFirst(const pg_sql::Result& result);
+    bool fetchEnd(bool first);
+    bool step(bool forward);
+    void setEnd();
+    void setEmpty();
+    bool ensureKey();
+
+    void requireWritable() const;
+    void requireExclusive() const;
+    void requireCurrent() const;
+    QVector<QVariant> storedValues(const Record& values, const QVector<int>& map, qint64 recno) const;
+    QVector<int> fieldMap(const Record& values) const;
+    void insertRows(const QVector<QVector<QVariant>>& rows);
+    template <typename Work>
+    void structureChange(Work&& work);
+
+    std::unique_ptr<pg_sql::Connection> db_;
+    PgLocation where_;
+    OpenMode mode_;
+    QString name_;
+    qint64 lockKey_ = 0;
+    bool locked_ = false;
+    std::shared_ptr<const QVector<FieldDef>> fields_;
+    QVector<Tag> tags_;
+
+    std::string columns_;  // _recno, "f1", ...
+    std::string insertHead_;  // INSERT INTO t ("f1", ...) VALUES
+    std::string countAllSql_, countLiveSql_, deleteSql_;
+    std::vector<OrderSql> orders_;  // [0] is record order
+    int order_ = 0;
+
+    // Cursor: (key, recno) of the current record, or end of file.
+    qint64 recno_ = 0;
+    QString key_;
+    bool keyKnown_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+
+    // The current record as read, and the records after it (walkForward_)
+    // or before it that the last walk fetched, nearest first.
+    std::optional<Record> held_;
+    Stamp heldStamp_;
+    std::deque<Row> walk_;
+    bool walkForward_ = true;
+    Stamp walkStamp_;
+    int nextBatch_ = 0;
+};
+
+}  // namespace velmora
