@@ -187,16 +187,15 @@ QVector<FieldDef> readStructure(Connection& db, const QString& schema, const QSt
 
 QVariant toServer(const QString& table, const FieldDef& field, const QVariant& value, qint64 recno)
 {
-    const QVariant stored = table_values::toStored(table, field, value);
-    if (stored.typeId() == QMetaType::QString) {
-        const QString why = unstorable(stored.toString());
-        if (!why.isEmpty()) {
-            const QString record = recno > 0 ? QStringLiteral("record %1").arg(recno) : QStringLiteral("a new record");
-            throw TableError(table, field.name,
-                             QStringLiteral("%1: text with %2 cannot be stored on the server").arg(record, why));
-        }
+    // Looked at as given: padding to a width would turn a broken character
+    // into another one.
+    const QString why = value.typeId() == QMetaType::QString ? unstorable(value.toString()) : QString();
+    if (!why.isEmpty()) {
+        const QString record = recno > 0 ? QStringLiteral("record %1").arg(recno) : QStringLiteral("a new record");
+        throw TableError(table, field.name,
+                         QStringLiteral("%1: text with %2 cannot be stored on the server").arg(record, why));
     }
-    return stored;
+    return table_values::toStored(table, field, value);
 }
 
 QVariant fieldValue(const FieldDef& field, const Result& result, int row, int column)

@@ -1,0 +1,130 @@
+// What the engine on a server asks of the server and refuses: byte order of
+// keys as on SQLite files, a database in UTF8, texts the server can store,
+// and the settings of each session.
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "pg_sql.h"
+#include "pg_table_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+const QString keyTag = QStringLiteral("K");
+
+using PgServerRules = PgTableTest;
+
+TEST_F(PgServerRules, keysSortByteForByteAsOnSqliteFiles)
+{
+    // Blanks, letter case, accented letters, the euro sign and emoji, as
+    // prefixes of one another too.
+    const QStringList keys = {
+        QStringLiteral("a"),       QStringLiteral("A"),          QStringLiteral("a b"),        QStringLiteral("ab"),
+        QStringLiteral(" a"),      QStringLiteral("Z"),          QStringLiteral("\u00e9"),     QStringLiteral("e"),
+        QStringLiteral("E"),       QStringLiteral("\u00c9"),     QStringLiteral("f"),          QStringLiteral("\u20ac"),
+        QStringLiteral("\u20ac1"), QStringLiteral("\U0001F697"), QStringLiteral("\U0001F600"), QStringLiteral("\u00df"),
+        QStringLiteral("ss"),      QStringLiteral("\u00ff"),     QStringLiteral("~"),          QStringLiteral("0"),
+        QStringLiteral(""),
+    };
+    const TableDef def{QStringLiteral("ORDERED"), {charField("KEY", 6)}, {{keyTag, QStringLiteral("KEY"), false}}};
+    auto onServer = makePg(def);
+    auto inFile = make(def);
+    QVariantList values;
+    for (const QString& key : keys)
+        values.append(key);
+    appendEach(*onServer, QStringLiteral("KEY"), values);
+    TableTest::appendEach(*inFile, QStringLiteral("KEY"), values);
+
+    QStringList bytewise = keys;
+    for (QString& key : bytewise)
+        key = key.leftJustified(6 + (key.size() - key.toUcs4().size()), u' ');
+    std::sort(bytewise.begin(), bytewise.end(),
+              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    QStringList serverOrder;
+    for (const Record& record : onServer->rows(keyTag, QString(), -1))
+        serverOrder.append(record.text(QStringLiteral("KEY")));
+    QStringList fileOrder;
+    for (const Record& record : inFile->rows(keyTag))
+        fileOrder.append(record.text(QStringLiteral("KEY")));
+    EXPECT_EQ(serverOrder, bytewise);
+    EXPECT_EQ(serverOrder, fileOrder);
+    // A seek of an accented prefix finds it, not its plain letter.
+    onServer->setOrder(keyTag);
+    ASSERT_TRUE(onServer->seek(QStringLiteral("\u20ac")));
+    EXPECT_EQ(onServer->record().text(QStringLiteral("KEY")), QStringLiteral("\u20ac     "));
+}
+
+TEST_F(PgServerRules, aDatabaseNotInUtf8IsRefused)
+{
+    const PgLocation latin1{PgServer::shared().conninfo(PgServer::latin1Database()), where().schema};
+    const QString reason = QStringLiteral("the server's database is in LATIN1, not UTF8: it cannot hold every text");
+    EXPECT_EQ(failure([&] { PgTableEngine::create(latin1, {QStringLiteral("T"), {charField("A", 2)}, {}}); }), reason);
+    EXPECT_EQ(failure([&] { PgTableEngine::open(latin1, QStringLiteral("T")); }), reason);
+}
+
+struct TextCase {
+    const char* name;
+    QString text;
+    bool replacing;  // else appended
+    const char* reason;
+};
+
+TEST_F(PgServerRules, textTheServerCannotStoreIsRefusedNamingTableFieldAndRecord)
+{
+    const QString nul = QStringLiteral("AB") + QChar(u'\0') + QStringLiteral("C");
+    const QString lone = QStringLiteral("A") + QChar(0xD83D) + QStringLiteral("B");
+    const TextCase cases[] = {
+        {"NAME", nul, false, "a new record: text with a NUL character cannot be stored on the server"},
+        {"NOTE", nul, true, "record 2: text with a NUL character cannot be stored on the server"},
+        {"NAME", lone, true, "record 2: text with a broken character (not valid UTF-8) cannot be stored on the server"},
+        {"NOTE", QChar(0xDC00) + lone.right(1), false,
+         "a new record: text with a broken character (not valid UTF-8) cannot be stored on the server"},
+    };
+    auto table = makePg({QStringLiteral("TEXTS"), {charField("NAME", 8), memoField("NOTE")}, {}});
+    appendEach(*table, QStringLiteral("NAME"), {"one", "two"});
+    for (const TextCase& c : cases) {
+        const QString field = QString::fromLatin1(c.name);
+        try {
+            table->goRecord(2);
+            Record values = table->blankRecord();
+            values.set(field, c.text);
+            if (c.replacing)
+                table->replace(field, c.text);
+            else
+                table->append(values);
+            ADD_FAILURE() << c.reason << ": written";
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.table(), QStringLiteral("TEXTS"));
+            EXPECT_EQ(error.field(), field);
+            EXPECT_EQ(error.reason(), QString::fromLatin1(c.reason));
+        }
+    }
+    EXPECT_EQ(table->recordCount(), 2);
+    EXPECT_EQ(texts(table->rows(QString(), QString(), -1), QStringLiteral("NAME")), (QStringList{"one", "two"}));
+    EXPECT_EQ(texts(table->rows(QString(), QString(), -1), QStringLiteral("NOTE")), (QStringList{"", ""}));
+}
+
+TEST_F(PgServerRules, eachSessionWaitsForLocksBrieflyAndNeverTimesOutOtherwise)
+{
+    pg_sql::Connection db(PgServer::shared().conninfo(), QStringLiteral("T"));
+    const std::pair<const char*, const char*> settings[] = {
+        {"lock_timeout", "5s"},        {"statement_timeout", "0"},  {"idle_in_transaction_session_timeout", "0"},
+        {"idle_session_timeout", "0"}, {"client_encoding", "UTF8"},
+    };
+    for (const auto& [name, value] : settings)
+        EXPECT_EQ(db.exec(QStringLiteral("SHOW ") + QString::fromLatin1(name)).text(0, 0), QString::fromLatin1(value))
+            << name;
+}
+
+TEST_F(PgServerRules, anUnreachableServerIsReportedAsSuch)
+{
+    const PgLocation nowhere{QStringLiteral("host=/nonexistent/folder dbname=postgres"), where().schema};
+    EXPECT_TRUE(failure([&] {
+                    PgTableEngine::open(nowhere, QStringLiteral("T"));
+                }).startsWith(QStringLiteral("cannot reach the server: ")));
+}
+
+}  // namespace
+}  // namespace velmora::test
