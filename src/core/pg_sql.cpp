@@ -166,7 +166,7 @@ void Connection::prepare(const std::string& sql)
         return;
     // Named after their place in the cache; a statement is never dropped
     // while the connection lasts.
-    const std::string name = "s" + std::to_string(names_.size());
+    const std::string name = QByteArray("s" + QByteArray::number(qulonglong(names_.size()))).toStdString();
     check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), QString::fromStdString(sql));
     names_.emplace(sql, name);
 }

@@ -32,6 +32,9 @@ public:
     // left running).
     void stop();
 
+    // The folder holding the server's data and its socket, and the user.
+    const QString& folder() const { return folder_; }
+    const QString& user() const { return user_; }
     // Connection parameters for a database of the server.
     QString conninfo(const QString& database = QStringLiteral("postgres")) const;
     // A database in LATIN1, for the refusal of servers not in UTF8.
