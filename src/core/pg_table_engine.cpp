@@ -8,13 +8,14 @@
 #include "pg_sql.h"
 #include "pg_table_schema.h"
 #include "table_keys.h"
+#include "table_schema.h"
 #include "table_values.h"
 
 namespace velmora {
 
 using pg_sql::Result;
 using pg_sql::Transaction;
-using table_keys::quoted;
+using table_schema::sameName;
 
 namespace {
 
@@ -43,8 +44,6 @@ qint64 nameKey(const QString& schema, const QString& table)
         key = (key << 8) | static_cast<unsigned char>(digest[i]);
     return key;
 }
-
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -384,11 +383,13 @@ bool PgTableEngine::step(bool forward)
         take(std::move(row), walkStamp_);
         return true;
     }
-    if (walkForward_ != forward || walk_.empty())
+    // A walk going on in its direction from a batch still good fetches a
+    // larger one; any other starts small again.
+    if (walkForward_ != forward || !fresh(walkStamp_))
         nextBatch_ = firstBatch;
     walk_.clear();
     const OrderSql& o = currentOrder();
-    const qint64 limit = nextBatch_;
+    const qint64 limit = std::max(nextBatch_, firstBatch);
     Result result;
     if (!o.keyed)
         result = db_->run(forward ? o.next : o.prev, {recno_, limit});
@@ -486,6 +487,20 @@ bool PgTableEngine::goRecord(qint64 recno)
     bof_ = false;
     nextBatch_ = firstBatch;
     if (takeFirst(db_->run(currentOrder().atRecno, {recno})))
+        return true;
+    setEnd();
+    return false;
+}
+
+bool PgTableEngine::returnTo(qint64 recno)
+{
+    if (goRecord(recno))
+        return true;
+    // Deleted meanwhile: on from where it stood, by the key it has now.
+    recno_ = recno;
+    keyKnown_ = false;
+    eof_ = false;
+    if (ensureKey() && step(true))
         return true;
     setEnd();
     return false;

@@ -41,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "table.h"
@@ -73,6 +74,8 @@ public:
 
     const QString& name() const { return name_; }
     const PgLocation& location() const { return where_; }
+    // Where the table is kept, for messages: the schema and the table.
+    QString path() const;
     OpenMode mode() const { return mode_; }
     const QVector<FieldDef>& fields() const { return *fields_; }
     int fieldIndex(const QString& name) const;  // -1 when unknown
@@ -86,6 +89,10 @@ public:
     void goBottom();
     void skip(int count);
     bool goRecord(qint64 recno);
+    // Back to a record the cursor stood on, in the current order: the record
+    // itself, or when it was deleted meanwhile the one after its place
+    // (false at end of file then).
+    bool returnTo(qint64 recno);
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     qint64 recno() const { return eof_ ? 0 : recno_; }
@@ -100,8 +107,15 @@ public:
     void replace(const Record& values);
     void append(const Record& values);
     void appendMany(const QVector<Record>& records);
+    // Copies between tables of one server database, inside the server, as
+    // the SQLite engine's copies between files (see Table::appendFrom).
+    qint64 appendFrom(PgTableEngine& source, const RecordSelection& selection);
+    qint64 refillFrom(PgTableEngine& source, const RecordSelection& selection);
+    qint64 appendSelected(PgTableEngine& source, const QString& tag, const RecordFilter& filter,
+                          const KeepGoing& keepGoing);
     void deleteRecord();
     void inTransaction(const std::function<void()>& work);
+    bool inTransactionNow() const;
 
     QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit);
     QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix, int limit);
@@ -115,6 +129,12 @@ public:
     void addTag(const TagDef& tag);
     void addField(const FieldDef& field, const QVariant& valueForExistingRows);
     void zap();
+    // A copy of the whole table (deleted records and record numbers too) as
+    // one committed state of it, named like it, in another schema of the
+    // same database, replacing a table of that name there.
+    void copyTo(const PgLocation& destination);
+    // Every table on a server is kept safely: nothing to change.
+    void makeDisposable();
 
 private:
     struct Tag {
@@ -178,6 +198,16 @@ private:
     void insertRows(const QVector<QVector<QVariant>>& rows);
     template <typename Work>
     void structureChange(Work&& work);
+    // Copies: checks, the columns of this table that the source fills (and
+    // the source's columns filling them), the source's records in the
+    // order of tag, and the one statement that inserts them.
+    void checkCopy(const PgTableEngine& source) const;
+    std::pair<QString, QString> copyColumns(const PgTableEngine& source) const;
+    QString orderBySql(const QString& tag) const;
+    QString selectionSql(const RecordSelection& selection, QVector<QVariant>* parameters) const;
+    QString filterSql(const RecordFilter& filter, QVector<QVariant>* parameters) const;
+    qint64 copyIn(const PgTableEngine& source, const QString& where, const QString& order,
+                  const QVector<QVariant>& parameters);
 
     std::unique_ptr<pg_sql::Connection> db_;
     PgLocation where_;

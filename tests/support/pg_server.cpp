@@ -162,7 +162,8 @@ void PgServer::stop()
 
 QString PgServer::conninfo(const QString& database) const
 {
-    return QStringLiteral("host=%1 user=%2 dbname=%3").arg(folder_, user_, database);
+    // As a register names its server: a URI, the socket folder as its host.
+    return QStringLiteral("postgresql:///%3?host=%1&user=%2").arg(folder_, user_, database);
 }
 
 void PgServer::exec(const QString& sql, const QString& database) const
