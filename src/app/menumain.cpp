@@ -17,6 +17,7 @@
 #include "othutils.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "reports.h"
 #include "schema.h"
 #include "system_codes.h"
@@ -163,7 +164,7 @@ void MENUMAIN::activate()
 
     showMessage(QStringLiteral("Opening Tables VELPM"));
     {
-        auto velpm = Table::open(Table::pathFor(v.datalocation, schema::table::VELPM), OpenMode::Shared);
+        auto velpm = Table::open(registerLocation(v.datalocation), schema::table::VELPM, OpenMode::Shared);
         v.inhibitdays = nonWorkingDaysInForce(*velpm);
         // The stored number is taken as it is, 0 included.
         v.warningperiod =

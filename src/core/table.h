@@ -13,6 +13,8 @@
 #include <source_location>
 #include <stdexcept>
 
+#include "table_location.h"
+
 namespace velmora {
 
 // ---------------------------------------------------------------------------
@@ -166,21 +168,33 @@ public:
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    // <folder><name>.DBF; folder ends in '/'.
-    static QString pathFor(const QString& folder, const QString& name);
-
-    // Creates the table file (replacing any existing one) with def's fields
-    // and tags and opens it exclusively. A definition SQLite refuses (a key
-    // on an unknown field) is refused before the file is touched.
-    static std::unique_ptr<Table> create(const QString& path, const TableDef& def);
+    // Tables are named by their location and the name they are kept under
+    // there; the engine that keeps tables in that kind of location does the
+    // work. In a folder a table is the file <name>.DBF.
+    //
+    // Creates the table kept as name (replacing any existing one) with def's
+    // fields and tags and opens it exclusively; def.name is the table's own
+    // name, which name() gives and errors show (mostly the same). A
+    // definition the engine refuses (a key on an unknown field) is refused
+    // before anything is touched.
+    static std::unique_ptr<Table> create(const TableLocation& location, const QString& name, const TableDef& def);
     // The same for a throwaway table (see makeDisposable), which it is from
     // the start: not even its making is forced to disk.
-    static std::unique_ptr<Table> createDisposable(const QString& path, const TableDef& def);
-    static std::unique_ptr<Table> open(const QString& path, OpenMode mode = OpenMode::Shared);
-    // Letter case of the file name is ignored, as for open().
-    static bool exists(const QString& path);
+    static std::unique_ptr<Table> createDisposable(const TableLocation& location, const QString& name,
+                                                   const TableDef& def);
+    // Opens the table kept as name; a container's list of tables too, as a
+    // table, with kind Container (for code that handles every table alike).
+    static std::unique_ptr<Table> open(const TableLocation& location, const QString& name,
+                                       OpenMode mode = OpenMode::Shared, TableKind kind = TableKind::Table);
+    // Letter case of the name is ignored, as for open().
+    static bool exists(const TableLocation& location, const QString& name);
+    // Where a table of that name is or would be kept, for messages: in a
+    // folder its file, letter case as found.
+    static QString whereKept(const TableLocation& location, const QString& name);
 
     QString name() const;
+    const TableLocation& location() const;
+    // Where the table is kept, for messages: its file in a folder location.
     QString path() const;
     OpenMode mode() const;
     const QVector<FieldDef>& fields() const;
@@ -279,11 +293,14 @@ public:
     void addField(const FieldDef& field, const QVariant& valueForExistingRows);
     void zap();  // removes every record
 
-    // Writes a copy of the whole table file, as one committed state of it,
-    // to destination (replacing it), through SQLite's backup API; other
-    // processes may go on writing meanwhile. The copy is not forced to disk:
-    // it is for reading at once (a back-up's staging copy), not for keeping.
-    void copyTo(const QString& destination) const;
+    // Writes a copy of the whole table, as one committed state of it, to
+    // destination under its own name (replacing a table of that name there);
+    // other processes may go on writing meanwhile. Between two folders it is
+    // a copy of the file through SQLite's backup API, deleted records and
+    // record numbers included; otherwise a copy of the live records in
+    // record order. The copy is not forced to disk: it is for reading at
+    // once (a back-up's staging copy), not for keeping.
+    void copyTo(const TableLocation& destination) const;
 
     // For a table that is a throwaway copy, made again whenever it is needed:
     // writes are no longer forced to disk and the undo journal is kept in
@@ -294,14 +311,16 @@ public:
 
 private:
     friend class TableBookmark;
+    friend class Database;
     explicit Table(std::unique_ptr<TableEngine> engine);
     std::unique_ptr<TableEngine> engine_;
 };
 
 // ---------------------------------------------------------------------------
-// Databases (containers) listing their member tables: an engine table named
-// after the file (Velmora.DBC holds table Velmora) with the fields OBJECTID
-// N(10), PARENTID N(10), OBJECTTYPE C(10) and OBJECTNAME C(128).
+// Databases (containers) listing their member tables: an engine table of
+// the container's name (in a folder the file <NAME>.DBC: Velmora.DBC holds
+// table Velmora), kept apart from a table of the same name, with the fields
+// OBJECTID N(10), PARENTID N(10), OBJECTTYPE C(10) and OBJECTNAME C(128).
 
 struct DatabaseEntry {
     int objectId = 0;
@@ -313,12 +332,18 @@ struct DatabaseEntry {
 class Database {
 public:
     ~Database();
-    static std::unique_ptr<Database> create(const QString& path);  // e.g. <folder>Velmora.DBC
-    static std::unique_ptr<Database> open(const QString& path, OpenMode mode = OpenMode::Shared);
+    static std::unique_ptr<Database> create(const TableLocation& location, const QString& name);  // e.g. Velmora
+    static std::unique_ptr<Database> open(const TableLocation& location, const QString& name,
+                                          OpenMode mode = OpenMode::Shared);
+    // Letter case of the name is ignored, as for open().
+    static bool exists(const TableLocation& location, const QString& name);
+    static QString whereKept(const TableLocation& location, const QString& name);  // as Table::whereKept
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    QString path() const;
+    const TableLocation& location() const;
+    QString name() const;
+    QString path() const;  // as Table::path()
     // Live entries in record order, texts without trailing blanks.
     QVector<DatabaseEntry> entries() const;
     QStringList tableNames() const;

@@ -141,5 +141,6 @@ const RegisterTable& registerTable(const QString& name);
 
 // File name of the register's database container.
 inline const QString kDatabaseFile = QStringLiteral("Velmora.DBC");
+inline const QString kDatabaseName = QStringLiteral("Velmora");  // the container kept as kDatabaseFile
 
 }  // namespace velmora::schema

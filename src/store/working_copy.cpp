@@ -2,6 +2,7 @@
 
 #include "file_helpers.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 
 namespace velmora {
@@ -20,7 +21,7 @@ std::unique_ptr<Table> makeWorkingCopy(const QString& registerTable, const QStri
     createFolderWhenMissing(pv().tempdir);
     // Made again for every report: no write to it needs to survive a crash,
     // so it skips the syncs and journal file that keep the register safe.
-    auto table = Table::createDisposable(Table::pathFor(pv().tempdir, name), def);
+    auto table = Table::createDisposable(workingLocation(), name, def);
     table->setOrder(tag.name);
     return table;
 }

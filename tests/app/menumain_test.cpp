@@ -18,6 +18,7 @@
 #include "program_end.h"
 #include "reports.h"
 #include "schema.h"
+#include "table_file.h"
 #include "widgets_buttons.h"
 #include "working_tables.h"
 
@@ -114,17 +115,17 @@ TEST_F(MenumainTest, ClosingAScreenOpenedFromTheMenuReadsTheSettingsAgain)
 TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(Table::pathFor(reg, table.name)))
-            Table::create(Table::pathFor(reg, table.name), table.def());
+        if (!tableFileExists(tablePath(reg, table.name)))
+            createTableFile(tablePath(reg, table.name), table.def());
     }
     {
-        auto velasset = Table::open(Table::pathFor(reg, QStringLiteral("VELASSET")));
+        auto velasset = openTableFile(tablePath(reg, QStringLiteral("VELASSET")));
         Record vehicle = velasset->blankRecord();
         vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
         vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
         velasset->append(vehicle);
     }
-    ASSERT_FALSE(Table::exists(Table::pathFor(pv().tempdir, motWorkingTable)));
+    ASSERT_FALSE(tableFileExists(tablePath(pv().tempdir, motWorkingTable)));
     MENUMAIN menu(mainWindow.get());
     menu.activate();
     EXPECT_EQ(menu.vehicleRegisterButton()->text(), QStringLiteral("Main Vehicle Register"));
@@ -147,7 +148,7 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
         .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.switchButton()->click(); });
     EXPECT_EQ(menu.exec(), QDialog::Accepted);
     for (const QString& name : workingTableNames()) {
-        auto table = Table::open(Table::pathFor(pv().tempdir, name));
+        auto table = openTableFile(tablePath(pv().tempdir, name));
         EXPECT_EQ(table->liveCount(), 0) << name.toStdString();
     }
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -156,8 +157,8 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
 TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtilities)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(Table::pathFor(reg, table.name)))
-            Table::create(Table::pathFor(reg, table.name), table.def());
+        if (!tableFileExists(tablePath(reg, table.name)))
+            createTableFile(tablePath(reg, table.name), table.def());
     }
     MENUMAIN menu(mainWindow.get());
     menu.activate();

@@ -26,6 +26,7 @@
 #include "script_runner.h"
 #include "sound_resources.h"
 #include "table.h"
+#include "table_file.h"
 #include "widgets_buttons.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
@@ -169,8 +170,8 @@ TEST_F(OthutilsTest, SaveSettingsAsDefaultsAsksFirst)
     ASSERT_EQ(ui.messages.size(), 1);
     expectMessage(ui.lastMessage(), QStringLiteral("Save current Database settings as defaults for new Databases"),
                   QStringLiteral("Are You Sure"), Buttons::YesNo);
-    EXPECT_FALSE(Table::exists(Table::pathFor(defaults(), QStringLiteral("VELPJ"))));
-    EXPECT_FALSE(Table::exists(Table::pathFor(defaults(), QStringLiteral("VELPM"))));
+    EXPECT_FALSE(tableFileExists(tablePath(defaults(), QStringLiteral("VELPJ"))));
+    EXPECT_FALSE(tableFileExists(tablePath(defaults(), QStringLiteral("VELPM"))));
 }
 
 TEST_F(OthutilsTest, SaveSettingsAsDefaultsReplacesTheDefaultsWithTheRegistersRows)
@@ -186,8 +187,8 @@ TEST_F(OthutilsTest, SaveSettingsAsDefaultsReplacesTheDefaultsWithTheRegistersRo
     setFlag(QStringLiteral("AI"), true);
     // Earlier defaults are replaced, not added to.
     folder(QStringLiteral("program/DEFAULTS"));
-    Table::create(Table::pathFor(defaults(), QStringLiteral("VELPJ")),
-                  schema::registerTable(QStringLiteral("VELPJ")).def());
+    createTableFile(tablePath(defaults(), QStringLiteral("VELPJ")),
+                    schema::registerTable(QStringLiteral("VELPJ")).def());
     addHeader(QStringLiteral("OLD"), QStringLiteral("OLD DEFAULTS"), {}, defaults());
 
     ui.answers = {Answer::Yes, Answer::Ok};
@@ -212,8 +213,8 @@ TEST_F(OthutilsTest, ACopyThatFailsIsPassedOverAndTheSavedMessageStillShows)
 {
     folder(QStringLiteral("program/DEFAULTS"));
     // Another program holds the default codes for its own use.
-    auto held = Table::create(Table::pathFor(defaults(), QStringLiteral("VELPM")),
-                              schema::registerTable(QStringLiteral("VELPM")).def());
+    auto held = createTableFile(tablePath(defaults(), QStringLiteral("VELPM")),
+                                schema::registerTable(QStringLiteral("VELPM")).def());
     ui.answers = {Answer::Yes, Answer::Ok};
     saveSettingsAsDefaults();
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Saved Database Settings"));
@@ -223,7 +224,7 @@ TEST_F(OthutilsTest, ACopyThatFailsIsPassedOverAndTheSavedMessageStillShows)
 
 TEST_F(OthutilsTest, WithoutTheRegistersOwnTablesNoSavedMessageShows)
 {
-    QFile::remove(Table::pathFor(reg, QStringLiteral("VELPM")));
+    QFile::remove(tablePath(reg, QStringLiteral("VELPM")));
     ui.answers = {Answer::Yes};
     saveSettingsAsDefaults();
     EXPECT_EQ(ui.messages.size(), 1);
@@ -299,8 +300,8 @@ TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
 
 TEST_F(OthutilsTest, DriversOpensTheDriversRegister)
 {
-    Table::create(Table::pathFor(pv().datalocation, QStringLiteral("VELDRIVE")),
-                  schema::registerTable(QStringLiteral("VELDRIVE")).def());
+    createTableFile(tablePath(pv().datalocation, QStringLiteral("VELDRIVE")),
+                    schema::registerTable(QStringLiteral("VELDRIVE")).def());
     OTHUTILS screen;
     test::ModalSteps steps;
     steps.then(QStringLiteral("DRIVERS"), [](QWidget& shown) { test::as<DRIVERS>(shown).closeButton()->click(); });

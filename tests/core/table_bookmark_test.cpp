@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "table_bookmark.h"
+#include "table_file.h"
 #include "table_fixture.h"
 
 namespace velmora::test {
@@ -152,8 +153,8 @@ TEST_F(TableBookmarkTest, AKeptRecordDeletedMeanwhileGivesTheOneAfterItsPlace)
 TEST_F(TableBookmarkTest, ARecordDeletedByAnotherConnectionIsPassedOverToo)
 {
     table.reset();
-    table = Table::open(pathOf(QStringLiteral("NAMES")));
-    const auto other = Table::open(pathOf(QStringLiteral("NAMES")));
+    table = openTableFile(pathOf(QStringLiteral("NAMES")));
+    const auto other = openTableFile(pathOf(QStringLiteral("NAMES")));
     table->setOrder(byName);
     ASSERT_TRUE(table->goRecord(2));  // A, then B (4)
     {

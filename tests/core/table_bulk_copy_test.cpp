@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "installed.h"
+#include "table_file.h"
 #include "table_fixture.h"
 #include "table_values.h"
 
@@ -106,7 +107,7 @@ TEST_F(TableTest, aTableCreatedDisposableReplacesTheOldFileAndKeepsItsWrites)
     old.reset();
 
     const TableDef def = keyedDef(QStringLiteral("SCRATCH"));
-    auto table = Table::createDisposable(pathOf(def.name), def);
+    auto table = createDisposableTableFile(pathOf(def.name), def);
     EXPECT_EQ(table->mode(), OpenMode::Exclusive);
     EXPECT_EQ(table->recordCount(), 0);
     ASSERT_EQ(table->fields().size(), 2);
@@ -125,7 +126,7 @@ TEST_F(TableTest, aTableCreatedDisposableReplacesTheOldFileAndKeepsItsWrites)
                  std::runtime_error);
     table.reset();
 
-    auto reopened = Table::open(pathOf(def.name));
+    auto reopened = openTableFile(pathOf(def.name));
     EXPECT_EQ(texts(reopened->rows(keyTag), keyField), (QStringList{"A", "B"}));
 }
 
@@ -136,8 +137,8 @@ TEST_F(TableTest, aDisposableDefinitionSQLiteRefusesLeavesTheOldFileAlone)
     old.reset();
     const TableDef bad{
         QStringLiteral("SCRATCH"), {charField("KEY", 4)}, {{QStringLiteral("BAD"), QStringLiteral("NOSUCH"), false}}};
-    EXPECT_THROW(Table::createDisposable(pathOf(bad.name), bad), TableError);
-    auto reopened = Table::open(pathOf(bad.name));
+    EXPECT_THROW(createDisposableTableFile(pathOf(bad.name), bad), TableError);
+    auto reopened = openTableFile(pathOf(bad.name));
     EXPECT_EQ(texts(reopened->rows(), keyField), (QStringList{"KEEP"}));
 }
 
@@ -173,7 +174,7 @@ TEST_F(TableTest, valuesAnotherProgramWroteAreReadAsTheStorageRulesReadThem)
     for (int i = 0; i < def.fields.size(); ++i)
         expected.append(table_values::fromStored(def.fields[i], stored[i]));
 
-    auto table = Table::open(pathOf(def.name));
+    auto table = openTableFile(pathOf(def.name));
     EXPECT_EQ(table->record().values(), expected);
     ASSERT_EQ(table->rows().size(), 1);
     EXPECT_EQ(table->rows().front().values(), expected);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "table_file.h"
 #include "table_fixture.h"
 #include "table_peer_client.h"
 
@@ -93,7 +94,7 @@ TEST_F(TableCopy, everyKindOfValueIsCopiedAsStored)
                        {charField("NAME", 6), numField("WHOLE", 6, 0), numField("PART", 8, 2), dateField("DAY"),
                         dateField("NODAY"), logicalField("YES"), memoField("NOTES"), pictureField("PHOTO")},
                        {}};
-    auto from = Table::create(Table::pathFor(folder(QStringLiteral("a")), def.name), def);
+    auto from = createTableFile(tablePath(folder(QStringLiteral("a")), def.name), def);
     Record record = from->blankRecord();
     record.set(QStringLiteral("NAME"), QStringLiteral("Zoë"));
     record.set(QStringLiteral("WHOLE"), -42);
@@ -104,7 +105,7 @@ TEST_F(TableCopy, everyKindOfValueIsCopiedAsStored)
     record.set(QStringLiteral("PHOTO"), QByteArray("\x00\x01\xff", 3));
     from->append(record);
     // The same table name in another folder.
-    auto into = Table::create(Table::pathFor(folder(QStringLiteral("b")), def.name), def);
+    auto into = createTableFile(tablePath(folder(QStringLiteral("b")), def.name), def);
 
     EXPECT_EQ(into->appendFrom(*from), 1);
     EXPECT_EQ(into->record().values(), from->record().values());
@@ -166,8 +167,8 @@ TEST_F(TableCopy, refusesWhatCannotBeCopiedAndWritesNothing)
     }
     EXPECT_THROW(source->appendFrom(*source), TableError);
     source.reset();
-    auto once = Table::open(pathOf(QStringLiteral("SOURCE")));
-    auto twice = Table::open(pathOf(QStringLiteral("source")));
+    auto once = openTableFile(pathOf(QStringLiteral("SOURCE")));
+    auto twice = openTableFile(pathOf(QStringLiteral("source")));
     EXPECT_THROW(twice->appendFrom(*once), TableError);
     EXPECT_EQ(once->liveCount(), 5);
 }
@@ -185,7 +186,7 @@ TEST_F(TableCopy, notInsideATransactionOfEitherTable)
 TEST_F(TableCopy, aReadOnlyTableIsNotWritten)
 {
     target.reset();
-    auto readOnly = Table::open(pathOf(QStringLiteral("TARGET")), OpenMode::ReadOnly);
+    auto readOnly = openTableFile(pathOf(QStringLiteral("TARGET")), OpenMode::ReadOnly);
     EXPECT_THROW(readOnly->appendFrom(*source), TableError);
 }
 
@@ -198,19 +199,17 @@ TEST_F(TableCopy, aSourceThisProgramHoldsExclusivelyIsReadAndStaysItsOwn)
     EXPECT_EQ(source->liveCount(), 6);
     TablePeer peer;
     ASSERT_TRUE(peer.started());
-    EXPECT_NE(peer.send(QStringLiteral("open %1 shared").arg(pathOf(QStringLiteral("SOURCE")))),
-              QStringLiteral("ready"));
+    EXPECT_NE(peer.open(location(), QStringLiteral("SOURCE"), QStringLiteral("shared")), QStringLiteral("ready"));
 }
 
 TEST_F(TableCopy, theSourceIsLeftFreeForOtherProcessesToWrite)
 {
     source.reset();
-    auto shared = Table::open(pathOf(QStringLiteral("SOURCE")), OpenMode::Shared);
+    auto shared = openTableFile(pathOf(QStringLiteral("SOURCE")), OpenMode::Shared);
     EXPECT_EQ(target->appendFrom(*shared), 5);
     TablePeer peer;
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(pathOf(QStringLiteral("SOURCE")))),
-              QStringLiteral("ready"));
+    ASSERT_EQ(peer.open(location(), QStringLiteral("SOURCE"), QStringLiteral("shared")), QStringLiteral("ready"));
     EXPECT_EQ(peer.send(QStringLiteral("append KEY D1")), QStringLiteral("ok 7"));
     // The next copy sees what the other process wrote.
     EXPECT_EQ(target->appendFrom(*shared, {.tag = keyTag, .keyPrefix = "D"}), 1);
@@ -254,12 +253,11 @@ TEST_F(TableCopy, aRefillReplacesEveryRecordByTheSelectionAndStandsOnTheFirst)
 TEST_F(TableCopy, aRefillSeesWhatOtherProcessesWroteAndLeavesThemFreeToWrite)
 {
     source.reset();
-    auto shared = Table::open(pathOf(QStringLiteral("SOURCE")), OpenMode::Shared);
+    auto shared = openTableFile(pathOf(QStringLiteral("SOURCE")), OpenMode::Shared);
     EXPECT_EQ(target->refillFrom(*shared, {.tag = keyTag, .keyPrefix = "D"}), 0);
     TablePeer peer;
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(pathOf(QStringLiteral("SOURCE")))),
-              QStringLiteral("ready"));
+    ASSERT_EQ(peer.open(location(), QStringLiteral("SOURCE"), QStringLiteral("shared")), QStringLiteral("ready"));
     for (const char* key : {"D1", "D2"}) {
         // The source stays attached to the target between refills, unlocked.
         EXPECT_TRUE(peer.send(QStringLiteral("append KEY %1").arg(QString::fromLatin1(key))).startsWith(u"ok"));
@@ -276,11 +274,11 @@ TEST_F(TableCopy, aRefillNeedsATableInExclusiveUseAndNoOpenTransaction)
 {
     appendEach(*target, keyField, {"ZZ"});
     target.reset();
-    auto shared = Table::open(pathOf(QStringLiteral("TARGET")), OpenMode::Shared);
+    auto shared = openTableFile(pathOf(QStringLiteral("TARGET")), OpenMode::Shared);
     EXPECT_THROW(shared->refillFrom(*source), TableError);
     EXPECT_EQ(shared->liveCount(), 1);
     shared.reset();
-    target = Table::open(pathOf(QStringLiteral("TARGET")), OpenMode::Exclusive);
+    target = openTableFile(pathOf(QStringLiteral("TARGET")), OpenMode::Exclusive);
     target->inTransaction([&] { EXPECT_THROW(target->refillFrom(*source), TableError); });
     EXPECT_THROW(target->refillFrom(*target), TableError);
     EXPECT_EQ(target->liveCount(), 1);
@@ -305,7 +303,7 @@ TEST_F(DisposableTable, writesNeedNoJournalFileAndAreKept)
         EXPECT_FALSE(QFile::exists(journal));
     });
     table.reset();
-    auto reopened = Table::open(pathOf(QStringLiteral("SCRATCH")));
+    auto reopened = openTableFile(pathOf(QStringLiteral("SCRATCH")));
     EXPECT_EQ(texts(reopened->rows(keyTag), keyField), (QStringList{"A", "B"}));
 }
 
@@ -324,7 +322,7 @@ TEST_F(DisposableTable, aFailedTransactionIsStillUndoneWhole)
 TEST_F(DisposableTable, onlyForATableInExclusiveUse)
 {
     table.reset();
-    auto shared = Table::open(pathOf(QStringLiteral("SCRATCH")), OpenMode::Shared);
+    auto shared = openTableFile(pathOf(QStringLiteral("SCRATCH")), OpenMode::Shared);
     EXPECT_THROW(shared->makeDisposable(), TableError);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "table_file.h"
 #include "table_fixture.h"
 
 namespace velmora::test {
@@ -16,7 +17,7 @@ protected:
 
 TEST_F(DatabaseTest, newContainerHoldsTheDatabaseEntry)
 {
-    auto database = Database::create(dbcPath());
+    auto database = createDatabaseFile(dbcPath());
     const QVector<DatabaseEntry> entries = database->entries();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].objectType, QStringLiteral("Database"));
@@ -28,11 +29,11 @@ TEST_F(DatabaseTest, newContainerHoldsTheDatabaseEntry)
 TEST_F(DatabaseTest, tablesAreListedOnceInOrderAndRemoved)
 {
     {
-        auto database = Database::create(dbcPath());
+        auto database = createDatabaseFile(dbcPath());
         for (const char* name : {"VELPJ", "VELPM", "VELASSET", "velpm"})
             database->addTable(QString::fromLatin1(name));
     }
-    auto database = Database::open(dbcPath());
+    auto database = openDatabaseFile(dbcPath());
     EXPECT_EQ(database->tableNames(), (QStringList{"VELPJ", "VELPM", "VELASSET"}));
     const QVector<DatabaseEntry> entries = database->entries();
     ASSERT_EQ(entries.size(), 4);
@@ -49,16 +50,16 @@ TEST_F(DatabaseTest, tablesAreListedOnceInOrderAndRemoved)
 TEST_F(DatabaseTest, packNeedsExclusiveUseAndDropsRemovedEntries)
 {
     {
-        auto database = Database::create(dbcPath());
+        auto database = createDatabaseFile(dbcPath());
         database->addTable(QStringLiteral("VELPJ"));
         database->addTable(QStringLiteral("VELHOL"));
         database->removeTable(QStringLiteral("VELPJ"));
     }
     {
-        auto shared = Database::open(dbcPath());
+        auto shared = openDatabaseFile(dbcPath());
         EXPECT_THROW(shared->pack(), TableError);
     }
-    auto database = Database::open(dbcPath(), OpenMode::Exclusive);
+    auto database = openDatabaseFile(dbcPath(), OpenMode::Exclusive);
     database->pack();
     EXPECT_EQ(database->entriesTable().recordCount(), 2);
     EXPECT_EQ(database->tableNames(), QStringList{"VELHOL"});
@@ -66,12 +67,12 @@ TEST_F(DatabaseTest, packNeedsExclusiveUseAndDropsRemovedEntries)
 
 TEST_F(DatabaseTest, openFindsTheContainerInAnyLetterCaseAndRefusesOtherTables)
 {
-    Database::create(dbcPath()).reset();
+    createDatabaseFile(dbcPath()).reset();
     ASSERT_TRUE(QFile::rename(dbcPath(), dataFolder() + QStringLiteral("VELMORA.dbc")));
-    EXPECT_EQ(Database::open(dbcPath())->entries().size(), 1);
+    EXPECT_EQ(openDatabaseFile(dbcPath())->entries().size(), 1);
 
     make({QStringLiteral("PLAIN"), {charField("X", 1)}, {}}).reset();
-    EXPECT_THROW(Database::open(pathOf(QStringLiteral("PLAIN"))), TableError);
+    EXPECT_THROW(openDatabaseFile(pathOf(QStringLiteral("PLAIN"))), TableError);
 }
 
 }  // namespace

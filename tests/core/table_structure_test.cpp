@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "table_file.h"
 #include "table_fixture.h"
 
 namespace velmora::test {
@@ -44,7 +45,7 @@ TEST_F(TableStructure, deletedRecordsAreHiddenEverywhereButCounted)
 
     // Still hidden when the file is opened again.
     table.reset();
-    auto reopened = Table::open(pathOf(QStringLiteral("ITEMS")));
+    auto reopened = openTableFile(pathOf(QStringLiteral("ITEMS")));
     EXPECT_EQ(reopened->liveCount(), 2);
     EXPECT_EQ(reopened->recordCount(), 3);
 }
@@ -111,7 +112,7 @@ TEST_F(TableStructure, addFieldGivesExistingRowsTheValue)
     EXPECT_EQ(values, (QList<double>{12, 12, 0}));
 
     table.reset();
-    auto reopened = Table::open(pathOf(QStringLiteral("ITEMS")));
+    auto reopened = openTableFile(pathOf(QStringLiteral("ITEMS")));
     ASSERT_EQ(reopened->fields().size(), 3);
     const FieldDef& added = reopened->fields().at(2);
     EXPECT_EQ(added.name, QStringLiteral("MJRSRVDIST"));
@@ -161,7 +162,7 @@ TEST_F(TableStructure, tagsAreAddedReplacedRebuiltAndRemoved)
     EXPECT_THROW(table->setOrder(keyTag), TableError);
 
     table.reset();
-    EXPECT_TRUE(Table::open(pathOf(QStringLiteral("ITEMS")))->tags().isEmpty());
+    EXPECT_TRUE(openTableFile(pathOf(QStringLiteral("ITEMS")))->tags().isEmpty());
 }
 
 TEST_F(TableStructure, zapRemovesEveryRecord)
@@ -179,7 +180,7 @@ TEST_F(TableStructure, zapRemovesEveryRecord)
 TEST_F(TableStructure, wholeTableOperationsNeedExclusiveUse)
 {
     items({"A"}).reset();
-    auto table = Table::open(pathOf(QStringLiteral("ITEMS")), OpenMode::Shared);
+    auto table = openTableFile(pathOf(QStringLiteral("ITEMS")), OpenMode::Shared);
     const std::function<void(Table&)> operations[] = {
         [](Table& t) { t.pack(); },
         [](Table& t) { t.rebuildTags(); },
@@ -206,7 +207,7 @@ TEST_F(TableStructure, wholeTableOperationsNeedExclusiveUse)
 TEST_F(TableStructure, readOnlyUseRefusesWrites)
 {
     items({"A"}).reset();
-    auto table = Table::open(pathOf(QStringLiteral("ITEMS")), OpenMode::ReadOnly);
+    auto table = openTableFile(pathOf(QStringLiteral("ITEMS")), OpenMode::ReadOnly);
     EXPECT_EQ(table->mode(), OpenMode::ReadOnly);
     EXPECT_EQ(texts(table->rows(), QStringLiteral("KEY")), QStringList{"A"});
     EXPECT_THROW(table->append(), TableError);
@@ -259,7 +260,7 @@ TEST_F(TableStructure, structureSurvivesReopening)
           {{QStringLiteral("T1"), QStringLiteral("C || dtos(D)"), false},
            {QStringLiteral("T2"), QStringLiteral("dtos(D)"), true}}})
         .reset();
-    auto table = Table::open(pathOf(QStringLiteral("SHAPE")));
+    auto table = openTableFile(pathOf(QStringLiteral("SHAPE")));
     EXPECT_EQ(table->name(), QStringLiteral("SHAPE"));
     const QVector<FieldDef>& fields = table->fields();
     ASSERT_EQ(fields.size(), 6);
@@ -290,7 +291,7 @@ TEST_F(TableStructure, fileThatIsNotATableIsRefused)
 
     for (const QString& path : {garbage, empty}) {
         try {
-            Table::open(path);
+            openTableFile(path);
             ADD_FAILURE() << "opened " << path.toStdString();
         } catch (const TableError& error) {
             EXPECT_EQ(error.reason(), QStringLiteral("not a table"));
@@ -298,24 +299,24 @@ TEST_F(TableStructure, fileThatIsNotATableIsRefused)
         }
     }
     EXPECT_EQ(QFileInfo(empty).size(), 0);  // opening wrote nothing
-    EXPECT_THROW(Table::open(pathOf(QStringLiteral("MISSING"))), TableError);
-    EXPECT_FALSE(Table::exists(pathOf(QStringLiteral("MISSING"))));
+    EXPECT_THROW(openTableFile(pathOf(QStringLiteral("MISSING"))), TableError);
+    EXPECT_FALSE(tableFileExists(pathOf(QStringLiteral("MISSING"))));
 }
 
 TEST_F(TableStructure, fileNameLetterCaseIsIgnored)
 {
     items({"A"}).reset();
     ASSERT_TRUE(QFile::rename(pathOf(QStringLiteral("ITEMS")), dataFolder() + QStringLiteral("items.dbf")));
-    EXPECT_TRUE(Table::exists(pathOf(QStringLiteral("ITEMS"))));
+    EXPECT_TRUE(tableFileExists(pathOf(QStringLiteral("ITEMS"))));
     {
-        auto table = Table::open(pathOf(QStringLiteral("ITEMS")));
+        auto table = openTableFile(pathOf(QStringLiteral("ITEMS")));
         EXPECT_EQ(table->path(), dataFolder() + QStringLiteral("items.dbf"));
         EXPECT_EQ(table->liveCount(), 1);
     }
     // Creating replaces the file as it is spelled, not beside it.
     make(keyedDef()).reset();
     EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("ITEMS"))));
-    EXPECT_EQ(Table::open(pathOf(QStringLiteral("ITEMS")))->liveCount(), 0);
+    EXPECT_EQ(openTableFile(pathOf(QStringLiteral("ITEMS")))->liveCount(), 0);
 }
 
 TEST_F(TableStructure, createRefusesABadDefinitionAndLeavesTheOldFile)
@@ -330,8 +331,8 @@ TEST_F(TableStructure, createRefusesABadDefinitionAndLeavesTheOldFile)
         {QStringLiteral("ITEMS"), {}, {}},
     };
     for (const TableDef& def : bad)
-        EXPECT_THROW(Table::create(pathOf(QStringLiteral("ITEMS")), def), TableError);
-    EXPECT_EQ(Table::open(pathOf(QStringLiteral("ITEMS")))->liveCount(), 1);
+        EXPECT_THROW(createTableFile(pathOf(QStringLiteral("ITEMS")), def), TableError);
+    EXPECT_EQ(openTableFile(pathOf(QStringLiteral("ITEMS")))->liveCount(), 1);
 }
 
 TEST_F(TableStructure, transactionKeepsAllOrNothing)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "installed.h"
+#include "table_file.h"
 #include "table_fixture.h"
 #include "table_peer_client.h"
 
@@ -30,7 +31,7 @@ protected:
     QString path() const { return pathOf(QStringLiteral("WALKED")); }
     std::unique_ptr<Table> openInOrder() const
     {
-        auto table = Table::open(path());
+        auto table = openTableFile(path());
         table->setOrder(keyTag);
         return table;
     }
@@ -132,7 +133,7 @@ TEST_F(TableWalk, aRecordReadIsReadAgainOnceAnotherProcessHasWrittenIt)
     auto reader = openInOrder();
     TablePeer peer;
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(path())), QStringLiteral("ready"));
+    ASSERT_EQ(peer.open(location(), QStringLiteral("WALKED"), QStringLiteral("shared")), QStringLiteral("ready"));
     ASSERT_TRUE(reader->seek(QStringLiteral("C")));
     EXPECT_EQ(key(*reader), QStringLiteral("C"));
     ASSERT_EQ(peer.send(QStringLiteral("replace 2 NOTE PEER")), QStringLiteral("ok"));

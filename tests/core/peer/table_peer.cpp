@@ -1,7 +1,9 @@
 // Opens tables as a second process and writes to them on command, for the
 // table engine's tests. One command per line on standard input, one answer
 // per line on standard output:
-//   open <path> shared|exclusive|readonly   -> "ready" or "error <reason>"
+//   open <location> <name> shared|exclusive|readonly
+//                                           -> "ready" or "error <reason>"
+//      (location in the form TableLocation::toString() gives)
 //   append <FIELD> <text>                   -> "ok <recno>"
 //   delete <recno>                          -> "ok"
 //   replace <recno> <FIELD> <text>          -> "ok"
@@ -60,11 +62,12 @@ QString run(std::unique_ptr<Table>& table, const QStringList& words, const QStri
 {
     const QString& command = words.value(0);
     if (command == QLatin1String("open")) {
-        const QString mode = words.value(2);
+        const QString mode = words.value(3);
         table.reset();
-        table = Table::open(words.value(1), mode == QLatin1String("exclusive")  ? OpenMode::Exclusive
-                                            : mode == QLatin1String("readonly") ? OpenMode::ReadOnly
-                                                                                : OpenMode::Shared);
+        table = Table::open(velmora::TableLocation::fromString(words.value(1)), words.value(2),
+                            mode == QLatin1String("exclusive")  ? OpenMode::Exclusive
+                            : mode == QLatin1String("readonly") ? OpenMode::ReadOnly
+                                                                : OpenMode::Shared);
         return QStringLiteral("ready");
     }
     if (command == QLatin1String("close")) {
