@@ -123,13 +123,14 @@ Run& run()
         if (!r->server)
             qFatal("no server: %s", qPrintable(why));
         r->proxy = std::make_unique<DelayingProxy>(r->server->folder() + QStringLiteral("/.s.PGSQL.5432"));
-        auto table = PgTableEngine::create({r->server->conninfo(), r->schema},
-                                           {QStringLiteral("BENCH"),
-                                            {{QStringLiteral("CODE"), FieldType::Character, 10, 0},
-                                             {QStringLiteral("NAME"), FieldType::Character, 30, 0},
-                                             {QStringLiteral("MILES"), FieldType::Numeric, 7, 0},
-                                             {QStringLiteral("SEEN"), FieldType::Date, 8, 0}},
-                                            {{QStringLiteral("BYCODE"), QStringLiteral("CODE"), false}}});
+        auto table =
+            PgTableEngine::create(TableLocation::server(r->server->conninfo(), r->schema), QStringLiteral("BENCH"),
+                                  {QStringLiteral("BENCH"),
+                                   {{QStringLiteral("CODE"), FieldType::Character, 10, 0},
+                                    {QStringLiteral("NAME"), FieldType::Character, 30, 0},
+                                    {QStringLiteral("MILES"), FieldType::Numeric, 7, 0},
+                                    {QStringLiteral("SEEN"), FieldType::Date, 8, 0}},
+                                   {{QStringLiteral("BYCODE"), QStringLiteral("CODE"), false}}});
         QVector<Record> rows;
         for (int i = 0; i < records; ++i) {
             Record record = table->blankRecord();
@@ -148,7 +149,8 @@ Run& run()
 
 std::unique_ptr<PgTableEngine> engine(int route)
 {
-    auto table = PgTableEngine::open({run().conninfo(route), run().schema}, QStringLiteral("BENCH"));
+    auto table =
+        PgTableEngine::open(TableLocation::server(run().conninfo(route), run().schema), QStringLiteral("BENCH"));
     table->setOrder(QStringLiteral("BYCODE"));
     return table;
 }

@@ -5,6 +5,7 @@
 #include "pg_table_engine.h"
 #include "pg_table_schema.h"
 #include "table_keys.h"
+#include "table_row_copy.h"
 #include "table_schema.h"
 #include "table_values.h"
 
@@ -15,19 +16,6 @@ using pg_sql::Result;
 using pg_sql::Transaction;
 
 namespace {
-
-// Two fields store the same values when type, width and decimals agree; only
-// character and numeric fields have a width that the storage rules use.
-bool definedAlike(const FieldDef& a, const FieldDef& b)
-{
-    if (a.type != b.type)
-        return false;
-    if (a.type == FieldType::Character)
-        return a.width == b.width;
-    if (a.type == FieldType::Numeric)
-        return a.width == b.width && a.decimals == b.decimals;
-    return true;
-}
 
 QString mark(QVector<QVariant>* parameters, const QVariant& value)
 {
@@ -46,21 +34,16 @@ QString copyBegin(const QString& table)
 
 }  // namespace
 
-QString PgTableEngine::path() const { return where_.schema + u'.' + name_; }
+QString PgTableEngine::path() const { return whereKept(where_, name_); }
 
 bool PgTableEngine::inTransactionNow() const { return db_->transactionDepth() > 0; }
 
 void PgTableEngine::makeDisposable() { requireExclusive(); }
 
-void PgTableEngine::checkCopy(const PgTableEngine& source) const
+PgTableEngine* PgTableEngine::sameDatabase(TableEngine& source) const
 {
-    requireWritable();
-    if (inTransactionNow() || source.inTransactionNow())
-        throw TableError(name_, QString(), QStringLiteral("a copy from another table cannot run inside a transaction"));
-    if (where_.conninfo != source.where_.conninfo)
-        throw TableError(name_, QString(), QStringLiteral("the copy's source is in another server database"));
-    if (this == &source || (where_.schema == source.where_.schema && table_schema::sameName(name_, source.name_)))
-        throw TableError(name_, QString(), QStringLiteral("cannot copy a table into itself"));
+    auto* theirs = dynamic_cast<PgTableEngine*>(&source);
+    return theirs && theirs->where_.connection() == where_.connection() ? theirs : nullptr;
 }
 
 std::pair<QString, QString> PgTableEngine::copyColumns(const PgTableEngine& source) const
@@ -71,9 +54,7 @@ std::pair<QString, QString> PgTableEngine::copyColumns(const PgTableEngine& sour
         const int index = source.fieldIndex(field.name);
         if (index < 0)
             continue;  // the column's default is the blank value
-        const FieldDef& theirs = source.fields_->at(index);
-        if (!definedAlike(field, theirs))
-            throw TableError(name_, field.name, QStringLiteral("defined unlike the field of %1").arg(source.name_));
+        const FieldDef& theirs = source.fields_->at(index);  // defined alike (checkCopy)
         into += (into.isEmpty() ? QString() : QStringLiteral(", ")) + column(field.name);
         from += (from.isEmpty() ? QString() : QStringLiteral(", ")) + column(theirs.name);
     }
@@ -182,9 +163,13 @@ qint64 PgTableEngine::copyIn(const PgTableEngine& source, const QString& where, 
     return copied;
 }
 
-qint64 PgTableEngine::appendFrom(PgTableEngine& source, const RecordSelection& selection)
+qint64 PgTableEngine::appendFrom(TableEngine& other, const RecordSelection& selection)
 {
-    checkCopy(source);
+    PgTableEngine* found = sameDatabase(other);
+    if (!found)
+        return table_row_copy::appendFrom(*this, other, selection);
+    table_row_copy::checkCopy(*this, other);
+    PgTableEngine& source = *found;
     QVector<QVariant> parameters;
     const QString where = source.selectionSql(selection, &parameters);
     const QString order = source.orderBySql(selection.tag);
@@ -194,10 +179,14 @@ qint64 PgTableEngine::appendFrom(PgTableEngine& source, const RecordSelection& s
     return copied;
 }
 
-qint64 PgTableEngine::refillFrom(PgTableEngine& source, const RecordSelection& selection)
+qint64 PgTableEngine::refillFrom(TableEngine& other, const RecordSelection& selection)
 {
+    PgTableEngine* found = sameDatabase(other);
+    if (!found)
+        return table_row_copy::refillFrom(*this, other, selection);
     requireExclusive();
-    checkCopy(source);
+    table_row_copy::checkCopy(*this, other);
+    PgTableEngine& source = *found;
     QVector<QVariant> parameters;
     const QString where = source.selectionSql(selection, &parameters);
     const QString order = source.orderBySql(selection.tag);
@@ -207,7 +196,7 @@ qint64 PgTableEngine::refillFrom(PgTableEngine& source, const RecordSelection& s
         wrote();
         db_->exec(QStringLiteral("DELETE FROM %1").arg(table()));
         // Numbered from 1 again, as an emptied SQLite table is.
-        followHighestRecno(*db_, where_.schema, name_);
+        followHighestRecno(*db_, where_.schema(), name_);
         copied = copyIn(source, where, order, parameters);
         transaction.commit();
     }
@@ -215,10 +204,14 @@ qint64 PgTableEngine::refillFrom(PgTableEngine& source, const RecordSelection& s
     return copied;
 }
 
-qint64 PgTableEngine::appendSelected(PgTableEngine& source, const QString& tag, const RecordFilter& filter,
+qint64 PgTableEngine::appendSelected(TableEngine& other, const QString& tag, const RecordFilter& filter,
                                      const KeepGoing& keepGoing)
 {
-    checkCopy(source);
+    PgTableEngine* found = sameDatabase(other);
+    if (!found)
+        return table_row_copy::appendSelected(*this, other, tag, filter, keepGoing);
+    table_row_copy::checkCopy(*this, other);
+    PgTableEngine& source = *found;
     QVector<QVariant> parameters;
     const QString taken = source.filterSql(filter, &parameters);
     const QString order = source.orderBySql(tag);
@@ -247,14 +240,19 @@ qint64 PgTableEngine::appendSelected(PgTableEngine& source, const QString& tag, 
     return copied;
 }
 
-void PgTableEngine::copyTo(const PgLocation& destination)
+void PgTableEngine::copyTo(const TableLocation& destination)
 {
-    if (destination.conninfo != where_.conninfo)
-        throw TableError(name_, QString(), QStringLiteral("the copy's destination is in another server database"));
-    if (destination.schema == where_.schema)
+    if (destination == where_)
         throw TableError(name_, QString(), QStringLiteral("cannot copy a table into itself"));
-    TableDef def{name_, *fields_, tags()};
-    auto copy = create(destination, def);
+    if (destination.kind() != TableLocation::Kind::Server || destination.connection() != where_.connection()) {
+        table_row_copy::copyTo(*this, destination);
+        return;
+    }
+    // A container is kept as <NAME>.DBC: made again as a container.
+    const bool container = name_.endsWith(QStringLiteral(".DBC"));
+    const QString plain = container ? name_.chopped(4) : name_;
+    const TableDef def{plain, *fields_, tags()};
+    auto copy = create(destination, plain, def, container ? TableKind::Container : TableKind::Table);
     QString columns = QStringLiteral("_recno, _deleted");
     for (const FieldDef& field : *fields_)
         columns += QStringLiteral(", ") + column(field.name);
@@ -262,7 +260,7 @@ void PgTableEngine::copyTo(const PgLocation& destination)
     // statement; what this connection has not committed yet is not in it.
     Transaction transaction(*copy->db_);
     copy->db_->exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(copy->table(), columns, table()));
-    followHighestRecno(*copy->db_, destination.schema, name_);
+    followHighestRecno(*copy->db_, destination.schema(), name_);
     transaction.commit();
 }
 

@@ -15,6 +15,7 @@ namespace velmora {
 
 using pg_sql::Result;
 using pg_sql::Transaction;
+using table_keys::quoted;
 using table_schema::sameName;
 
 namespace {
@@ -45,12 +46,19 @@ qint64 nameKey(const QString& schema, const QString& table)
     return key;
 }
 
+// The name a table or container is kept under: a container as <NAME>.DBC,
+// which no table's name can be.
+QString storedName(const QString& name, TableKind kind)
+{
+    return kind == TableKind::Container ? name + QStringLiteral(".DBC") : name;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Opening
 
-PgTableEngine::PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, PgLocation where, OpenMode mode)
+PgTableEngine::PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, TableLocation where, OpenMode mode)
     : db_(std::move(connection)), where_(std::move(where)), mode_(mode), name_(db_->table())
 {
 }
@@ -66,16 +74,21 @@ PgTableEngine::~PgTableEngine()
     }
 }
 
-std::unique_ptr<pg_sql::Connection> PgTableEngine::connect(const PgLocation& where, const QString& table)
+std::unique_ptr<pg_sql::Connection> PgTableEngine::connect(const TableLocation& where, const QString& table)
 {
-    if (where.schema.isEmpty())
+    if (where.kind() != TableLocation::Kind::Server)
+        throw TableError(table, QString(), QStringLiteral("not a server location: %1").arg(where.toString()));
+    if (where.schema().isEmpty())
         throw TableError(table, QString(), QStringLiteral("no schema given for the register"));
-    return std::make_unique<pg_sql::Connection>(where.conninfo, table);
+    auto db = std::make_unique<pg_sql::Connection>(where.connection(), table);
+    // Functions in key expressions are the schema's own (soundex, iif).
+    db->exec(QStringLiteral("SET search_path = %1").arg(quoted(where.schema())));
+    return db;
 }
 
 void PgTableEngine::takeLock(const QString& label)
 {
-    lockKey_ = nameKey(where_.schema, label);
+    lockKey_ = nameKey(where_.schema(), label);
     const bool exclusive = mode_ == OpenMode::Exclusive;
     if (!db_->tryLock(lockKey_, exclusive))
         throw TableError(label, QString(),
@@ -84,33 +97,39 @@ void PgTableEngine::takeLock(const QString& label)
     locked_ = true;
 }
 
-std::unique_ptr<PgTableEngine> PgTableEngine::open(const PgLocation& where, const QString& name, OpenMode mode)
+std::unique_ptr<PgTableEngine> PgTableEngine::open(const TableLocation& where, const QString& given, OpenMode mode,
+                                                   TableKind kind)
 {
+    const QString name = storedName(given, kind);
     std::unique_ptr<PgTableEngine> engine(new PgTableEngine(connect(where, name), where, mode));
     engine->takeLock(name);
     if (mode == OpenMode::ReadOnly)
         engine->db_->exec(QStringLiteral("SET default_transaction_read_only = on"));
-    const QString found = pg_table_schema::findTable(*engine->db_, where.schema, name);
+    const QString found = pg_table_schema::findTable(*engine->db_, where.schema(), name);
     if (found.isEmpty())
         throw TableError(name, QString(), QStringLiteral("table not found"));
     engine->loadStructure(found);
     return engine;
 }
 
-bool PgTableEngine::exists(const PgLocation& where, const QString& name)
+bool PgTableEngine::exists(const TableLocation& where, const QString& given, TableKind kind)
 {
+    const QString name = storedName(given, kind);
     auto db = connect(where, name);
-    return !pg_table_schema::findTable(*db, where.schema, name).isEmpty();
+    return !pg_table_schema::findTable(*db, where.schema(), name).isEmpty();
 }
 
-std::unique_ptr<PgTableEngine> PgTableEngine::create(const PgLocation& where, const TableDef& def)
+std::unique_ptr<PgTableEngine> PgTableEngine::create(const TableLocation& where, const QString& name,
+                                                     const TableDef& def, TableKind kind)
 {
     const QVector<QString> tagSql = pg_table_schema::checkDefinition(def);
-    std::unique_ptr<PgTableEngine> engine(new PgTableEngine(connect(where, def.name), where, OpenMode::Exclusive));
-    engine->takeLock(def.name);
-    pg_table_schema::writeTable(*engine->db_, where.schema, nameKey(where.schema, QString()), def, tagSql);
+    TableDef stored = def;
+    stored.name = storedName(name, kind);
+    std::unique_ptr<PgTableEngine> engine(new PgTableEngine(connect(where, stored.name), where, OpenMode::Exclusive));
+    engine->takeLock(stored.name);
+    pg_table_schema::writeTable(*engine->db_, where.schema(), nameKey(where.schema(), QString()), stored, tagSql);
     engine->wrote();
-    engine->loadStructure(def.name);
+    engine->loadStructure(stored.name);
     return engine;
 }
 
@@ -121,7 +140,7 @@ void PgTableEngine::loadStructure(const QString& name)
     QVector<TagDef> tagDefs;
     QVector<QString> tagSql;
     fields_ = std::make_shared<const QVector<FieldDef>>(
-        pg_table_schema::readStructure(*db_, where_.schema, name_, &tagDefs, &tagSql));
+        pg_table_schema::readStructure(*db_, where_.schema(), name_, &tagDefs, &tagSql));
     tags_.clear();
     for (int i = 0; i < tagDefs.size(); ++i)
         tags_.append(Tag{tagDefs[i], tagSql[i]});
@@ -129,7 +148,7 @@ void PgTableEngine::loadStructure(const QString& name)
     goTop();
 }
 
-QString PgTableEngine::table() const { return pg_table_schema::qualified(where_.schema, name_); }
+QString PgTableEngine::table() const { return pg_table_schema::qualified(where_.schema(), name_); }
 
 // ---------------------------------------------------------------------------
 // Statements
@@ -231,15 +250,6 @@ int PgTableEngine::orderIndex(const QString& tag) const
             return i;
     }
     throw TableError(name_, tag, QStringLiteral("unknown tag"));
-}
-
-int PgTableEngine::fieldIndex(const QString& name) const
-{
-    for (int i = 0; i < fields_->size(); ++i) {
-        if (sameName(fields_->at(i).name, name))
-            return i;
-    }
-    return -1;
 }
 
 QVector<TagDef> PgTableEngine::tags() const

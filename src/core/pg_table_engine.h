@@ -44,7 +44,7 @@
 #include <utility>
 #include <vector>
 
-#include "table.h"
+#include "table_engine.h"
 
 namespace velmora {
 
@@ -53,88 +53,82 @@ class Connection;
 class Result;
 }  // namespace pg_sql
 
-// A register on a server: libpq connection parameters (a URI or key=value
-// words; a password only through libpq's own files) and the schema.
-struct PgLocation {
-    QString conninfo;
-    QString schema;
-};
-
-class PgTableEngine {
+// A register on a server is a TableLocation of kind Server: libpq
+// connection parameters (a URI or key=value words; a password only through
+// libpq's own files) and the schema. A database container of a name is kept
+// apart from the table of that name, as <NAME>.DBC.
+class PgTableEngine : public TableEngine {
 public:
     // Creates the table (replacing one of that name, which nobody may have
     // open) and opens it exclusively; a definition is refused before
     // anything is written.
-    static std::unique_ptr<PgTableEngine> create(const PgLocation& where, const TableDef& def);
+    static std::unique_ptr<PgTableEngine> create(const TableLocation& where, const QString& name, const TableDef& def,
+                                                 TableKind kind = TableKind::Table);
     // Letter case of the name is ignored.
-    static std::unique_ptr<PgTableEngine> open(const PgLocation& where, const QString& name,
-                                               OpenMode mode = OpenMode::Shared);
-    static bool exists(const PgLocation& where, const QString& name);
-    ~PgTableEngine();
+    static std::unique_ptr<PgTableEngine> open(const TableLocation& where, const QString& name,
+                                               OpenMode mode = OpenMode::Shared, TableKind kind = TableKind::Table);
+    static bool exists(const TableLocation& where, const QString& name, TableKind kind = TableKind::Table);
+    ~PgTableEngine() override;
 
-    const QString& name() const { return name_; }
-    const PgLocation& location() const { return where_; }
-    // Where the table is kept, for messages: the schema and the table.
-    QString path() const;
-    OpenMode mode() const { return mode_; }
-    const QVector<FieldDef>& fields() const { return *fields_; }
-    int fieldIndex(const QString& name) const;  // -1 when unknown
-    QVector<TagDef> tags() const;
+    const QString& name() const override { return name_; }
+    const TableLocation& location() const override { return where_; }
+    QString path() const override;
+    OpenMode mode() const override { return mode_; }
+    const QVector<FieldDef>& fields() const override { return *fields_; }
+    QVector<TagDef> tags() const override;
 
-    void setOrder(const QString& tag);
-    QString order() const;
-    bool seek(const QString& key);
-    QString currentKey();
-    void goTop();
-    void goBottom();
-    void skip(int count);
-    bool goRecord(qint64 recno);
-    // Back to a record the cursor stood on, in the current order: the record
-    // itself, or when it was deleted meanwhile the one after its place
-    // (false at end of file then).
-    bool returnTo(qint64 recno);
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
-    qint64 recno() const { return eof_ ? 0 : recno_; }
-    qint64 recordCount();
-    qint64 liveCount();
+    void setOrder(const QString& tag) override;
+    QString order() const override;
+    bool seek(const QString& key) override;
+    QString currentKey() override;
+    void goTop() override;
+    void goBottom() override;
+    void skip(int count) override;
+    bool goRecord(qint64 recno) override;
+    bool returnTo(qint64 recno) override;
+    bool eof() const override { return eof_; }
+    bool bof() const override { return bof_; }
+    qint64 recno() const override { return eof_ ? 0 : recno_; }
+    qint64 recordCount() override;
+    qint64 liveCount() override;
 
-    Record record();
-    QVariant value(const QString& field);
-    Record blankRecord() const;
+    Record record() override;
+    QVariant value(const QString& field) override;
+    Record blankRecord() const override;
 
-    void replace(const QString& field, const QVariant& value);
-    void replace(const Record& values);
-    void append(const Record& values);
-    void appendMany(const QVector<Record>& records);
-    // Copies between tables of one server database, inside the server, as
-    // the SQLite engine's copies between files (see Table::appendFrom).
-    qint64 appendFrom(PgTableEngine& source, const RecordSelection& selection);
-    qint64 refillFrom(PgTableEngine& source, const RecordSelection& selection);
-    qint64 appendSelected(PgTableEngine& source, const QString& tag, const RecordFilter& filter,
-                          const KeepGoing& keepGoing);
-    void deleteRecord();
-    void inTransaction(const std::function<void()>& work);
-    bool inTransactionNow() const;
+    void replace(const QString& field, const QVariant& value) override;
+    void replace(const Record& values) override;
+    void append(const Record& values) override;
+    void appendMany(const QVector<Record>& records) override;
+    // Copies from a table of the same server database run inside the
+    // server, one statement; from any other table record by record.
+    qint64 appendFrom(TableEngine& source, const RecordSelection& selection) override;
+    qint64 refillFrom(TableEngine& source, const RecordSelection& selection) override;
+    qint64 appendSelected(TableEngine& source, const QString& tag, const RecordFilter& filter,
+                          const KeepGoing& keepGoing) override;
+    void deleteRecord() override;
+    void inTransaction(const std::function<void()>& work) override;
+    bool inTransactionNow() const override;
 
-    QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit);
-    QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix, int limit);
+    QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit) override;
+    QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
+                                   int limit) override;
     // How the server runs the queries of an order (EXPLAIN), one line per
     // query: for checking that tags are used.
-    QStringList queryPlan(const QString& tag);
+    QStringList queryPlan(const QString& tag) override;
 
-    void pack();
-    void rebuildTags();
-    void removeAllTags();
-    void addTag(const TagDef& tag);
-    void addField(const FieldDef& field, const QVariant& valueForExistingRows);
-    void zap();
-    // A copy of the whole table (deleted records and record numbers too) as
-    // one committed state of it, named like it, in another schema of the
-    // same database, replacing a table of that name there.
-    void copyTo(const PgLocation& destination);
+    void pack() override;
+    void rebuildTags() override;
+    void removeAllTags() override;
+    void addTag(const TagDef& tag) override;
+    void addField(const FieldDef& field, const QVariant& valueForExistingRows) override;
+    void zap() override;
+    // Into another schema of the same database: the whole table (deleted
+    // records and record numbers too) as one committed state of it; into
+    // any other location, its live records.
+    void copyTo(const TableLocation& destination) override;
     // Every table on a server is kept safely: nothing to change.
-    void makeDisposable();
+    void makeDisposable() override;
 
 private:
     struct Tag {
@@ -166,8 +160,10 @@ private:
         Record record;
     };
 
-    PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, PgLocation where, OpenMode mode);
-    static std::unique_ptr<pg_sql::Connection> connect(const PgLocation& where, const QString& table);
+    PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, TableLocation where, OpenMode mode);
+    static std::unique_ptr<pg_sql::Connection> connect(const TableLocation& where, const QString& table);
+    // The source as a table of this server database, else null.
+    PgTableEngine* sameDatabase(TableEngine& source) const;
     void takeLock(const QString& label);
     void loadStructure(const QString& name);
     void buildStatements();
@@ -198,10 +194,9 @@ private:
     void insertRows(const QVector<QVector<QVariant>>& rows);
     template <typename Work>
     void structureChange(Work&& work);
-    // Copies: checks, the columns of this table that the source fills (and
+    // Copies: the columns of this table that the source fills (and
     // the source's columns filling them), the source's records in the
     // order of tag, and the one statement that inserts them.
-    void checkCopy(const PgTableEngine& source) const;
     std::pair<QString, QString> copyColumns(const PgTableEngine& source) const;
     QString orderBySql(const QString& tag) const;
     QString selectionSql(const RecordSelection& selection, QVector<QVariant>* parameters) const;
@@ -210,7 +205,7 @@ private:
                   const QVector<QVariant>& parameters);
 
     std::unique_ptr<pg_sql::Connection> db_;
-    PgLocation where_;
+    TableLocation where_;
     OpenMode mode_;
     QString name_;
     qint64 lockKey_ = 0;

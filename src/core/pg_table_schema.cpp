@@ -134,6 +134,7 @@ void writeTable(Connection& db, const QString& schema, qint64 schemaKey, const T
                            "NULL, name text NOT NULL, expression text NOT NULL, sql text NOT NULL, descending boolean "
                            "NOT NULL, PRIMARY KEY (tbl, position))")
                 .arg(s));
+    db.exec(keyFunctionsSql(schema));
     const QString existing = findTable(db, schema, def.name);
     if (!existing.isEmpty()) {
         db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(qualified(schema, existing)));

@@ -39,6 +39,11 @@ void writeTable(pg_sql::Connection& db, const QString& schema, qint64 schemaKey,
 QVector<FieldDef> readStructure(pg_sql::Connection& db, const QString& schema, const QString& table,
                                 QVector<TagDef>* tags, QVector<QString>* tagSql);
 
+// Makes (or makes again) in schema the functions of SQLite that key
+// expressions may call: soundex() and iif(). Connections of the register
+// find them through their search_path.
+QString keyFunctionsSql(const QString& schema);
+
 QString columnSql(const FieldDef& field);
 QString indexName(const QString& table, const QString& tag);
 QString createIndexSql(const QString& schema, const QString& table, const QString& tag, const QString& sql,

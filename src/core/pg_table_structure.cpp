@@ -50,7 +50,7 @@ void PgTableEngine::pack()
                                  "(ORDER BY _recno) AS position FROM %1) AS n WHERE _recno = n.old; "
                                  "UPDATE %1 SET _recno = -_recno")
                       .arg(t));
-        followHighestRecno(*db_, where_.schema, name_);
+        followHighestRecno(*db_, where_.schema(), name_);
     });
     goTop();
 }
@@ -65,10 +65,11 @@ void PgTableEngine::removeAllTags()
     structureChange([&] {
         for (const Tag& tag : tags_)
             db_->exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2")
-                          .arg(table_keys::quoted(where_.schema), indexName(name_, tag.def.name)));
-        db_->run(
-            QStringLiteral("DELETE FROM %1._tags WHERE tbl = $1").arg(table_keys::quoted(where_.schema)).toStdString(),
-            {name_});
+                          .arg(table_keys::quoted(where_.schema()), indexName(name_, tag.def.name)));
+        db_->run(QStringLiteral("DELETE FROM %1._tags WHERE tbl = $1")
+                     .arg(table_keys::quoted(where_.schema()))
+                     .toStdString(),
+                 {name_});
     });
 }
 
@@ -80,17 +81,17 @@ void PgTableEngine::addTag(const TagDef& tag)
     const QString sql = table_keys::expandKeyExpression(name_, tag.name, tag.expression);
     structureChange([&] {
         // A tag of the same name is replaced.
-        const QString schema = table_keys::quoted(where_.schema);
+        const QString schema = table_keys::quoted(where_.schema());
         db_->exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(schema, indexName(name_, tag.name)));
         db_->run(
             QStringLiteral("DELETE FROM %1._tags WHERE tbl = $1 AND upper(name) = upper($2)").arg(schema).toStdString(),
             {name_, tag.name});
         try {
-            db_->exec(createIndexSql(where_.schema, name_, tag.name, sql, tag.descending));
+            db_->exec(createIndexSql(where_.schema(), name_, tag.name, sql, tag.descending));
         } catch (const TableError& error) {
             throw TableError(name_, tag.name, error.reason());
         }
-        recordTag(*db_, where_.schema, name_, tag, sql);
+        recordTag(*db_, where_.schema(), name_, tag, sql);
     });
 }
 
@@ -104,7 +105,7 @@ void PgTableEngine::addField(const FieldDef& field, const QVariant& valueForExis
     structureChange([&] {
         db_->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table(), columnSql(field)));
         db_->run(QStringLiteral("UPDATE %1 SET %2 = $1").arg(table(), column(field.name)).toStdString(), {stored});
-        recordField(*db_, where_.schema, name_, field);
+        recordField(*db_, where_.schema(), name_, field);
     });
 }
 
@@ -114,7 +115,7 @@ void PgTableEngine::zap()
     inTransaction([&] {
         db_->exec(QStringLiteral("DELETE FROM %1").arg(table()));
         // Numbered from 1 again, as an emptied SQLite table is.
-        followHighestRecno(*db_, where_.schema, name_);
+        followHighestRecno(*db_, where_.schema(), name_);
     });
     setEmpty();
 }

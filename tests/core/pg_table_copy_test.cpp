@@ -129,7 +129,7 @@ TEST_F(PgCopy, aWholeTableCopyKeepsDeletedRecordsNumbersAndTags)
     from->goRecord(2);
     from->deleteRecord();
     PgSchema other;
-    const PgLocation elsewhere{where().conninfo, other.name()};
+    const TableLocation elsewhere = TableLocation::server(where().connection(), other.name());
     from->copyTo(elsewhere);
     auto copy = PgTableEngine::open(elsewhere, QStringLiteral("SOURCE"), OpenMode::Exclusive);
     EXPECT_EQ(copy->recordCount(), 3);

@@ -12,8 +12,11 @@ namespace velmora::test {
 // make tables in it.
 class PgTableTest : public TableTest {
 protected:
-    PgLocation where() const { return {PgServer::shared().conninfo(), schema_.name()}; }
-    std::unique_ptr<PgTableEngine> makePg(const TableDef& def) const { return PgTableEngine::create(where(), def); }
+    TableLocation where() const { return TableLocation::server(PgServer::shared().conninfo(), schema_.name()); }
+    std::unique_ptr<PgTableEngine> makePg(const TableDef& def) const
+    {
+        return PgTableEngine::create(where(), def.name, def);
+    }
     std::unique_ptr<PgTableEngine> openPg(const QString& name, OpenMode mode = OpenMode::Shared) const
     {
         return PgTableEngine::open(where(), name, mode);

@@ -38,7 +38,7 @@ protected:
     }
     QString openCommand(OpenMode mode) const
     {
-        return QStringLiteral("open %1 %2 %3").arg(where().schema, table, modeWord(mode));
+        return QStringLiteral("open %1 %2 %3").arg(where().schema(), table, modeWord(mode));
     }
 };
 
@@ -114,9 +114,9 @@ TEST_F(PgLocks, sessionLocksStackAreGivenBackOneByOneAndOutliveARollback)
 TEST_F(PgLocks, aFailedStatementInATransactionLeavesTheRestToGoOn)
 {
     pg_sql::Connection db(PgServer::shared().conninfo(), table);
-    const QString t = QStringLiteral("%1.points").arg(where().schema);
+    const QString t = QStringLiteral("%1.points").arg(where().schema());
     db.exec(
-        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1; CREATE TABLE %2 (n int PRIMARY KEY)").arg(where().schema, t));
+        QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1; CREATE TABLE %2 (n int PRIMARY KEY)").arg(where().schema(), t));
     const std::string insert = QStringLiteral("INSERT INTO %1 VALUES ($1)").arg(t).toStdString();
     {
         pg_sql::Transaction transaction(db);

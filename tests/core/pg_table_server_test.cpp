@@ -56,11 +56,53 @@ TEST_F(PgServerRules, keysSortByteForByteAsOnSqliteFiles)
     EXPECT_EQ(onServer->record().text(QStringLiteral("KEY")), QStringLiteral("\u20ac     "));
 }
 
+TEST_F(PgServerRules, keyFunctionsOfSqliteGiveTheSameKeysOnTheServer)
+{
+    // Names as soundex codes them, with letters of the same code apart and
+    // together, H and W between them, no letters at all, non-ASCII letters
+    // and letters after digits and blanks.
+    const QStringList words = {
+        QStringLiteral("Robert"),  QStringLiteral("Rupert"),          QStringLiteral("Ashcraft"),
+        QStringLiteral("Tymczak"), QStringLiteral("Pfister"),         QStringLiteral("Lloyd"),
+        QStringLiteral("a"),       QStringLiteral("12 tyre"),         QStringLiteral(""),
+        QStringLiteral("1234"),    QStringLiteral("\u00c9b\u00e8ne"), QStringLiteral("M\u00fcller"),
+        QStringLiteral("Bb-Bb"),   QStringLiteral("\u20ac rate"),     QStringLiteral("Ohwh"),
+    };
+    const TableDef def{QStringLiteral("WORDS"),
+                       {charField("WORD", 12)},
+                       {{QStringLiteral("SOUND"), QStringLiteral("soundex(WORD)"), false},
+                        {QStringLiteral("SHORT"), QStringLiteral("iif(WORD = '', 'N', 'Y') || WORD"), false}}};
+    auto onServer = makePg(def);
+    auto inFile = make(def);
+    for (const QString& word : words) {
+        Record record = onServer->blankRecord();
+        record.set(QStringLiteral("WORD"), word);
+        onServer->append(record);
+        inFile->append(record);
+    }
+    for (const QString& tag : {QStringLiteral("SOUND"), QStringLiteral("SHORT")}) {
+        onServer->setOrder(tag);
+        inFile->setOrder(tag);
+        QStringList serverKeys;
+        for (onServer->goTop(); !onServer->eof(); onServer->skip(1))
+            serverKeys.append(onServer->currentKey());
+        QStringList fileKeys;
+        for (inFile->goTop(); !inFile->eof(); inFile->skip())
+            fileKeys.append(inFile->currentKey());
+        EXPECT_EQ(serverKeys, fileKeys) << tag.toStdString();
+        EXPECT_EQ(serverKeys.size(), words.size());
+    }
+}
+
 TEST_F(PgServerRules, aDatabaseNotInUtf8IsRefused)
 {
-    const PgLocation latin1{PgServer::shared().conninfo(PgServer::latin1Database()), where().schema};
+    const TableLocation latin1 =
+        TableLocation::server(PgServer::shared().conninfo(PgServer::latin1Database()), where().schema());
     const QString reason = QStringLiteral("the server's database is in LATIN1, not UTF8: it cannot hold every text");
-    EXPECT_EQ(failure([&] { PgTableEngine::create(latin1, {QStringLiteral("T"), {charField("A", 2)}, {}}); }), reason);
+    EXPECT_EQ(failure([&] {
+                  PgTableEngine::create(latin1, QStringLiteral("T"), {QStringLiteral("T"), {charField("A", 2)}, {}});
+              }),
+              reason);
     EXPECT_EQ(failure([&] { PgTableEngine::open(latin1, QStringLiteral("T")); }), reason);
 }
 
@@ -120,7 +162,8 @@ TEST_F(PgServerRules, eachSessionWaitsForLocksBrieflyAndNeverTimesOutOtherwise)
 
 TEST_F(PgServerRules, anUnreachableServerIsReportedAsSuch)
 {
-    const PgLocation nowhere{QStringLiteral("host=/nonexistent/folder dbname=postgres"), where().schema};
+    const TableLocation nowhere =
+        TableLocation::server(QStringLiteral("host=/nonexistent/folder dbname=postgres"), where().schema());
     EXPECT_TRUE(failure([&] {
                     PgTableEngine::open(nowhere, QStringLiteral("T"));
                 }).startsWith(QStringLiteral("cannot reach the server: ")));

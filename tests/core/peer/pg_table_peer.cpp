@@ -19,9 +19,9 @@
 #include "pg_table_engine.h"
 
 using velmora::OpenMode;
-using velmora::PgLocation;
 using velmora::PgTableEngine;
 using velmora::TableError;
+using velmora::TableLocation;
 
 namespace {
 
@@ -78,7 +78,7 @@ QString run(const QString& conninfo, std::unique_ptr<PgTableEngine>& table, cons
     if (command == QLatin1String("open")) {
         const QString mode = words.value(3);
         table.reset();
-        table = PgTableEngine::open(PgLocation{conninfo, words.value(1)}, words.value(2),
+        table = PgTableEngine::open(TableLocation::server(conninfo, words.value(1)), words.value(2),
                                     mode == QLatin1String("exclusive")  ? OpenMode::Exclusive
                                     : mode == QLatin1String("readonly") ? OpenMode::ReadOnly
                                                                         : OpenMode::Shared);
