@@ -1,23 +1,18 @@
-// Shared and exclusive use on a server, transactions with their savepoints
-// and write lock, between the connections of one process and between two
-// processes, and a writer killed in the middle of its work.
+// What locks mean on a server beyond what every engine shares: session
+// locks that stack and outlive rollbacks, statements under savepoints, and
+// a writer killed while it holds the table's write lock.
 
 #include <gtest/gtest.h>
 
-#include "peer_process.h"
 #include "pg_sql.h"
 #include "pg_table_fixture.h"
+#include "table_peer_client.h"
 
 namespace velmora::test {
 namespace {
 
 const QString table = QStringLiteral("SHARED");
 const QString codeTag = QStringLiteral("BYCODE");
-
-class PgPeer : public PeerProcess {
-public:
-    PgPeer() : PeerProcess(QStringLiteral(PG_TABLE_PEER_PATH), {PgServer::shared().conninfo()}) {}
-};
 
 class PgLocks : public PgTableTest {
 protected:
@@ -30,52 +25,8 @@ protected:
     {
         return failure([&] { openPg(table, mode); });
     }
-    static QString modeWord(OpenMode mode)
-    {
-        return mode == OpenMode::Exclusive  ? QStringLiteral("exclusive")
-               : mode == OpenMode::ReadOnly ? QStringLiteral("readonly")
-                                            : QStringLiteral("shared");
-    }
-    QString openCommand(OpenMode mode) const
-    {
-        return QStringLiteral("open %1 %2 %3").arg(where().schema(), table, modeWord(mode));
-    }
+    QString peerOpen(TablePeer& peer) const { return peer.open(where(), table, QStringLiteral("shared")); }
 };
-
-struct LockCase {
-    OpenMode held;
-    OpenMode wanted;
-    const char* outcome;  // "done" or the reason
-};
-
-const LockCase lockCases[] = {
-    {OpenMode::Shared, OpenMode::Shared, "done"},
-    {OpenMode::Shared, OpenMode::ReadOnly, "done"},
-    {OpenMode::ReadOnly, OpenMode::Shared, "done"},
-    {OpenMode::Shared, OpenMode::Exclusive, "in use by another user"},
-    {OpenMode::ReadOnly, OpenMode::Exclusive, "in use by another user"},
-    {OpenMode::Exclusive, OpenMode::Shared, "held exclusively elsewhere"},
-    {OpenMode::Exclusive, OpenMode::ReadOnly, "held exclusively elsewhere"},
-    {OpenMode::Exclusive, OpenMode::Exclusive, "in use by another user"},
-};
-
-TEST_F(PgLocks, anotherUseDecidesWhetherATableOpensInThisProcessOrAnother)
-{
-    makeTable({"1"});
-    for (const LockCase& c : lockCases) {
-        const std::string label = modeWord(c.held).toStdString() + " then " + modeWord(c.wanted).toStdString();
-        {
-            auto held = openPg(table.toLower(), c.held);
-            EXPECT_EQ(openReason(c.wanted), QString::fromLatin1(c.outcome)) << label;
-        }
-        PgPeer peer;
-        ASSERT_TRUE(peer.started());
-        ASSERT_EQ(peer.send(openCommand(c.held)), QStringLiteral("ready"));
-        EXPECT_EQ(openReason(c.wanted), QString::fromLatin1(c.outcome)) << label << " (another process)";
-        EXPECT_EQ(peer.send(QStringLiteral("close")), QStringLiteral("ok"));
-        EXPECT_EQ(openReason(OpenMode::Exclusive), QStringLiteral("done")) << label;
-    }
-}
 
 TEST_F(PgLocks, sessionLocksStackAreGivenBackOneByOneAndOutliveARollback)
 {
@@ -155,34 +106,12 @@ TEST_F(PgLocks, aFailedStatementInATransactionLeavesTheRestToGoOn)
     EXPECT_EQ(codes->liveCount(), 2);
 }
 
-TEST_F(PgLocks, twoProcessesTakingTheNextCodeAtOnceGetDifferentCodes)
-{
-    makeTable();
-    PgPeer first;
-    PgPeer second;
-    ASSERT_TRUE(first.started() && second.started());
-    ASSERT_EQ(first.send(openCommand(OpenMode::Shared)), QStringLiteral("ready"));
-    ASSERT_EQ(second.send(openCommand(OpenMode::Shared)), QStringLiteral("ready"));
-    const int each = 25;
-    first.write(QStringLiteral("nextcode %1 CODE %2").arg(codeTag).arg(each));
-    second.write(QStringLiteral("nextcode %1 CODE %2").arg(codeTag).arg(each));
-    EXPECT_EQ(first.readLine(), QStringLiteral("ok"));
-    EXPECT_EQ(second.readLine(), QStringLiteral("ok"));
-    QStringList expected;
-    for (int code = 1; code <= 2 * each; ++code)
-        expected.append(QString::number(code).rightJustified(10));
-    QStringList codes;
-    for (const Record& record : openPg(table)->rows(codeTag, QString(), -1))
-        codes.append(record.text(QStringLiteral("CODE")));
-    EXPECT_EQ(codes, expected);
-}
-
 TEST_F(PgLocks, aWriterKilledMidTransactionLeavesTheOldStateAndItsLocks)
 {
     makeTable({"AAAAAAAAAA", "AAAAAAAAAA", "AAAAAAAAAA", "AAAAAAAAAA"});
-    PgPeer writer;
+    TablePeer writer;
     ASSERT_TRUE(writer.started());
-    ASSERT_EQ(writer.send(openCommand(OpenMode::Shared)), QStringLiteral("ready"));
+    ASSERT_EQ(peerOpen(writer), QStringLiteral("ready"));
     EXPECT_EQ(writer.send(QStringLiteral("churn CODE hold")), QStringLiteral("writing 1"));
     // Meanwhile the table is read as it was, and not written.
     auto reader = openPg(table);
@@ -205,25 +134,6 @@ TEST_F(PgLocks, aWriterKilledMidTransactionLeavesTheOldStateAndItsLocks)
     ASSERT_TRUE(exclusive);
     EXPECT_EQ(texts(exclusive->rows(QString(), QString(), -1), QStringLiteral("CODE")),
               QStringList(4, QStringLiteral("AAAAAAAAAA")));
-}
-
-TEST_F(PgLocks, aCursorSeesWhatAnotherProcessWroteAndMovesOnFromWhatItDeleted)
-{
-    makeTable({"1", "2", "3"});
-    auto reader = openPg(table);
-    reader->setOrder(codeTag);
-    ASSERT_TRUE(reader->seek(QStringLiteral("2")));
-    EXPECT_EQ(reader->record().text(QStringLiteral("CODE")).trimmed(), QStringLiteral("2"));
-    PgPeer peer;
-    ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(openCommand(OpenMode::Shared)), QStringLiteral("ready"));
-    EXPECT_EQ(peer.send(QStringLiteral("replace 2 CODE 2b")), QStringLiteral("ok"));
-    EXPECT_EQ(reader->record().text(QStringLiteral("CODE")).trimmed(), QStringLiteral("2b"));
-    EXPECT_EQ(peer.send(QStringLiteral("delete 2")), QStringLiteral("ok"));
-    EXPECT_EQ(failure([&] { reader->replace(QStringLiteral("CODE"), QStringLiteral("X")); }),
-              QStringLiteral("the record was deleted by another user"));
-    EXPECT_EQ(reader->record().text(QStringLiteral("CODE")).trimmed(), QStringLiteral("3"));
-    EXPECT_EQ(reader->recno(), 3);
 }
 
 }  // namespace

@@ -232,6 +232,28 @@ TEST_P(TableLocks, cursorStaysValidWhileAnotherProcessWrites)
 // A writer killed in the middle of replacing wide values in many rows in
 // one transaction leaves each row entirely old or entirely new: all rows of
 // that transaction one or the other.
+TEST_P(TableLocks, twoProcessesTakingTheNextCodeAtOnceGetDifferentCodes)
+{
+    // Each takes the highest code plus one in a transaction of its own, over
+    // and over, both at once.
+    auto made = make({shared, {charField("CODE", 10)}, {{keyTag, QStringLiteral("CODE"), false}}});
+    made.reset();
+    TablePeer first;
+    TablePeer second;
+    ASSERT_TRUE(first.started() && second.started());
+    ASSERT_EQ(peerOpen(first, QStringLiteral("shared")), QStringLiteral("ready"));
+    ASSERT_EQ(peerOpen(second, QStringLiteral("shared")), QStringLiteral("ready"));
+    const int each = 25;
+    first.write(QStringLiteral("nextcode %1 CODE %2").arg(keyTag).arg(each));
+    second.write(QStringLiteral("nextcode %1 CODE %2").arg(keyTag).arg(each));
+    EXPECT_EQ(first.readLine(), QStringLiteral("ok"));
+    EXPECT_EQ(second.readLine(), QStringLiteral("ok"));
+    QStringList expected;
+    for (int code = 1; code <= 2 * each; ++code)
+        expected.append(QString::number(code).rightJustified(10));
+    EXPECT_EQ(texts(open(shared)->rows(keyTag), QStringLiteral("CODE")), expected);
+}
+
 TEST_P(TableLocks, writerKilledMidWorkLeavesOldOrNewValues)
 {
     makeChurnTable();

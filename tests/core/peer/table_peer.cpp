@@ -9,6 +9,7 @@
 //   replace <recno> <FIELD> <text>          -> "ok"
 //   close                                   -> "ok"
 //   churn <FIELD> [<MEMO>] [hold]           -> never answers; see churn()
+//   nextcode <TAG> <FIELD> <count>          -> "ok" (see nextCodes())
 // The program ends at the end of its input.
 
 #include <QStringList>
@@ -58,6 +59,24 @@ void answer(const QString& line) { std::cout << line.toStdString() << std::endl;
     }
 }
 
+// count times, each in its own transaction: the highest code in tag order
+// plus one, appended as a new record (codes are whole numbers in text,
+// right-aligned in the field).
+void nextCodes(Table& table, const QString& tag, const QString& field, int count)
+{
+    table.setOrder(tag);
+    for (int i = 0; i < count; ++i) {
+        table.inTransaction([&] {
+            table.goBottom();
+            const int next = table.eof() ? 1 : table.record().text(field).trimmed().toInt() + 1;
+            velmora::Record values = table.blankRecord();
+            const int width = values.text(field).size();  // blanks the width of the field
+            values.set(field, QString::number(next).rightJustified(width));
+            table.append(values);
+        });
+    }
+}
+
 QString run(std::unique_ptr<Table>& table, const QStringList& words, const QString& rest)
 {
     const QString& command = words.value(0);
@@ -92,6 +111,10 @@ QString run(std::unique_ptr<Table>& table, const QStringList& words, const QStri
         if (!table->goRecord(words.value(1).toLongLong()))
             return QStringLiteral("error no such record");
         table->replace(words.value(2), rest);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("nextcode")) {
+        nextCodes(*table, words.value(1), words.value(2), words.value(3).toInt());
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("churn")) {
