@@ -139,6 +139,33 @@ TEST_F(PgCopy, aWholeTableCopyKeepsDeletedRecordsNumbersAndTags)
     EXPECT_EQ(failure([&] { from->copyTo(where()); }), QStringLiteral("cannot copy a table into itself"));
 }
 
+TEST_F(PgCopy, copiesWithTablesInAFolderGoRecordByRecordKeepingTheValueRules)
+{
+    // From a file into the server, in the file's tag order with a prefix.
+    auto inFile = make({QStringLiteral("FILED"),
+                        {charField("CODE", 4), charField("KIND", 2)},
+                        {{byCode, QStringLiteral("CODE"), true}}});
+    for (const char* code : {"X1", "Y2", "X3"}) {
+        Record record = inFile->blankRecord();
+        record.set(QStringLiteral("CODE"), QString::fromLatin1(code));
+        inFile->append(record);
+    }
+    target().reset();
+    auto onServer = Table::open(where(), QStringLiteral("TARGET"), OpenMode::Exclusive);
+    EXPECT_EQ(onServer->appendFrom(*inFile, {byCode, QStringLiteral("X")}), 2);
+    EXPECT_EQ(texts(onServer->rows(), QStringLiteral("CODE")), (QStringList{"X3", "X1"}));
+    EXPECT_EQ(texts(onServer->rows(), QStringLiteral("NOTE")), (QStringList{"", ""}));
+
+    // From the server into a folder: a table of its name and structure.
+    onServer->copyTo(location());
+    auto copied = open(QStringLiteral("TARGET"));
+    QStringList names;
+    for (const FieldDef& field : copied->fields())
+        names.append(QStringLiteral("%1 %2").arg(field.name).arg(field.width));
+    EXPECT_EQ(names, (QStringList{"CODE 4", "KIND 2", "NOTE 3"}));
+    EXPECT_EQ(texts(copied->rows(), QStringLiteral("CODE")), (QStringList{"X3", "X1"}));
+}
+
 TEST_F(PgCopy, theCursorGoesBackToItsRecordOrOnFromWhereItWas)
 {
     auto table = source({"X1", "Y2", "X3", "Y4"});
