@@ -141,7 +141,9 @@ Run& run()
             rows.append(record);
         }
         table->appendMany(rows);
-        r->server->exec(QStringLiteral("ANALYZE bench.bench"));
+        // Analysed once; no vacuum or analysis of the growing table later
+        // lands on one side's run alone.
+        r->server->exec(QStringLiteral("ANALYZE bench.bench; ALTER TABLE bench.bench SET (autovacuum_enabled = off)"));
         return r;
     }();
     return *made;
@@ -257,6 +259,23 @@ void EngineSkip(benchmark::State& state)
     }
 }
 
+// The same with control back to the event loop between skips, as a screen
+// moving one row a key press: nothing read in an earlier turn is taken, so
+// every skip goes to the server.
+void EngineSkipEachTurn(benchmark::State& state)
+{
+    auto table = engine(int(state.range(0)));
+    table->goTop();
+    RoundTrips trips(state);
+    for (auto _ : state) {
+        QCoreApplication::processEvents();
+        table->skip(1);
+        if (table->eof())
+            table->goTop();
+        benchmark::DoNotOptimize(table->record());
+    }
+}
+
 void PlainSkip(benchmark::State& state)
 {
     Plain plain(int(state.range(0)));
@@ -311,6 +330,7 @@ void PlainAppend(benchmark::State& state)
 BENCHMARK(EngineSeekRecord)->Arg(0)->Arg(1);
 BENCHMARK(PlainSeekRecord)->Arg(0)->Arg(1);
 BENCHMARK(EngineSkip)->Arg(0)->Arg(1);
+BENCHMARK(EngineSkipEachTurn)->Arg(0)->Arg(1);
 BENCHMARK(PlainSkip)->Arg(0)->Arg(1);
 BENCHMARK(EngineBulkRead)->Arg(0)->Arg(1);
 BENCHMARK(PlainBulkRead)->Arg(0)->Arg(1);
