@@ -321,8 +321,8 @@ void PlainAppend(benchmark::State& state)
     Plain plain(int(state.range(0)));
     RoundTrips trips(state);
     for (auto _ : state)
-        plain.exec("insert", {QByteArray("       NEW"), QByteArray("Appended").leftJustified(30, ' '), QByteArray("12"),
-                              QByteArray("2024-05-01")});
+        plain.exec("insert", {QByteArray("NEW").leftJustified(10, ' '), QByteArray("Appended").leftJustified(30, ' '),
+                              QByteArray("12"), QByteArray("2024-05-01")});
 }
 
 }  // namespace
