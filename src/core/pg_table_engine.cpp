@@ -426,6 +426,7 @@ void PgTableEngine::setOrder(const QString& tag)
     const int index = orderIndex(tag);
     if (index != order_) {
         walk_.clear();
+        nextBatch_ = firstBatch;  // a walk in the new order starts small
         order_ = index;
         keyKnown_ = false;
     }
