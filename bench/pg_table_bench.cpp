@@ -325,6 +325,14 @@ void PlainAppend(benchmark::State& state)
                               QByteArray("12"), QByteArray("2024-05-01")});
 }
 
+// Opening a table: connecting, its lock, its structure and first record.
+void EngineOpen(benchmark::State& state)
+{
+    RoundTrips trips(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine(int(state.range(0))));
+}
+
 }  // namespace
 
 BENCHMARK(EngineSeekRecord)->Arg(0)->Arg(1);
@@ -336,6 +344,7 @@ BENCHMARK(EngineBulkRead)->Arg(0)->Arg(1);
 BENCHMARK(PlainBulkRead)->Arg(0)->Arg(1);
 BENCHMARK(EngineAppend)->Arg(0)->Arg(1);
 BENCHMARK(PlainAppend)->Arg(0)->Arg(1);
+BENCHMARK(EngineOpen)->Arg(0)->Arg(1);
 
 int main(int argc, char** argv)
 {

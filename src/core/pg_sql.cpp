@@ -41,6 +41,10 @@ QString firstLine(const char* text)
     return end < 0 ? message : message.left(end);
 }
 
+// Prepared statements are named after their place in the connection's
+// cache; one is never dropped while the connection lasts.
+std::string nameFor(size_t place) { return QByteArray("s" + QByteArray::number(qulonglong(place))).toStdString(); }
+
 quint64 turns = 0;
 bool turnEndPosted = false;
 
@@ -164,17 +168,13 @@ void Connection::prepare(const std::string& sql)
 {
     if (names_.count(sql))
         return;
-    // Named after their place in the cache; a statement is never dropped
-    // while the connection lasts.
-    const std::string name = QByteArray("s" + QByteArray::number(qulonglong(names_.size()))).toStdString();
+    const std::string name = nameFor(names_.size());
     check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), QString::fromStdString(sql));
     names_.emplace(sql, name);
 }
 
 Result Connection::run(const std::string& sql, const QVector<QVariant>& parameters, bool guarded)
 {
-    prepare(sql);
-    const std::string& name = names_[sql];
     std::vector<QByteArray> held;
     std::vector<const char*> values;
     std::vector<int> lengths;
@@ -206,36 +206,63 @@ Result Connection::run(const std::string& sql, const QVector<QVariant>& paramete
         formats.push_back(format);
     }
     const int count = int(values.size());
-    if (!guarded || depth_ == 0)
-        return check(PQexecPrepared(conn_, name.c_str(), count, values.data(), lengths.data(), formats.data(), 0),
-                     QString::fromStdString(sql));
+    const bool guard = guarded && depth_ > 0;
+    const auto known = names_.find(sql);
+    if (known != names_.end() && !guard)
+        return check(
+            PQexecPrepared(conn_, known->second.c_str(), count, values.data(), lengths.data(), formats.data(), 0),
+            QString::fromStdString(sql));
 
-    // Savepoint, statement and release in one pipeline: one round trip.
+    // One pipeline, one round trip: the statement's preparation the first
+    // time it runs, and a savepoint around a guarded one.
+    const bool fresh = known == names_.end();
+    const std::string name = fresh ? nameFor(names_.size()) : known->second;
     if (!PQenterPipelineMode(conn_))
         fail(nullptr);
-    PQsendQueryParams(conn_, "SAVEPOINT one_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    enum class Step { Savepoint, Prepare, Statement, Release };
+    std::vector<Step> steps;
+    if (guard) {
+        PQsendQueryParams(conn_, "SAVEPOINT one_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        steps.push_back(Step::Savepoint);
+    }
+    if (fresh) {
+        PQsendPrepare(conn_, name.c_str(), sql.c_str(), 0, nullptr);
+        steps.push_back(Step::Prepare);
+    }
     PQsendQueryPrepared(conn_, name.c_str(), count, values.data(), lengths.data(), formats.data(), 0);
-    PQsendQueryParams(conn_, "RELEASE SAVEPOINT one_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    steps.push_back(Step::Statement);
+    if (guard) {
+        PQsendQueryParams(conn_, "RELEASE SAVEPOINT one_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        steps.push_back(Step::Release);
+    }
     PQpipelineSync(conn_);
     Result statement;
     PGresult* failed = nullptr;
-    for (int query = 0; query < 3; ++query) {
+    bool prepared = false;
+    for (const Step step : steps) {
         while (PGresult* result = PQgetResult(conn_)) {
             const ExecStatusType status = PQresultStatus(result);
+            const bool ok = status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
             if (status == PGRES_FATAL_ERROR && !failed)
                 failed = result;
-            else if (query == 1 && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
+            else if (step == Step::Statement && ok)
                 statement = Result(result);
-            else
+            else {
+                prepared = prepared || (step == Step::Prepare && ok);
                 PQclear(result);
+            }
         }
     }
     if (PGresult* sync = PQgetResult(conn_))
         PQclear(sync);
     PQexitPipelineMode(conn_);
+    // A prepared statement outlives a failure of its first run.
+    if (prepared)
+        names_.emplace(sql, name);
     if (failed) {
         // Back to before the statement: the transaction goes on.
-        PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT one_statement; RELEASE SAVEPOINT one_statement"));
+        if (guard)
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT one_statement; RELEASE SAVEPOINT one_statement"));
         fail(failed, QString::fromStdString(sql));
     }
     if (PQstatus(conn_) != CONNECTION_OK)

@@ -68,7 +68,8 @@ public:
     // Runs statements without parameters (several, joined by ';', go in one
     // round trip); the last one's rows.
     Result exec(const QString& sql);
-    // Runs sql with parameters, prepared once and kept. Parameters: QString
+    // Runs sql with parameters, prepared once (in the same round trip as its
+    // first run) and kept. Parameters: QString
     // text, integers, double, bool, QByteArray (bytea), anything invalid
     // NULL. Inside a transaction a guarded statement runs under a savepoint
     // in the same round trip, so that its failure leaves the transaction
