@@ -2,6 +2,7 @@
 
 #include "error_report.h"
 #include "file_helpers.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "register_tables.h"
 #include "schema.h"
@@ -9,8 +10,6 @@
 #include "ui.h"
 
 namespace velmora {
-
-QString defaultsFolder() { return pv().whereami + QStringLiteral("DEFAULTS/"); }
 
 void copyTableRows(const TableLocation& source, const QString& name, const TableLocation& destination)
 {

@@ -2,13 +2,10 @@
 
 #include <QString>
 
+#include "program_places.h"
 #include "table_location.h"
 
 namespace velmora {
-
-// The folder whose tables new registers start from: DEFAULTS in the
-// program folder.
-QString defaultsFolder();
 
 // Replaces the table of that name in destination with a copy of the one in
 // source: the same fields and tags, every live row, the rows written in one

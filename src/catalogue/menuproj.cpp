@@ -13,6 +13,7 @@
 #include "editproj.h"
 #include "error_report.h"
 #include "menuproj_rules.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "register_settings.h"
 #include "register_tables.h"
@@ -35,7 +36,7 @@ namespace {
 // is passed over: the register then starts from a blank header.
 std::optional<Record> defaultHeader()
 {
-    const TableLocation defaults = TableLocation::folder(pv().whereami + QStringLiteral("DEFAULTS/"));
+    const TableLocation defaults = TableLocation::folder(defaultsFolder());
     std::optional<Record> header;
     if (!Table::exists(defaults, schema::table::VELPJ))
         return header;

@@ -67,6 +67,10 @@ Result& Result::operator=(Result&& other) noexcept
 
 int Result::rows() const { return result_ ? PQntuples(result_) : 0; }
 
+int Result::columns() const { return result_ ? PQnfields(result_) : 0; }
+
+unsigned Result::type(int column) const { return PQftype(result_, column); }
+
 QByteArray Result::status() const { return result_ ? QByteArray(PQcmdStatus(result_)) : QByteArray(); }
 
 qint64 Result::affected() const { return result_ ? std::atoll(PQcmdTuples(result_)) : 0; }
@@ -268,6 +272,45 @@ Result Connection::run(const std::string& sql, const QVector<QVariant>& paramete
     if (PQstatus(conn_) != CONNECTION_OK)
         fail(nullptr);
     return statement;
+}
+
+Result Connection::describe(const std::string& sql)
+{
+    // One round trip: the unnamed statement prepared and described, under a
+    // savepoint inside a transaction.
+    const bool guard = depth_ > 0;
+    if (!PQenterPipelineMode(conn_))
+        fail(nullptr);
+    if (guard)
+        PQsendQueryParams(conn_, "SAVEPOINT one_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsendPrepare(conn_, "", sql.c_str(), 0, nullptr);
+    PQsendDescribePrepared(conn_, "");
+    if (guard)
+        PQsendQueryParams(conn_, "RELEASE SAVEPOINT one_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQpipelineSync(conn_);
+    Result described;
+    PGresult* failed = nullptr;
+    for (int step = 0, steps = guard ? 4 : 2; step < steps; ++step) {
+        while (PGresult* result = PQgetResult(conn_)) {
+            if (PQresultStatus(result) == PGRES_FATAL_ERROR && !failed)
+                failed = result;
+            else if (step == (guard ? 2 : 1) && PQresultStatus(result) == PGRES_COMMAND_OK)
+                described = Result(result);
+            else
+                PQclear(result);
+        }
+    }
+    if (PGresult* sync = PQgetResult(conn_))
+        PQclear(sync);
+    PQexitPipelineMode(conn_);
+    if (failed) {
+        if (guard)
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT one_statement; RELEASE SAVEPOINT one_statement"));
+        fail(failed, QString::fromStdString(sql));
+    }
+    if (PQstatus(conn_) != CONNECTION_OK)
+        fail(nullptr);
+    return described;
 }
 
 QString Connection::explain(const std::string& sql)

@@ -33,6 +33,9 @@ public:
     Result& operator=(const Result&) = delete;
 
     int rows() const;
+    int columns() const;
+    // The type (its object id, as in pg_type) of a column.
+    unsigned type(int column) const;
     // Rows an INSERT, UPDATE or DELETE touched.
     qint64 affected() const;
     QByteArray status() const;  // the command's tag: "INSERT 0 1", "ROLLBACK"
@@ -75,6 +78,11 @@ public:
     // in the same round trip, so that its failure leaves the transaction
     // usable for a caller that goes on.
     Result run(const std::string& sql, const QVector<QVariant>& parameters, bool guarded = false);
+
+    // The columns sql would give (Result::columns() and type(), no rows),
+    // without running it or keeping it prepared. Inside a transaction a
+    // failure leaves the transaction usable, as for a guarded statement.
+    Result describe(const std::string& sql);
 
     // How the server would run sql (EXPLAIN), its lines joined by "; ";
     // each parameter given as an empty text.

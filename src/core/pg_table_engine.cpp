@@ -165,6 +165,7 @@ void PgTableEngine::buildStatements()
     insertHead_ = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table(), names).toStdString();
     countAllSql_ = QStringLiteral("SELECT count(*) FROM %1").arg(table()).toStdString();
     countLiveSql_ = QStringLiteral("SELECT count(*) FROM %1 WHERE NOT _deleted").arg(table()).toStdString();
+    summaryTypes_.clear();
     deleteSql_ =
         QStringLiteral("UPDATE %1 SET _deleted = true WHERE _recno = $1 AND NOT _deleted").arg(table()).toStdString();
 

@@ -41,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -116,6 +117,9 @@ public:
     // How the server runs the queries of an order (EXPLAIN), one line per
     // query: for checking that tags are used.
     QStringList queryPlan(const QString& tag) override;
+    // As the SQLite engine's: the same Summary (SQL both read alike, fields
+    // by name, ?N parameters) gives the same rows, groups in byte order.
+    QVector<QVariantList> summarise(const Summary& summary) override;
 
     void pack() override;
     void rebuildTags() override;
@@ -199,6 +203,7 @@ private:
     // order of tag, and the one statement that inserts them.
     std::pair<QString, QString> copyColumns(const PgTableEngine& source) const;
     QString orderBySql(const QString& tag) const;
+    QString summarySql(const QString& expression, const QVariantList& parameters) const;
     QString selectionSql(const RecordSelection& selection, QVector<QVariant>* parameters) const;
     QString filterSql(const RecordFilter& filter, QVector<QVariant>* parameters) const;
     qint64 copyIn(const PgTableEngine& source, const QString& where, const QString& order,
@@ -217,6 +222,8 @@ private:
     std::string insertHead_;  // INSERT INTO t ("f1", ...) VALUES
     std::string countAllSql_, countLiveSql_, deleteSql_;
     std::vector<OrderSql> orders_;  // [0] is record order
+    // The column types of each summary's statement, as the server told them.
+    std::unordered_map<std::string, std::vector<unsigned>> summaryTypes_;
     int order_ = 0;
 
     // Cursor: (key, recno) of the current record, or end of file.

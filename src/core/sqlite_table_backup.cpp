@@ -25,6 +25,8 @@ void SqliteTableEngine::copyTo(const TableLocation& destination)
 {
     // Into a folder the copy is the file itself, under the same file name.
     if (destination.kind() == TableLocation::Kind::Folder) {
+        if (QFileInfo(destination.folderPath()).canonicalFilePath() == QFileInfo(path_).canonicalPath())
+            throw TableError(name_, QString(), QStringLiteral("cannot copy a table into itself"));
         backUpTo(destination.folderPath() + QFileInfo(path_).fileName());
         return;
     }

@@ -67,6 +67,7 @@ public:
     QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
                                    int limit) override;
     QStringList queryPlan(const QString& tag) override;
+    QVector<QVariantList> summarise(const Summary& summary) override;
 
     void pack() override;
     void rebuildTags() override;

@@ -317,9 +317,9 @@ qint64 SqliteTableEngine::appendSelectedFromFile(SqliteTableEngine& source, cons
     const QString where = source.filterSql(filter, &parameters);
     // One statement: SQLite goes through the source in the tag's order and
     // writes each record taken. keep_going() is the first test of each
-    // record it comes to, so it is asked once per record examined.
+    // live record it comes to, so it is asked once per record examined.
     const std::string sql =
-        (QStringLiteral("INSERT INTO main.%1 (%2_deleted) SELECT %3 0 FROM %4.%5 WHERE keep_going() AND _deleted = 0 "
+        (QStringLiteral("INSERT INTO main.%1 (%2_deleted) SELECT %3 0 FROM %4.%5 WHERE _deleted = 0 AND keep_going() "
                         "AND (%6)")
              .arg(quoted(name_), into, from, sourceSchema, quoted(source.name_), where) +
          source.orderBySql(tag))

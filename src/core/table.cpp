@@ -7,6 +7,8 @@ namespace velmora {
 Table::Table(std::unique_ptr<TableEngine> engine) : engine_(std::move(engine)) {}
 Table::~Table() = default;
 
+TableEngine& engineOf(const Table& table) { return *table.engine_; }
+
 std::unique_ptr<Table> Table::create(const TableLocation& location, const QString& name, const TableDef& def)
 {
     return std::unique_ptr<Table>(new Table(TableEngine::create(location, name, def)));

@@ -87,6 +87,7 @@ public:
     virtual QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
                                            int limit) = 0;
     virtual QStringList queryPlan(const QString& tag) = 0;
+    virtual QVector<QVariantList> summarise(const Summary& summary) = 0;
 
     virtual void pack() = 0;
     virtual void rebuildTags() = 0;
@@ -102,5 +103,8 @@ public:
 protected:
     TableEngine() = default;
 };
+
+// The engine behind a table, for work between engines (copies row by row).
+TableEngine& engineOf(const Table& table);
 
 }  // namespace velmora

@@ -202,6 +202,8 @@ qint64 appendSelected(TableEngine& target, TableEngine& source, const QString& t
 
 void copyTo(TableEngine& source, const TableLocation& destination)
 {
+    if (destination == source.location())
+        throw TableError(source.name(), QString(), QStringLiteral("cannot copy a table into itself"));
     const QVector<Record> records = source.rows(QString(), QString(), -1);
     auto copy = TableEngine::create(destination, source.name(), TableDef{source.name(), source.fields(), source.tags()},
                                     TableKind::Table, Durability::Disposable);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "assets_model.h"
+#include "vehicle_entry_rules.h"
 #include "widgets_number_box.h"
 
 namespace velmora {
@@ -94,7 +95,7 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QWidget* MileageDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* box = new NumberBox(QStringLiteral("999999999999"), parent);
+    auto* box = new NumberBox(vehicleMileagePattern, parent);
     box->setObjectName(QStringLiteral("mileageEditor"));
     box->setFrame(false);
     return box;

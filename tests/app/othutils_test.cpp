@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -21,6 +22,7 @@
 #include "othutils.h"
 #include "othutils_defaults.h"
 #include "othutils_printer.h"
+#include "program_places.h"
 #include "restore.h"
 #include "schema.h"
 #include "script_runner.h"
@@ -74,13 +76,13 @@ protected:
     QVector<InstalledPrinter> printers{{QStringLiteral("Office"), QString()}, {QStringLiteral("PDF"), QString()}};
 };
 
-TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
+TEST_F(OthutilsTest, FourPagesWithTheButtonsOfTheScreensThatExist)
 {
     OTHUTILS screen;
     EXPECT_EQ(screen.objectName(), QStringLiteral("OTHUTILS"));
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Other Utilities"));
     QTabWidget* pages = screen.pages();
-    ASSERT_EQ(pages->count(), 3);
+    ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("&Advanced Settings / Utilities"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("&Import / Export Back-Up && Restore"));
     EXPECT_EQ(pages->tabText(2), QStringLiteral("System Updates"));
@@ -94,7 +96,28 @@ TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
                      QStringLiteral("&Back-Up Data"), QStringLiteral("Location of &Zip program")}));
     EXPECT_EQ(buttonCaptions(pages->widget(2)), (QStringList{QStringLiteral("Location to Check for &Updates (locally)"),
                                                              QStringLiteral("Check On-line for Updates")}));
+    EXPECT_EQ(pages->tabText(3), QStringLiteral("I&mport and Export"));
+    EXPECT_EQ(buttonCaptions(pages->widget(3)),
+              (QStringList{QStringLiteral("Export &Vehicles"), QStringLiteral("&Export Events"),
+                           QStringLiteral("Export &Drivers"), QStringLiteral("Export Driver Assi&gnments"),
+                           QStringLiteral("Import Ve&hicles"), QStringLiteral("Impor&t Events"),
+                           QStringLiteral("Export Re&newals Calendar")}));
     EXPECT_TRUE(pages->isTabEnabled(0));
+}
+
+TEST_F(OthutilsTest, ViewOnlyRightsLeaveTheExportsButNotTheImports)
+{
+    pv().userid = QStringLiteral("U");
+    OTHUTILS screen;
+    screen.applyRights();
+    QStringList enabled;
+    for (const QPushButton* button : screen.interchangeButtons()) {
+        if (button->isEnabled())
+            enabled << button->text();
+    }
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("Export &Vehicles"), QStringLiteral("&Export Events"),
+                                    QStringLiteral("Export &Drivers"), QStringLiteral("Export Driver Assi&gnments"),
+                                    QStringLiteral("Export Re&newals Calendar")}));
 }
 
 TEST_F(OthutilsTest, ViewOnlyRightsDisableTheFirstPageEachTimeTheScreenBecomesActive)
@@ -321,6 +344,28 @@ TEST_F(OthutilsTest, TheUpdateButtonsOpenTheirScreens)
     screen.updateLocationButton()->click();
     screen.onlineUpdateButton()->click();
     EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHECKUPDATELOCATION"), QStringLiteral("ONLINEUPDATE")}));
+}
+
+TEST_F(OthutilsTest, AnInstalledProgramSaysItsUpdatesComeFromThePackageManager)
+{
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "installed" : "portable");
+        if (installed) {
+            QFile marker(pv().whereami + installMarkerName());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        }
+        OTHUTILS screen;
+        QWidget* page = screen.pages()->widget(2);
+        const auto* note = page->findChild<QLabel*>(QStringLiteral("packageUpdates"));
+        EXPECT_EQ(note != nullptr, installed);
+        if (note) {
+            EXPECT_EQ(note->text(), QStringLiteral("Velmora is installed on this computer as a program of its own: "
+                                                   "its updates come from the system's package manager, so it does "
+                                                   "not look for updates itself."));
+        }
+        EXPECT_EQ(screen.updateLocationButton()->isEnabled(), !installed);
+        EXPECT_EQ(screen.onlineUpdateButton()->isEnabled(), !installed);
+    }
 }
 
 // The back-up page: the zip program test before the back-up and restore

@@ -27,15 +27,19 @@ class EngineSpace {
 public:
     virtual ~EngineSpace() = default;
     virtual TableLocation location() const = 0;
+    // A second location of the same engine, apart from the first.
+    virtual TableLocation otherLocation() const = 0;
 };
 
-// A temporary folder, for the SQLite engine.
+// Temporary folders, for the SQLite engine.
 class FolderSpace : public EngineSpace {
 public:
     TableLocation location() const override { return TableLocation::folder(dir_.path()); }
+    TableLocation otherLocation() const override { return TableLocation::folder(other_.path()); }
 
 private:
     QTemporaryDir dir_;
+    QTemporaryDir other_;
 };
 
 // A schema of its own on the test run's PostgreSQL server, for the engine
@@ -46,9 +50,14 @@ public:
     {
         return TableLocation::server(PgServer::shared().conninfo(), schema_.name());
     }
+    TableLocation otherLocation() const override
+    {
+        return TableLocation::server(PgServer::shared().conninfo(), other_.name());
+    }
 
 private:
     PgSchema schema_;
+    PgSchema other_;
 };
 
 struct Engine {
@@ -69,9 +78,9 @@ inline const std::vector<Engine>& engines()
     return all;
 }
 
-inline const Engine& engineOf(const Engine& engine) { return engine; }
+inline const Engine& engineParam(const Engine& engine) { return engine; }
 template <class Case>
-const Engine& engineOf(const std::tuple<Engine, Case>& param)
+const Engine& engineParam(const std::tuple<Engine, Case>& param)
 {
     return std::get<0>(param);
 }
@@ -84,7 +93,7 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        space_ = engineOf(this->GetParam()).space();
+        space_ = engineParam(this->GetParam()).space();
     }
     void TearDown() override
     {
@@ -93,6 +102,7 @@ protected:
     }
 
     TableLocation location() const { return space_->location(); }
+    TableLocation otherLocation() const { return space_->otherLocation(); }
     std::unique_ptr<Table> make(const TableDef& def) const { return Table::create(location(), def.name, def); }
     std::unique_ptr<Table> open(const QString& name, OpenMode mode = OpenMode::Shared) const
     {

@@ -16,11 +16,11 @@ const QString keyTag = QStringLiteral("K");
 
 using PgServerRules = PgTableTest;
 
-TEST_F(PgServerRules, keysSortByteForByteAsOnSqliteFiles)
+// Blanks, letter case, accented letters, the euro sign and emoji, as
+// prefixes of one another too.
+QStringList keysToOrder()
 {
-    // Blanks, letter case, accented letters, the euro sign and emoji, as
-    // prefixes of one another too.
-    const QStringList keys = {
+    return {
         QStringLiteral("a"),       QStringLiteral("A"),          QStringLiteral("a b"),        QStringLiteral("ab"),
         QStringLiteral(" a"),      QStringLiteral("Z"),          QStringLiteral("\u00e9"),     QStringLiteral("e"),
         QStringLiteral("E"),       QStringLiteral("\u00c9"),     QStringLiteral("f"),          QStringLiteral("\u20ac"),
@@ -28,32 +28,98 @@ TEST_F(PgServerRules, keysSortByteForByteAsOnSqliteFiles)
         QStringLiteral("ss"),      QStringLiteral("\u00ff"),     QStringLiteral("~"),          QStringLiteral("0"),
         QStringLiteral(""),
     };
-    const TableDef def{QStringLiteral("ORDERED"), {charField("KEY", 6)}, {{keyTag, QStringLiteral("KEY"), false}}};
-    auto onServer = makePg(def);
-    auto inFile = make(def);
+}
+
+// The keys padded to the field's width (in characters), in byte order of
+// their UTF-8.
+QStringList inByteOrder(QStringList keys, int width)
+{
+    for (QString& key : keys)
+        key = key.leftJustified(width + (key.size() - key.toUcs4().size()), u' ');
+    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    return keys;
+}
+
+const TableDef orderedDef{QStringLiteral("ORDERED"), {charField("KEY", 6)}, {{keyTag, QStringLiteral("KEY"), false}}};
+
+QStringList keysInTagOrder(PgTableEngine& table)
+{
+    QStringList order;
+    for (const Record& record : table.rows(keyTag, QString(), -1))
+        order.append(record.text(QStringLiteral("KEY")));
+    return order;
+}
+
+TEST_F(PgServerRules, keysSortByteForByteAsOnSqliteFiles)
+{
+    auto onServer = makePg(orderedDef);
+    auto inFile = make(orderedDef);
     QVariantList values;
-    for (const QString& key : keys)
+    for (const QString& key : keysToOrder())
         values.append(key);
     appendEach(*onServer, QStringLiteral("KEY"), values);
     TableTest::appendEach(*inFile, QStringLiteral("KEY"), values);
 
-    QStringList bytewise = keys;
-    for (QString& key : bytewise)
-        key = key.leftJustified(6 + (key.size() - key.toUcs4().size()), u' ');
-    std::sort(bytewise.begin(), bytewise.end(),
-              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
-    QStringList serverOrder;
-    for (const Record& record : onServer->rows(keyTag, QString(), -1))
-        serverOrder.append(record.text(QStringLiteral("KEY")));
     QStringList fileOrder;
     for (const Record& record : inFile->rows(keyTag))
         fileOrder.append(record.text(QStringLiteral("KEY")));
-    EXPECT_EQ(serverOrder, bytewise);
-    EXPECT_EQ(serverOrder, fileOrder);
+    EXPECT_EQ(keysInTagOrder(*onServer), inByteOrder(keysToOrder(), 6));
+    EXPECT_EQ(keysInTagOrder(*onServer), fileOrder);
     // A seek of an accented prefix finds it, not its plain letter.
     onServer->setOrder(keyTag);
     ASSERT_TRUE(onServer->seek(QStringLiteral("\u20ac")));
     EXPECT_EQ(onServer->record().text(QStringLiteral("KEY")), QStringLiteral("\u20ac     "));
+}
+
+// In a database whose own collation follows a language, tags, walks, seeks
+// and summaries still go by byte value, and the tag's index serves them.
+TEST_F(PgServerRules, byteOrderHoldsWhateverTheDatabasesCollation)
+{
+    const QString database = PgServer::languageOrderDatabase();
+    const QString schema = where().schema();
+    PgServer::shared().exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema), database);
+    const TableLocation there = TableLocation::server(PgServer::shared().conninfo(database), schema);
+    {
+        // The database's own order differs, or this proves nothing.
+        pg_sql::Connection db(PgServer::shared().conninfo(database), QStringLiteral("T"));
+        EXPECT_EQ(db.exec(QStringLiteral("SELECT 'a' < 'B'")).text(0, 0), QStringLiteral("t"));
+
+        auto table = PgTableEngine::create(there, orderedDef.name, orderedDef);
+        QVariantList values;
+        for (const QString& key : keysToOrder())
+            values.append(key);
+        appendEach(*table, QStringLiteral("KEY"), values);
+        const QStringList bytewise = inByteOrder(keysToOrder(), 6);
+        EXPECT_EQ(keysInTagOrder(*table), bytewise);
+        table->setOrder(keyTag);
+        QStringList walked;
+        for (table->goBottom(); !table->bof(); table->skip(-1))
+            walked.prepend(table->record().text(QStringLiteral("KEY")));
+        EXPECT_EQ(walked, bytewise);
+        ASSERT_TRUE(table->seek(QStringLiteral("E")));
+        EXPECT_EQ(table->record().text(QStringLiteral("KEY")), QStringLiteral("E     "));
+        for (const QString& plan : table->queryPlan(keyTag))
+            EXPECT_TRUE(plan.contains(QStringLiteral("Index"))) << plan.toStdString();
+
+        QStringList groups;
+        for (const QVariantList& row :
+             table->summarise({{QStringLiteral("CASE WHEN KEY < ?1 THEN 'b' ELSE 'B' END"), QStringLiteral("KEY")},
+                               {QStringLiteral("COUNT(*)")},
+                               QStringLiteral("KEY >= ?2"),
+                               {QStringLiteral("a"), QStringLiteral("E")}}))
+            groups << row[0].toString() + row[1].toString();
+        // "B" before "b" (the database's collation has them the other way).
+        QStringList expected;
+        for (const char* group : {"B", "b"}) {
+            for (const QString& key : bytewise) {
+                const bool below = key.toUtf8() < QByteArrayLiteral("a");
+                if (key.toUtf8() >= QByteArrayLiteral("E") && below == (group[0] == 'b'))
+                    expected << QString::fromLatin1(group) + key;
+            }
+        }
+        EXPECT_EQ(groups, expected);
+    }
+    PgServer::shared().exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema), database);
 }
 
 TEST_F(PgServerRules, keyFunctionsOfSqliteGiveTheSameKeysOnTheServer)

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_fixture.h"
 #include "installed.h"
 #include "table_file.h"
-#include "table_fixture.h"
 #include "table_values.h"
 
 namespace velmora::test {
@@ -28,12 +28,12 @@ TableDef keyedDef(const QString& name)
             {{keyTag, QStringLiteral("KEY"), false}, {downTag, QStringLiteral("KEY"), true}}};
 }
 
-class TableBulkCopy : public TableTest {
+class TableBulkCopy : public EngineTest {
 protected:
     // The source: C2, A1, B3 (deleted), A0.
     void SetUp() override
     {
-        TableTest::SetUp();
+        EngineTest::SetUp();
         source = make(keyedDef(QStringLiteral("SOURCE")));
         appendEach(*source, keyField, {"C2", "A1", "B3", "A0"});
         ASSERT_TRUE(source->goRecord(3));
@@ -47,7 +47,9 @@ protected:
     std::unique_ptr<Table> target;
 };
 
-TEST_F(TableBulkCopy, theTagsOfAnEmptyTableGiveItsCopiesInOrderAndStayUpToDate)
+VELMORA_ON_EVERY_ENGINE(TableBulkCopy);
+
+TEST_P(TableBulkCopy, theTagsOfAnEmptyTableGiveItsCopiesInOrderAndStayUpToDate)
 {
     EXPECT_EQ(target->appendFrom(*source), 3);
     EXPECT_EQ(inOrder(keyTag), (QStringList{"A0", "A1", "C2"}));
@@ -70,7 +72,7 @@ TEST_F(TableBulkCopy, theTagsOfAnEmptyTableGiveItsCopiesInOrderAndStayUpToDate)
     EXPECT_EQ(walk(*target), (QList<qint64>{3, 2, 4}));
 }
 
-TEST_F(TableBulkCopy, copiesIntoATableWithRecordsJoinItsTags)
+TEST_P(TableBulkCopy, copiesIntoATableWithRecordsJoinItsTags)
 {
     // A deleted record alone still makes the table one with records.
     for (const QVariantList& there : {QVariantList{"B0"}, QVariantList{}}) {
@@ -90,7 +92,7 @@ TEST_F(TableBulkCopy, copiesIntoATableWithRecordsJoinItsTags)
     }
 }
 
-TEST_F(TableBulkCopy, aCopyTakingNothingLeavesAnEmptyTablesTagsInPlace)
+TEST_P(TableBulkCopy, aCopyTakingNothingLeavesAnEmptyTablesTagsInPlace)
 {
     EXPECT_EQ(target->appendFrom(*source, {.tag = keyTag, .keyPrefix = "Q"}), 0);
     EXPECT_EQ(target->tags().size(), 2);
@@ -99,6 +101,7 @@ TEST_F(TableBulkCopy, aCopyTakingNothingLeavesAnEmptyTablesTagsInPlace)
     EXPECT_TRUE(target->queryPlan(downTag).at(0).contains(QStringLiteral("tag_DOWN")));
 }
 
+// Throwaway tables' files, and a file another SQLite program wrote.
 TEST_F(TableTest, aTableCreatedDisposableReplacesTheOldFileAndKeepsItsWrites)
 {
     // What was there before: another structure, with records.

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
@@ -229,31 +231,33 @@ TEST_P(TableLocks, cursorStaysValidWhileAnotherProcessWrites)
     EXPECT_EQ(table->liveCount(), 2);
 }
 
+// Two processes giving new records the next code (highest plus one), each
+// record in a transaction of its own, at the same time: the transaction
+// holds the table for writing from its start, so no code is taken twice.
+TEST_P(TableLocks, twoProcessesTakingNextCodesAtOnceNeverTakeTheSameOne)
+{
+    constexpr int each = 150;
+    makeTable();
+    TablePeer first;
+    TablePeer second;
+    for (TablePeer* peer : {&first, &second})
+        ASSERT_EQ(peerOpen(*peer, QStringLiteral("shared")), QStringLiteral("ready"));
+    for (TablePeer* peer : {&first, &second})
+        peer->write(QStringLiteral("nextcode %1 KEY %2").arg(keyTag).arg(each));
+    for (TablePeer* peer : {&first, &second})
+        EXPECT_EQ(peer->readLine(), QStringLiteral("ok"));
+    QStringList codes = texts(open(shared)->rows(keyTag), QStringLiteral("KEY"));
+    QStringList expected;
+    for (int code = 1; code <= 2 * each; ++code)
+        expected.append(QString::number(code).rightJustified(6));
+    std::sort(codes.begin(), codes.end(),
+              [](const QString& a, const QString& b) { return a.trimmed().toInt() < b.trimmed().toInt(); });
+    EXPECT_EQ(codes, expected);
+}
+
 // A writer killed in the middle of replacing wide values in many rows in
 // one transaction leaves each row entirely old or entirely new: all rows of
 // that transaction one or the other.
-TEST_P(TableLocks, twoProcessesTakingTheNextCodeAtOnceGetDifferentCodes)
-{
-    // Each takes the highest code plus one in a transaction of its own, over
-    // and over, both at once.
-    auto made = make({shared, {charField("CODE", 10)}, {{keyTag, QStringLiteral("CODE"), false}}});
-    made.reset();
-    TablePeer first;
-    TablePeer second;
-    ASSERT_TRUE(first.started() && second.started());
-    ASSERT_EQ(peerOpen(first, QStringLiteral("shared")), QStringLiteral("ready"));
-    ASSERT_EQ(peerOpen(second, QStringLiteral("shared")), QStringLiteral("ready"));
-    const int each = 25;
-    first.write(QStringLiteral("nextcode %1 CODE %2").arg(keyTag).arg(each));
-    second.write(QStringLiteral("nextcode %1 CODE %2").arg(keyTag).arg(each));
-    EXPECT_EQ(first.readLine(), QStringLiteral("ok"));
-    EXPECT_EQ(second.readLine(), QStringLiteral("ok"));
-    QStringList expected;
-    for (int code = 1; code <= 2 * each; ++code)
-        expected.append(QString::number(code).rightJustified(10));
-    EXPECT_EQ(texts(open(shared)->rows(keyTag), QStringLiteral("CODE")), expected);
-}
-
 TEST_P(TableLocks, writerKilledMidWorkLeavesOldOrNewValues)
 {
     makeChurnTable();

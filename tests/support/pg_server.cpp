@@ -101,6 +101,9 @@ std::unique_ptr<PgServer> PgServer::start(QString* why)
         server->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'LATIN1' LC_COLLATE 'C' "
                                     "LC_CTYPE 'C'")
                          .arg(latin1Database()));
+        server->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LOCALE 'C.UTF-8' "
+                                    "LOCALE_PROVIDER icu ICU_LOCALE 'en-US'")
+                         .arg(languageOrderDatabase()));
     } catch (const TableError& error) {
         *why = error.reason();
         return nullptr;

@@ -39,6 +39,10 @@ public:
     QString conninfo(const QString& database = QStringLiteral("postgres")) const;
     // A database in LATIN1, for the refusal of servers not in UTF8.
     static QString latin1Database() { return QStringLiteral("velmora_latin1"); }
+    // A database in UTF8 whose own collation orders texts by the rules of a
+    // language (ICU's en-US: "a" before "B", "e" beside "\u00e9"), for the
+    // byte order that tables keep whatever the database's collation.
+    static QString languageOrderDatabase() { return QStringLiteral("velmora_en_us"); }
     // Runs statements as the server's superuser; throws TableError.
     void exec(const QString& sql, const QString& database = QStringLiteral("postgres")) const;
 

@@ -8,8 +8,8 @@
 //   delete <recno>                          -> "ok"
 //   replace <recno> <FIELD> <text>          -> "ok"
 //   close                                   -> "ok"
+//   nextcode <TAG> <FIELD> <count>          -> "ok"; see takeNextCodes()
 //   churn <FIELD> [<MEMO>] [hold]           -> never answers; see churn()
-//   nextcode <TAG> <FIELD> <count>          -> "ok" (see nextCodes())
 // The program ends at the end of its input.
 
 #include <QStringList>
@@ -59,19 +59,20 @@ void answer(const QString& line) { std::cout << line.toStdString() << std::endl;
     }
 }
 
-// count times, each in its own transaction: the highest code in tag order
-// plus one, appended as a new record (codes are whole numbers in text,
-// right-aligned in the field).
-void nextCodes(Table& table, const QString& tag, const QString& field, int count)
+// Appends count records, each in a transaction of its own that reads the
+// highest code in field (the last key of tag, a number right-aligned to the
+// width) and writes the one after it: the rule that gives a new record its
+// code.
+void takeNextCodes(Table& table, const QString& tag, const QString& field, int count)
 {
     table.setOrder(tag);
+    const int width = table.blankRecord().text(field).size();
     for (int i = 0; i < count; ++i) {
         table.inTransaction([&] {
             table.goBottom();
-            const int next = table.eof() ? 1 : table.record().text(field).trimmed().toInt() + 1;
+            const qint64 highest = table.eof() ? 0 : table.record().text(field).trimmed().toLongLong();
             velmora::Record values = table.blankRecord();
-            const int width = values.text(field).size();  // blanks the width of the field
-            values.set(field, QString::number(next).rightJustified(width));
+            values.set(field, QString::number(highest + 1).rightJustified(width));
             table.append(values);
         });
     }
@@ -114,7 +115,7 @@ QString run(std::unique_ptr<Table>& table, const QStringList& words, const QStri
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("nextcode")) {
-        nextCodes(*table, words.value(1), words.value(2), words.value(3).toInt());
+        takeNextCodes(*table, words.value(1), words.value(2), words.value(3).toInt());
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("churn")) {
