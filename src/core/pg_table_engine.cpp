@@ -48,9 +48,11 @@ qint64 nameKey(const QString& schema, const QString& table)
 
 // The name a table or container is kept under: a container as <NAME>.DBC,
 // which no table's name can be.
+const QString kContainerSuffix = QStringLiteral(".DBC");
+
 QString storedName(const QString& name, TableKind kind)
 {
-    return kind == TableKind::Container ? name + QStringLiteral(".DBC") : name;
+    return kind == TableKind::Container ? name + kContainerSuffix : name;
 }
 
 }  // namespace
@@ -136,6 +138,7 @@ std::unique_ptr<PgTableEngine> PgTableEngine::create(const TableLocation& where,
 void PgTableEngine::loadStructure(const QString& name)
 {
     name_ = name;
+    shownName_ = name.endsWith(kContainerSuffix) ? name.chopped(kContainerSuffix.size()) : name;
     db_->setTable(name_);
     QVector<TagDef> tagDefs;
     QVector<QString> tagSql;

@@ -71,7 +71,7 @@ public:
     static bool exists(const TableLocation& where, const QString& name, TableKind kind = TableKind::Table);
     ~PgTableEngine() override;
 
-    const QString& name() const override { return name_; }
+    const QString& name() const override { return shownName_; }
     const TableLocation& location() const override { return where_; }
     QString path() const override;
     OpenMode mode() const override { return mode_; }
@@ -212,7 +212,8 @@ private:
     std::unique_ptr<pg_sql::Connection> db_;
     TableLocation where_;
     OpenMode mode_;
-    QString name_;
+    QString name_;  // as kept on the server (a container's with .DBC)
+    QString shownName_;  // as the table is named to its callers
     qint64 lockKey_ = 0;
     bool locked_ = false;
     std::shared_ptr<const QVector<FieldDef>> fields_;

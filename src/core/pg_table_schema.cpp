@@ -84,7 +84,7 @@ QString columnSql(const FieldDef& field)
 
 QString indexName(const QString& table, const QString& tag)
 {
-    return quoted(QStringLiteral("tag_%1_%2").arg(table.toLower(), tag.toLower()));
+    return quoted(QStringLiteral("tag_%1_%2").arg(tag, table.toLower()));
 }
 
 QString createIndexSql(const QString& schema, const QString& table, const QString& tag, const QString& sql,
