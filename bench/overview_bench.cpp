@@ -251,7 +251,7 @@ void mileageForecasts(benchmark::State& state)
     reg();
     const RenewalRules rules{ui().today(), 14, 1000};
     for (auto _ : state)
-        benchmark::DoNotOptimize(renewalsFrom(ui().today(), rules).size());
+        benchmark::DoNotOptimize(mileageForecastsFrom(ui().today(), rules).size());
 }
 void plainForecastReads(benchmark::State& state)
 {
