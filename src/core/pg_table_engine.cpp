@@ -397,13 +397,13 @@ bool PgTableEngine::step(bool forward)
         take(std::move(row), walkStamp_);
         return true;
     }
-    // A walk going on in its direction from a batch still good fetches a
-    // larger one; any other starts small again.
-    if (walkForward_ != forward || !fresh(walkStamp_))
-        nextBatch_ = firstBatch;
+    // A walk going on in its direction within one turn of the event loop
+    // fetches ever larger batches ahead; a step after a turn or a change of
+    // direction (a screen moving one row a key press) reads its one record.
+    const bool goingOn = walkForward_ == forward && fresh(walkStamp_);
     walk_.clear();
     const OrderSql& o = currentOrder();
-    const qint64 limit = std::max(nextBatch_, firstBatch);
+    const qint64 limit = goingOn ? std::max(nextBatch_, firstBatch) : 1;
     Result result;
     if (!o.keyed)
         result = db_->run(forward ? o.next : o.prev, {recno_, limit});
@@ -420,7 +420,9 @@ bool PgTableEngine::step(bool forward)
     walkForward_ = forward;
     walkStamp_ = when;
     // A batch that came back full is followed by a larger one.
-    if (result.rows() == limit)
+    if (!goingOn)
+        nextBatch_ = firstBatch;
+    else if (result.rows() == limit)
         nextBatch_ = std::min(nextBatch_ * 2, mostBatch);
     return true;
 }
