@@ -68,13 +68,30 @@ class Session:
     # --- processes -------------------------------------------------------
 
     def start(self, command, **options):
-        with open(os.path.join(self.work, os.path.basename(command[0]) + ".log"), "wb") as log:
+        with open(os.path.join(self.work, os.path.basename(command[0]) + ".log"), "ab") as log:
             process = subprocess.Popen(command, env=self.env, stdout=log, stderr=subprocess.STDOUT,
                                        preexec_fn=die_with_parent, **options)
         self.processes.append(process)
         return process
 
     def start_display(self):
+        # Sessions of parallel test runs start their displays at once: an
+        # attempt whose window manager cannot use the display Xvfb gave is
+        # given up and made again on another.
+        for attempt in range(3):
+            started = len(self.processes)
+            try:
+                self.start_display_once()
+                return
+            except Failure:
+                for process in self.processes[started:]:
+                    process.kill()
+                    process.wait()
+                del self.processes[started:]
+                if attempt == 2:
+                    raise
+
+    def start_display_once(self):
         read_end, write_end = os.pipe()
         xvfb = self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.display_size + "x24", "-nolisten", "tcp"],
                           pass_fds=(write_end,))
@@ -84,10 +101,16 @@ class Session:
         if not number or xvfb.poll() is not None:
             raise Failure("Xvfb did not start (see Xvfb.log)")
         self.env["DISPLAY"] = ":" + number.decode()
-        self.start(["openbox"])
-        # The window manager is ready once it publishes the current desktop.
-        self.wait_for(lambda: self.xdo("get_desktop", check=False, timeout=5).stdout.strip() != "",
-                      "openbox to manage the display")
+        openbox = self.start(["openbox"])
+
+        # The window manager is ready once it publishes the current desktop
+        # (without one xdotool still prints a desktop, but fails).
+        def managed():
+            if openbox.poll() is not None or xvfb.poll() is not None:
+                raise Failure("openbox or Xvfb ended on display " + self.env["DISPLAY"] + " (see their logs)")
+            return self.xdo("get_desktop", check=False, timeout=5).returncode == 0
+
+        self.wait_for(managed, "openbox to manage the display", seconds=30)
 
     def start_velmora(self, program=None):
         self.velmora = self.start([program or os.path.join(self.program, "Velmora.EXE")], cwd=self.work)
