@@ -21,6 +21,8 @@
 #include "paths.h"
 #include "program_variables.h"
 #include "register_location.h"
+#include "schema.h"
+#include "table.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -55,6 +57,24 @@ QString versionText()
 }
 
 void refuse(const QString& text, const QString& title) { ui().message(text, title, Buttons::Ok, Icon::Exclamation); }
+
+// A register on a server is not opened by this version: what the user is
+// told is whether its server answers.
+void refuseServerRegister(const RegisterLocation& location)
+{
+    // The server is only asked whether the register is there; nothing is
+    // made. A server that cannot be reached is told within its connect
+    // timeout.
+    try {
+        Database::exists(location.tables(), schema::kDatabaseName);
+    } catch (const TableError& error) {
+        refuse(serverUnreachable(location, error.reason()), QStringLiteral("Problem"));
+        return;
+    }
+    refuse(QStringLiteral("The server of the Data Path ") + location.typed + QStringLiteral(" answers.") + pv().crlf +
+               QStringLiteral("This version of Velmora opens Databases kept in folders only."),
+           QStringLiteral("Problem"));
+}
 
 // The list of the screen. Receiving the focus without a current row keeps
 // it that way: the list does not pick its first row by itself.
@@ -241,8 +261,9 @@ void PICKDATA::setEditMode(bool on)
 
 void PICKDATA::completePathBox()
 {
+    // A folder ends in '/'; a server's address is left as typed.
     const QString text = path_->text();
-    if (!text.isEmpty() && !text.endsWith(u':'))
+    if (!text.isEmpty() && !text.endsWith(u':') && !parseRegisterLocation(text).server)
         path_->setText(withTrailingSeparator(text));
 }
 
@@ -368,6 +389,10 @@ void PICKDATA::selectDatabase()
     const RegisterLocation location = parseRegisterLocation(path_->text());
     if (location.isInvalid())
         refuse(locationRefusal(location), QStringLiteral("Problem"));
+    if (location.isServer()) {
+        refuseServerRegister(location);
+        return;
+    }
     if (!location.isFolder())
         return;
     ProgramVariables& v = pv();

@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-TableLocation registerLocation(const QString& dataPath) { return TableLocation::folder(dataPath); }
+TableLocation registerLocation(const QString& dataPath) { return TableLocation::fromString(dataPath); }
 
 TableLocation workingLocation() { return TableLocation::folder(pv().tempdir); }
 

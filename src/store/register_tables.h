@@ -8,7 +8,8 @@
 
 namespace velmora {
 
-// Where a register with the given Data Path keeps its tables: that folder.
+// Where a register with the given Data Path keeps its tables: that folder,
+// or its schema on a server.
 TableLocation registerLocation(const QString& dataPath);
 // Where the working tables are kept: tempdir, a folder on this machine.
 TableLocation workingLocation();
