@@ -12,6 +12,7 @@
 #include "program_places.h"
 #include "program_variables.h"
 #include "register_lock.h"
+#include "register_tables.h"
 #include "restore_recovery.h"
 #include "ui.h"
 
@@ -39,10 +40,8 @@ const Screen& required(const Screen& screen)
 
 QString inRegister(const QString& fileName) { return pv().datalocation + fileName; }
 
-bool registerHasDatabase()
-{
-    return pv().datalocation != QLatin1String("MULTIPLE") && MYFILE(inRegister(QStringLiteral("Velmora.DBC")));
-}
+// "MULTIPLE", no register chosen, names none.
+bool registerHasDatabase() { return registerExists(parseRegisterLocation(pv().datalocation)); }
 
 void pickRegister()
 {

@@ -21,8 +21,7 @@
 #include "paths.h"
 #include "program_variables.h"
 #include "register_location.h"
-#include "schema.h"
-#include "table.h"
+#include "register_tables.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -66,7 +65,7 @@ void refuseServerRegister(const RegisterLocation& location)
     // made. A server that cannot be reached is told within its connect
     // timeout.
     try {
-        Database::exists(location.tables(), schema::kDatabaseName);
+        registerExists(location);
     } catch (const TableError& error) {
         refuse(serverUnreachable(location, error.reason()), QStringLiteral("Problem"));
         return;
