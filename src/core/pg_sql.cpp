@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QThread>
 
 #include <QStringList>
@@ -367,6 +368,19 @@ bool Connection::tryLock(qint64 key, bool exclusive)
     const std::string sql = exclusive ? "SELECT pg_try_advisory_lock($1)" : "SELECT pg_try_advisory_lock_shared($1)";
     const Result result = run(sql, {QVariant(key)});
     return result.rows() == 1 && result.logical(0, 0);
+}
+
+qint64 lockKey(const QString& schema, const QString& name)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(schema.toUtf8());
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(name.toUpper().toUtf8());
+    const QByteArray digest = hash.result();
+    qint64 key = 0;
+    for (int i = 0; i < 8; ++i)
+        key = (key << 8) | static_cast<unsigned char>(digest[i]);
+    return key;
 }
 
 void Connection::unlock(qint64 key, bool exclusive)

@@ -123,6 +123,10 @@ private:
     int depth_ = 0;
 };
 
+// The advisory lock key of a name in a schema (a table's, say): by names,
+// not object ids, which a pack changes. Letter case of name is ignored.
+qint64 lockKey(const QString& schema, const QString& name);
+
 // A unit of work that rolls back unless committed. The outermost one begins
 // a transaction and runs first (in the same round trip) what it is given,
 // such as the statement taking the table's write lock; nested ones are
