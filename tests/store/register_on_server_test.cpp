@@ -1,5 +1,6 @@
-// The table make on a register kept on a server: the same register as in a
-// folder, with its tables in the register's schema.
+// The table make and the structure upgrade on a register kept on a server:
+// the same register as in a folder, with its tables in the register's
+// schema.
 
 #include <QDir>
 
@@ -9,6 +10,8 @@
 #include "peer_process.h"
 #include "pg_server.h"
 #include "register_tables.h"
+#include "server_register_lock.h"
+#include "structure_fixture.h"
 
 namespace velmora {
 namespace {
@@ -75,6 +78,47 @@ TEST_F(MakeTablesOnServerTest, ARegisterOpenInAnotherCopyIsLockedAndLeftAsItWas)
     EXPECT_EQ(make(), MakeTablesResult::Locked);
     EXPECT_FALSE(registerExists(parseRegisterLocation(reg)));
     EXPECT_TRUE(progress.shown.isEmpty());
+}
+
+// A register made at structure 1.00 (the table make's) with one vehicle.
+class UpgradeOnServerTest : public MakeTablesOnServerTest {
+protected:
+    void SetUp() override
+    {
+        MakeTablesOnServerTest::SetUp();
+        ASSERT_EQ(make(), MakeTablesResult::Done);
+        auto vehicles = Table::open(where(), QStringLiteral("VELASSET"), OpenMode::Shared);
+        Record vehicle = vehicles->blankRecord();
+        vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12CDE"));
+        vehicles->append(vehicle);
+    }
+    StructureUpgradeResult upgrade() { return upgradeStructure(reg, upgradeProgress); }
+    test::RecordingUpgradeProgress upgradeProgress;
+};
+
+TEST_F(UpgradeOnServerTest, TheRegisterGetsTheNewFieldsWhileThisCopyHasItOpen)
+{
+    const auto open = ServerRegisterInUse::take(where(), false);  // as the main loop holds it
+    ASSERT_TRUE(open);
+    ASSERT_EQ(storedStructureVersion(reg), schema::kStructure100);
+    ASSERT_EQ(upgrade(), StructureUpgradeResult::Completed);
+    EXPECT_EQ(storedStructureVersion(reg), QStringLiteral("1.01"));
+    const auto vehicles = onServer(QStringLiteral("VELASSET"));
+    for (const FieldDef& added :
+         schema::registerTable(QStringLiteral("VELASSET")).fieldsAddedIn(schema::kStructure101)) {
+        ASSERT_TRUE(vehicles->goRecord(1));
+        EXPECT_EQ(vehicles->record().number(added.name), 0.0) << added.name.toStdString();
+    }
+    EXPECT_EQ(vehicles->record().text(QStringLiteral("REGNO")).trimmed(), QStringLiteral("AB12CDE"));
+}
+
+TEST_F(UpgradeOnServerTest, ARegisterOpenInAnotherCopyIsLockedAndLeftAsItWas)
+{
+    test::PeerProcess other(QStringLiteral(TABLE_PEER_PATH));
+    ASSERT_EQ(other.send(QStringLiteral("inuse %1 shared").arg(where().toString())), QStringLiteral("held"));
+    EXPECT_EQ(upgrade(), StructureUpgradeResult::Locked);
+    EXPECT_EQ(storedStructureVersion(reg), schema::kStructure100);
+    EXPECT_TRUE(upgradeProgress.shown.isEmpty());
 }
 
 TEST(MakeTablesFolder, AServersAddressIsKeptWithoutAnAddedSeparator)
