@@ -127,7 +127,7 @@ void BACKUP::backUpData()
 
 void showBackup(QWidget* parent)
 {
-    if (refuseServerRegister(QStringLiteral("Back-Up Data")))
+    if (refuseServerBackup(QStringLiteral("Back-Up Data")))
         return;
     BACKUP screen(parent);
     screen.exec();

@@ -36,15 +36,13 @@ bool insideRegister(const QString& folder, const QString& registerFolder)
 
 void showError(const QString& text) { ui().message(text, QStringLiteral("Error"), Buttons::Ok, Icon::Exclamation); }
 
-bool refuseServerRegister(const QString& title)
+bool refuseServerBackup(const QString& title)
 {
-    if (!parseRegisterLocation(pv().datalocation).isServer())
-        return false;
-    ui().message(QStringLiteral("Back-Up and Restore apply to Databases kept in folders.") + pv().crlf +
-                     QStringLiteral("A Database on a server is kept safe by the server's own back-ups, for example "
-                                    "pg_dump of its schema."),
-                 title, Buttons::Ok, Icon::Information);
-    return true;
+    return refuseOnServerRegister(
+        QStringLiteral("Back-Up and Restore apply to Databases kept in folders.") + pv().crlf +
+            QStringLiteral(
+                "A Database on a server is kept safe by the server's own back-ups, for example pg_dump of its schema."),
+        title);
 }
 
 QString folderPrefix(const QString& folder) { return folder.isEmpty() ? folder : withTrailingSeparator(folder); }

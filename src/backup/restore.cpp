@@ -84,7 +84,7 @@ bool RESTORE::replaceRegister(const QString& sourceArchive, const QString& name)
 
 void showRestore(QWidget* parent)
 {
-    if (refuseServerRegister(QStringLiteral("Restore Data")))
+    if (refuseServerBackup(QStringLiteral("Restore Data")))
         return;
     RESTORE screen(parent);
     screen.exec();

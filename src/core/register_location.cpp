@@ -6,6 +6,7 @@
 #include "paths.h"
 #include "program_variables.h"
 #include "server_uri.h"
+#include "ui.h"
 
 namespace velmora {
 
@@ -99,6 +100,14 @@ QString serverUnreachable(const RegisterLocation& location, const QString& reaso
     const QString crlf = pv().crlf;
     return QStringLiteral("The server of the Data Path ") + location.typed + QStringLiteral(" cannot be reached.") +
            crlf + reason + crlf + crlf + QStringLiteral("Nothing has been made or changed.");
+}
+
+bool refuseOnServerRegister(const QString& text, const QString& title)
+{
+    if (!parseRegisterLocation(pv().datalocation).isServer())
+        return false;
+    ui().message(text, title, Buttons::Ok, Icon::Information);
+    return true;
 }
 
 }  // namespace velmora

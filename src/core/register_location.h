@@ -50,4 +50,9 @@ QString locationRefusal(const RegisterLocation& location);
 // host), and that nothing was made.
 QString serverUnreachable(const RegisterLocation& location, const QString& reason);
 
+// For an operation that works on a register's folder: when the open
+// register (`datalocation`) is on a server, shows text (OK, information,
+// titled as given) saying so, and returns true.
+bool refuseOnServerRegister(const QString& text, const QString& title);
+
 }  // namespace velmora
