@@ -1,6 +1,5 @@
 #include "pickdata.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
@@ -17,6 +16,7 @@
 #include "error_report.h"
 #include "file_helpers.h"
 #include "finddata.h"
+#include "location_picking.h"
 #include "newproj.h"
 #include "paths.h"
 #include "program_variables.h"
@@ -306,8 +306,7 @@ void PICKDATA::browseForFolder()
     const QString folder = ui().pickFolder(QStringLiteral("Data Path"), driveExists ? typed : QString());
     if (!folder.isEmpty())
         path_->setText(withTrailingSeparator(folder));
-    if (pv().datalocation != QLatin1String("MULTIPLE"))
-        FILEERR([] { QDir::setCurrent(pv().datalocation); });
+    returnToDataFolder();
 }
 
 void PICKDATA::saveRow()
