@@ -154,12 +154,14 @@ void createRegisterWhenAsked()
 
 // Held while the register is open, so that no restore or other operation
 // that needs it alone takes it away from under this copy: the folder's lock
-// file, or the register's lock on its server. Null when it is to be left.
+// file, or the register's lock on its server.
 struct RegisterHeld {
     std::unique_ptr<RegisterInUse> folder;
     std::unique_ptr<ServerRegisterInUse> server;
 };
 
+// Stops the program when another copy has the register alone; nothing
+// when its server cannot be reached (said so, and the picker comes back).
 std::optional<RegisterHeld> holdRegister()
 {
     RegisterHeld held;

@@ -16,8 +16,9 @@ const QString schemaParameter = QStringLiteral("schema");
 
 QString decoded(const QString& text) { return QUrl::fromPercentEncoding(text.toUtf8()); }
 
-// The schema is created and named unquoted in psql as typed, so it is a
-// plain lower-case name; pg_ names are the server's own.
+// The schema is a plain lower-case name, so that it is the same schema
+// when typed unquoted in psql (which folds names to lower case); pg_ names
+// are the server's own.
 QString schemaProblem(const QString& schema)
 {
     static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
