@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "error_report.h"
 #include "file_helpers.h"
 #include "ini_file.h"
@@ -11,8 +13,12 @@
 #include "program_end.h"
 #include "program_places.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "register_lock.h"
+#include "register_tables.h"
 #include "restore_recovery.h"
+#include "server_register_lock.h"
+#include "table.h"
 #include "ui.h"
 
 namespace velmora {
@@ -39,9 +45,29 @@ const Screen& required(const Screen& screen)
 
 QString inRegister(const QString& fileName) { return pv().datalocation + fileName; }
 
+RegisterLocation chosenRegister() { return parseRegisterLocation(pv().datalocation); }
+
+// Back to the picker, "MULTIPLE": no register chosen.
+void chooseNone() { pv().datalocation = QStringLiteral("MULTIPLE"); }
+
+void sayUnreachable(const RegisterLocation& location, const TableError& error)
+{
+    ui().message(serverUnreachable(location, error.reason()), QStringLiteral("Problem"), Buttons::Ok,
+                 Icon::Exclamation);
+    chooseNone();
+}
+
+// "MULTIPLE", no register chosen, names none. A server that cannot be
+// reached is said so, and the picker comes back.
 bool registerHasDatabase()
 {
-    return pv().datalocation != QLatin1String("MULTIPLE") && MYFILE(inRegister(QStringLiteral("Velmora.DBC")));
+    const RegisterLocation location = chosenRegister();
+    try {
+        return registerExists(location);
+    } catch (const TableError& error) {
+        sayUnreachable(location, error);
+        return false;
+    }
 }
 
 void pickRegister()
@@ -50,23 +76,30 @@ void pickRegister()
         endProgram(0);
 }
 
+// What follows up to the tables is about the register's folder: a register
+// on a server has none.
+bool chosenOnServer() { return chosenRegister().isServer(); }
+
 void makeRegisterFolderCurrent()
 {
+    if (chosenOnServer())
+        return;
     FILEERR([] { QDir::setCurrent(pv().datalocation); });
 }
 
-[[noreturn]] void stopAsLocked()
+[[noreturn]] void stopAsLocked(const QString& title)
 {
-    ui().message(QStringLiteral("System Is Locked - Try Later"), inRegister(QStringLiteral("LOCKED.DCT exists")),
-                 Buttons::OkCancel, Icon::None);
+    ui().message(QStringLiteral("System Is Locked - Try Later"), title, Buttons::OkCancel, Icon::None);
     endProgram(0);
 }
+
+[[noreturn]] void stopAsLocked() { stopAsLocked(inRegister(QStringLiteral("LOCKED.DCT exists"))); }
 
 // A restore interrupted here is finished or undone before anything else
 // looks at the folder; one still running stops the program as a lock does.
 void settleRestore()
 {
-    if (pv().datalocation == QLatin1String("MULTIPLE"))
+    if (pv().datalocation == QLatin1String("MULTIPLE") || chosenOnServer())
         return;
     if (settleInterruptedRestore(pv().datalocation) == InterruptedRestore::Running)
         stopAsLocked();
@@ -76,6 +109,8 @@ void settleRestore()
 // a running copy holds stops the program.
 void testLock()
 {
+    if (chosenOnServer())
+        return;
     const QString lockFile = matchingFile(inRegister(QStringLiteral("LOCKED.DCT")));
     if (lockFile.isEmpty())
         return;
@@ -87,8 +122,18 @@ void testLock()
 
 void createRegisterWhenAsked()
 {
+    const bool onServer = chosenOnServer();
     if (registerHasDatabase())
         return;
+    if (onServer) {
+        if (pv().datalocation == QLatin1String("MULTIPLE"))  // not reached, and said so
+            return;
+        ui().message(QStringLiteral("There is no Velmora Database in ") + pv().datalocation + pv().crlf +
+                         QStringLiteral("This version of Velmora makes Databases in folders only."),
+                     QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
+        chooseNone();
+        return;
+    }
     // Tables without their container, or a restore's safety copy: a new
     // register made here would bury them.
     if (holdsRegisterRemains(pv().datalocation)) {
@@ -96,7 +141,7 @@ void createRegisterWhenAsked()
                                     "Velmora.DBC.") +
                          pv().crlf + QStringLiteral("A new Database is not made over them."),
                      QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
-        pv().datalocation = QStringLiteral("MULTIPLE");
+        chooseNone();
         return;
     }
     pv().warning = true;
@@ -104,18 +149,48 @@ void createRegisterWhenAsked()
     if (pv().warning)
         required(installed().makeTables)(true);
     else
-        pv().datalocation = QStringLiteral("MULTIPLE");
+        chooseNone();
+}
+
+// Held while the register is open, so that no restore or other operation
+// that needs it alone takes it away from under this copy: the folder's lock
+// file, or the register's lock on its server.
+struct RegisterHeld {
+    std::unique_ptr<RegisterInUse> folder;
+    std::unique_ptr<ServerRegisterInUse> server;
+};
+
+// Stops the program when another copy has the register alone; nothing
+// when its server cannot be reached (said so, and the picker comes back).
+std::optional<RegisterHeld> holdRegister()
+{
+    RegisterHeld held;
+    const RegisterLocation location = chosenRegister();
+    if (!location.isServer()) {
+        held.folder = RegisterInUse::take(pv().datalocation, false);
+        if (!held.folder)
+            stopAsLocked();
+        return held;
+    }
+    try {
+        held.server = ServerRegisterInUse::take(location.tables(), false);
+    } catch (const TableError& error) {
+        sayUnreachable(location, error);
+        return std::nullopt;
+    }
+    if (!held.server)
+        stopAsLocked(pv().datalocation);
+    return held;
 }
 
 void openRegister()
 {
     ProgramVariables& v = pv();
-    // Held while the register is open, so that no restore takes it away
-    // from under this copy.
-    const auto inUse = RegisterInUse::take(v.datalocation, false);
-    if (!inUse)
-        stopAsLocked();
-    v.base_path = MYPATHABOVE(v.datalocation);
+    const std::optional<RegisterHeld> held = holdRegister();
+    if (!held)
+        return;
+    if (held->folder)
+        v.base_path = MYPATHABOVE(v.datalocation);
     UPDATE_INIFILE();
     if (installed().checkDatabase)
         installed().checkDatabase();
@@ -127,7 +202,7 @@ void openRegister()
     createFolderWhenMissing(v.tempdir);
     createFolderWhenMissing(v.doclocation);
     required(installed().mainMenu)();
-    v.datalocation = QStringLiteral("MULTIPLE");
+    chooseNone();
 }
 
 }  // namespace

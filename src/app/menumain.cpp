@@ -18,6 +18,7 @@
 #include "overview.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "register_tables.h"
 #include "renewals_due.h"
 #include "reports.h"
@@ -186,7 +187,9 @@ void MENUMAIN::activate()
     v.date = ui().today();
 
     showMessage(QStringLiteral("Opening Tables ..."));
-    FILEERR([&] { QDir::setCurrent(v.datalocation); });
+    // A register on a server has no folder to work in.
+    if (!parseRegisterLocation(v.datalocation).isServer())
+        FILEERR([&] { QDir::setCurrent(v.datalocation); });
 
     showMessage(QStringLiteral("Opening Tables VELPM"));
     {

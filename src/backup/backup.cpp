@@ -127,6 +127,8 @@ void BACKUP::backUpData()
 
 void showBackup(QWidget* parent)
 {
+    if (refuseServerBackup(QStringLiteral("Back-Up Data")))
+        return;
     BACKUP screen(parent);
     screen.exec();
 }

@@ -84,6 +84,8 @@ bool RESTORE::replaceRegister(const QString& sourceArchive, const QString& name)
 
 void showRestore(QWidget* parent)
 {
+    if (refuseServerBackup(QStringLiteral("Restore Data")))
+        return;
     RESTORE screen(parent);
     screen.exec();
 }

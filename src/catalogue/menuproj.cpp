@@ -15,6 +15,7 @@
 #include "menuproj_rules.h"
 #include "program_places.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "register_settings.h"
 #include "register_tables.h"
 #include "schema.h"
@@ -52,6 +53,11 @@ std::optional<Record> defaultHeader()
 
 QString proposedRegisterNumber(const QString& datalocation)
 {
+    // A register on a server is named by its schema, as one in a folder by
+    // the folder.
+    const RegisterLocation location = parseRegisterLocation(datalocation);
+    if (location.isServer())
+        return location.schema;
     QString folder = datalocation;
     while (folder.endsWith(u'/') || folder.endsWith(u'\\'))
         folder.chop(1);

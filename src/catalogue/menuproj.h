@@ -72,7 +72,7 @@ private:
 void showDatabaseSelectionMenu(QWidget* parent = nullptr);
 
 // The number a new register is offered: the name of its own folder, the
-// last folder of the given path.
+// last folder of the given path; for a register on a server, its schema.
 QString proposedRegisterNumber(const QString& datalocation);
 
 }  // namespace velmora

@@ -248,6 +248,12 @@ void NEWPROJ::scanFolder()
 {
     showMessage(QStringLiteral("Checking Base Data Path..."));
     QString folder = path_->text();
+    if (parseRegisterLocation(folder).server) {
+        say(QStringLiteral("Looking for Databases applies to folders only.") + pv().crlf +
+                QStringLiteral("A Database on a server is added to the list by its Data Path: choose option 2."),
+            QStringLiteral("Problem"));
+        return;
+    }
     if (!folder.trimmed().isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) {
         folder += u'/';
         path_->setText(folder);

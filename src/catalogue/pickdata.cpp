@@ -1,6 +1,5 @@
 #include "pickdata.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
@@ -17,10 +16,12 @@
 #include "error_report.h"
 #include "file_helpers.h"
 #include "finddata.h"
+#include "location_picking.h"
 #include "newproj.h"
 #include "paths.h"
 #include "program_variables.h"
 #include "register_location.h"
+#include "register_tables.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -55,6 +56,24 @@ QString versionText()
 }
 
 void refuse(const QString& text, const QString& title) { ui().message(text, title, Buttons::Ok, Icon::Exclamation); }
+
+// A register on a server is not opened by this version: what the user is
+// told is whether its server answers.
+void refuseServerRegister(const RegisterLocation& location)
+{
+    // The server is only asked whether the register is there; nothing is
+    // made. A server that cannot be reached is told within its connect
+    // timeout.
+    try {
+        registerExists(location);
+    } catch (const TableError& error) {
+        refuse(serverUnreachable(location, error.reason()), QStringLiteral("Problem"));
+        return;
+    }
+    refuse(QStringLiteral("The server of the Data Path ") + location.typed + QStringLiteral(" answers.") + pv().crlf +
+               QStringLiteral("This version of Velmora opens Databases kept in folders only."),
+           QStringLiteral("Problem"));
+}
 
 // The list of the screen. Receiving the focus without a current row keeps
 // it that way: the list does not pick its first row by itself.
@@ -241,8 +260,9 @@ void PICKDATA::setEditMode(bool on)
 
 void PICKDATA::completePathBox()
 {
+    // A folder ends in '/'; a server's address is left as typed.
     const QString text = path_->text();
-    if (!text.isEmpty() && !text.endsWith(u':'))
+    if (!text.isEmpty() && !text.endsWith(u':') && !parseRegisterLocation(text).server)
         path_->setText(withTrailingSeparator(text));
 }
 
@@ -286,8 +306,7 @@ void PICKDATA::browseForFolder()
     const QString folder = ui().pickFolder(QStringLiteral("Data Path"), driveExists ? typed : QString());
     if (!folder.isEmpty())
         path_->setText(withTrailingSeparator(folder));
-    if (pv().datalocation != QLatin1String("MULTIPLE"))
-        FILEERR([] { QDir::setCurrent(pv().datalocation); });
+    returnToDataFolder();
 }
 
 void PICKDATA::saveRow()
@@ -368,6 +387,10 @@ void PICKDATA::selectDatabase()
     const RegisterLocation location = parseRegisterLocation(path_->text());
     if (location.isInvalid())
         refuse(locationRefusal(location), QStringLiteral("Problem"));
+    if (location.isServer()) {
+        refuseServerRegister(location);
+        return;
+    }
     if (!location.isFolder())
         return;
     ProgramVariables& v = pv();

@@ -5,6 +5,7 @@
 
 #include "file_helpers.h"
 #include "program_variables.h"
+#include "register_location.h"
 
 namespace velmora {
 
@@ -16,9 +17,11 @@ QString pickerStartFolder(const QString& location)
 
 void returnToDataFolder()
 {
-    const QString data = pv().datalocation;
-    if (QDir(data).exists())
-        QDir::setCurrent(data);
+    // Only a folder: "MULTIPLE" or a server's address is never read as a
+    // folder relative to the working one.
+    const RegisterLocation data = parseRegisterLocation(pv().datalocation);
+    if (data.isFolder() && QDir(data.folder).exists())
+        QDir::setCurrent(data.folder);
 }
 
 }  // namespace velmora

@@ -10,7 +10,8 @@ namespace velmora {
 QString pickerStartFolder(const QString& location);
 
 // Pickers may leave another working folder behind: the register's folder
-// (`datalocation`) becomes the working folder again when it exists.
+// (`datalocation`) becomes the working folder again when it exists; a
+// register on a server has none.
 void returnToDataFolder();
 
 }  // namespace velmora

@@ -3,12 +3,15 @@
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QThread>
 
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "table.h"
@@ -102,30 +105,59 @@ QByteArray Result::bytes(int row, int column) const
 // ---------------------------------------------------------------------------
 // Connection
 
+ConnectionText readConnectionText(const QString& conninfo)
+{
+    ConnectionText read;
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        read.problem = error ? firstLine(error) : QStringLiteral("out of memory");
+        PQfreemem(error);
+        return read;
+    }
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+        if (std::string_view(option->keyword) == "password" && option->val)
+            read.password = true;
+    }
+    PQconninfoFree(options);
+    return read;
+}
+
 Connection::Connection(const QString& conninfo, QString table) : table_(std::move(table))
 {
-    // The caller's parameters first; the session's own settings after them
-    // win over anything it gave.
+    // Entries before the text (dbname, expanded) are defaults it may
+    // override; the session's own settings after it win over anything it
+    // gave.
     const QByteArray info = conninfo.toUtf8();
+    const QByteArray timeout = QByteArray::number(defaultConnectTimeout);
     const QByteArray options = QByteArrayLiteral("-c lock_timeout=") + lockTimeout +
                                " -c statement_timeout=0 -c idle_in_transaction_session_timeout=0"
                                " -c idle_session_timeout=0 -c client_min_messages=warning -c tcp_keepalives_idle=10"
                                " -c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 -c tcp_user_timeout=30000";
-    const char* keywords[] = {"dbname",
-                              "client_encoding",
-                              "options",
-                              "keepalives",
-                              "keepalives_idle",
-                              "keepalives_interval",
-                              "keepalives_count",
-                              "tcp_user_timeout",
-                              "connect_timeout",
-                              "application_name",
-                              nullptr};
-    const char* values[] = {info.constData(), "UTF8", options.constData(), "1",    "10", "5", "3",
-                            "30000",          "10",   "Velmora",           nullptr};
-    conn_ = PQconnectdbParams(keywords, values, 1);
+    const std::pair<const char*, const char*> settings[] = {
+        {"connect_timeout", timeout.constData()},
+        {"application_name", "Velmora"},
+        {"dbname", info.constData()},
+        {"client_encoding", "UTF8"},
+        {"options", options.constData()},
+        {"keepalives", "1"},
+        {"keepalives_idle", "10"},
+        {"keepalives_interval", "5"},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", "30000"},
+    };
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (const auto& [keyword, value] : settings) {
+        keywords.push_back(keyword);
+        values.push_back(value);
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectdbParams(keywords.data(), values.data(), 1);
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        // libpq's first line names the server (host and port, or socket)
+        // and why it failed: refused, timeout expired, unknown host name.
         const QString reason = QStringLiteral("cannot reach the server: ") + firstLine(PQerrorMessage(conn_));
         PQfinish(conn_);
         conn_ = nullptr;
@@ -336,6 +368,19 @@ bool Connection::tryLock(qint64 key, bool exclusive)
     const std::string sql = exclusive ? "SELECT pg_try_advisory_lock($1)" : "SELECT pg_try_advisory_lock_shared($1)";
     const Result result = run(sql, {QVariant(key)});
     return result.rows() == 1 && result.logical(0, 0);
+}
+
+qint64 lockKey(const QString& schema, const QString& name)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(schema.toUtf8());
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(name.toUpper().toUtf8());
+    const QByteArray digest = hash.result();
+    qint64 key = 0;
+    for (int i = 0; i < 8; ++i)
+        key = (key << 8) | static_cast<unsigned char>(digest[i]);
+    return key;
 }
 
 void Connection::unlock(qint64 key, bool exclusive)

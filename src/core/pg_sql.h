@@ -52,12 +52,25 @@ private:
     PGresult* result_;
 };
 
+// What libpq reads from a connection text, without connecting: why it
+// cannot be read (empty when it can), and whether it gives a password.
+struct ConnectionText {
+    QString problem;
+    bool password = false;
+};
+ConnectionText readConnectionText(const QString& conninfo);
+
+// Seconds a connection may take when its text gives no connect_timeout.
+inline constexpr int defaultConnectTimeout = 10;
+
 // One server connection with its prepared statements. Every failure raises
 // TableError naming the connection's table. At connection it sets the
 // session up: UTF8 client encoding (a database in another encoding is
 // refused), lock_timeout, no statement or idle timeouts, and TCP keepalives
 // and a user timeout on both ends so that a peer whose machine dies is let
-// go (with its locks) within a minute.
+// go (with its locks) within a minute. The text's own connect_timeout and
+// application_name are kept; without them defaults apply. A server that
+// cannot be reached raises TableError naming it and why.
 class Connection {
 public:
     Connection(const QString& conninfo, QString table);
@@ -109,6 +122,10 @@ private:
     std::unordered_map<std::string, std::string> names_;  // statement -> its name
     int depth_ = 0;
 };
+
+// The advisory lock key of a name in a schema (a table's, say): by names,
+// not object ids, which a pack changes. Letter case of name is ignored.
+qint64 lockKey(const QString& schema, const QString& name);
 
 // A unit of work that rolls back unless committed. The outermost one begins
 // a transaction and runs first (in the same round trip) what it is given,

@@ -1,7 +1,5 @@
 #include "pg_table_engine.h"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -31,19 +29,6 @@ std::unordered_map<qint64, quint64>& tableWrites()
 {
     static std::unordered_map<qint64, quint64> writes;
     return writes;
-}
-
-qint64 nameKey(const QString& schema, const QString& table)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(schema.toUtf8());
-    hash.addData(QByteArrayView("\0", 1));
-    hash.addData(table.toUpper().toUtf8());
-    const QByteArray digest = hash.result();
-    qint64 key = 0;
-    for (int i = 0; i < 8; ++i)
-        key = (key << 8) | static_cast<unsigned char>(digest[i]);
-    return key;
 }
 
 // The statement with its limit written in. A limit given as a parameter
@@ -96,7 +81,7 @@ std::unique_ptr<pg_sql::Connection> PgTableEngine::connect(const TableLocation& 
 
 void PgTableEngine::takeLock(const QString& label)
 {
-    lockKey_ = nameKey(where_.schema(), label);
+    lockKey_ = pg_sql::lockKey(where_.schema(), label);
     const bool exclusive = mode_ == OpenMode::Exclusive;
     if (!db_->tryLock(lockKey_, exclusive))
         throw TableError(label, QString(),
@@ -135,7 +120,8 @@ std::unique_ptr<PgTableEngine> PgTableEngine::create(const TableLocation& where,
     stored.name = storedName(name, kind);
     std::unique_ptr<PgTableEngine> engine(new PgTableEngine(connect(where, stored.name), where, OpenMode::Exclusive));
     engine->takeLock(stored.name);
-    pg_table_schema::writeTable(*engine->db_, where.schema(), nameKey(where.schema(), QString()), stored, tagSql);
+    pg_table_schema::writeTable(*engine->db_, where.schema(), pg_sql::lockKey(where.schema(), QString()), stored,
+                                tagSql);
     engine->wrote();
     engine->loadStructure(stored.name);
     return engine;

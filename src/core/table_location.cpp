@@ -1,6 +1,7 @@
 #include "table_location.h"
 
 #include "paths.h"
+#include "server_uri.h"
 
 namespace velmora {
 
@@ -22,21 +23,17 @@ TableLocation TableLocation::server(const QString& connection, const QString& sc
 
 TableLocation TableLocation::fromString(const QString& text)
 {
-    const bool uri = text.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
-                     text.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
-    if (!uri)
+    if (!isServerUri(text))
         return folder(text);
-    const qsizetype mark = text.lastIndexOf(u'#');
-    if (mark < 0)
-        return server(text, QString());
-    return server(text.left(mark), text.mid(mark + 1));
+    const ServerUri uri = parseServerUri(text);
+    return server(uri.connection, uri.schema);
 }
 
 QString TableLocation::toString() const
 {
     if (kind_ == Kind::Folder)
         return folder_;
-    return connection_ + u'#' + schema_;
+    return serverUriText(connection_, schema_);
 }
 
 }  // namespace velmora

@@ -22,8 +22,10 @@ public:
     static TableLocation folder(const QString& path);
     static TableLocation server(const QString& connection, const QString& schema);
     // The location written by toString(): a server location is a
-    // postgresql:// (or postgres://) connection URI followed by '#' and the
-    // schema; anything else is a folder.
+    // postgresql:// (or postgres://) connection URI with the schema as its
+    // schema= parameter (server_uri.h); anything else is a folder. It takes
+    // the text as written: a location a user gives is first checked by
+    // parseRegisterLocation(), which says what is wrong with it.
     static TableLocation fromString(const QString& text);
     QString toString() const;
 

@@ -13,8 +13,10 @@
 #include "leftover_files.h"
 #include "lock_file.h"
 #include "register_container.h"
+#include "register_location.h"
 #include "register_tables.h"
 #include "schema.h"
+#include "server_register_lock.h"
 #include "table.h"
 #include "table_files.h"
 
@@ -120,7 +122,8 @@ OpenedRegister openRegister(const QString& folder, const QString& defaultsFolder
     const TableLocation location = registerLocation(folder);
     // A damaged container is made anew like a missing one: the tables do
     // not depend on it.
-    if (Database::exists(location, schema::kDatabaseName) && damagedContainer(folder).isEmpty())
+    const bool damaged = location.kind() == TableLocation::Kind::Folder && !damagedContainer(folder).isEmpty();
+    if (Database::exists(location, schema::kDatabaseName) && !damaged)
         opened.database =
             openNamingTheFile(QDir::toNativeSeparators(Database::whereKept(location, schema::kDatabaseName)), [&] {
                 auto database = Database::open(location, schema::kDatabaseName, OpenMode::Exclusive);
@@ -251,6 +254,8 @@ QString makeTablesFolder(const QString& datalocation)
     QString folder = datalocation;
     while (folder.endsWith(u' '))
         folder.chop(1);
+    if (parseRegisterLocation(folder).server)
+        return folder;
     if (!folder.endsWith(u':') && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
         folder += u'/';
     return folder;
@@ -263,11 +268,22 @@ QString doneText(qint64 records)
 
 MakeTablesResult makeTables(const QString& folder, const QString& defaultsFolder, MakeTablesProgress& progress)
 {
-    const QString existingLock = matchingFile(folder + lockFileName);
-    const QString lockPath = existingLock.isEmpty() ? folder + lockFileName : existingLock;
-    auto lock = HeldLockFile::acquire(lockPath);
-    if (!lock)
-        return QFileInfo::exists(lockPath) ? MakeTablesResult::Locked : MakeTablesResult::LockNotCreated;
+    // Held while the run works: the lock file in a folder; on a server the
+    // register alone, which no copy may have open meanwhile.
+    const RegisterLocation location = parseRegisterLocation(folder);
+    std::unique_ptr<HeldLockFile> lock;
+    std::unique_ptr<ServerRegisterInUse> alone;
+    if (location.isServer()) {
+        alone = ServerRegisterInUse::take(location.tables(), true);
+        if (!alone)
+            return MakeTablesResult::Locked;
+    } else {
+        const QString existingLock = matchingFile(folder + lockFileName);
+        const QString lockPath = existingLock.isEmpty() ? folder + lockFileName : existingLock;
+        lock = HeldLockFile::acquire(lockPath);
+        if (!lock)
+            return QFileInfo::exists(lockPath) ? MakeTablesResult::Locked : MakeTablesResult::LockNotCreated;
+    }
 
     OpenedRegister opened = openRegister(folder, defaultsFolder);
     if (!opened.database) {
@@ -293,7 +309,8 @@ MakeTablesResult makeTables(const QString& folder, const QString& defaultsFolder
         entries = container->entries();
     }
     packOtherTables(folder, entries, done, progress);
-    deleteLeftoverFiles(folder);
+    if (!location.isServer())
+        deleteLeftoverFiles(folder);
     return MakeTablesResult::Done;
 }
 

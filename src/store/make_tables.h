@@ -23,7 +23,8 @@ enum class MakeTablesResult {
 };
 
 // The register folder the run works in: trailing blanks removed and '/'
-// appended unless the text ends in ':', '/' or '\'.
+// appended unless the text ends in ':', '/' or '\'. A server's address is
+// only rid of its trailing blanks.
 QString makeTablesFolder(const QString& datalocation);
 
 // "Done:" followed by the record count right-aligned in 8 characters and
@@ -31,12 +32,14 @@ QString makeTablesFolder(const QString& datalocation);
 QString doneText(qint64 records);
 
 // Brings the register folder into a usable state in one run, holding
-// "LOCKED.DCT" while it works: creates the database container (also in
+// "LOCKED.DCT" while it works (a register on a server: held alone, Locked
+// while another copy has it open): creates the database container (also in
 // place of a damaged one, see damagedContainer) and every
 // missing register table (structure 1.00, filled from the DEFAULTS folder
 // where it holds VELPM.DBF or VELHOL.DBF), packs every existing one and
 // builds its tags afresh from the schema, packs the container and its
-// further member tables, and deletes the .BAK, .TB* and .ZIP files.
+// further member tables, and deletes the .BAK, .TB* and .ZIP files (of a
+// folder).
 //
 // Every file the run needs is opened for exclusive use and checked before
 // anything is written, so a damaged or foreign file, or a file another

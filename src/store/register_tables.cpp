@@ -1,10 +1,21 @@
 #include "register_tables.h"
 
+#include "file_helpers.h"
 #include "program_variables.h"
+#include "schema.h"
 
 namespace velmora {
 
-TableLocation registerLocation(const QString& dataPath) { return TableLocation::folder(dataPath); }
+TableLocation registerLocation(const QString& dataPath) { return TableLocation::fromString(dataPath); }
+
+bool registerExists(const RegisterLocation& location)
+{
+    if (location.isFolder())
+        return MYFILE(location.folder + schema::kDatabaseFile);
+    if (location.isServer())
+        return Database::exists(location.tables(), schema::kDatabaseName);
+    return false;
+}
 
 TableLocation workingLocation() { return TableLocation::folder(pv().tempdir); }
 

@@ -4,12 +4,19 @@
 
 #include <memory>
 
+#include "register_location.h"
 #include "table.h"
 
 namespace velmora {
 
-// Where a register with the given Data Path keeps its tables: that folder.
+// Where a register with the given Data Path keeps its tables: that folder,
+// or its schema on a server.
 TableLocation registerLocation(const QString& dataPath);
+// Whether the register has its database container: the file Velmora.DBC
+// (in any letter case) in its folder, or the container in its schema on its
+// server; false for a location naming no register. Raises TableError when
+// the server cannot be reached.
+bool registerExists(const RegisterLocation& location);
 // Where the working tables are kept: tempdir, a folder on this machine.
 TableLocation workingLocation();
 

@@ -10,8 +10,10 @@
 #include "lock_file.h"
 #include "program_variables.h"
 #include "register_container.h"
+#include "register_location.h"
 #include "register_tables.h"
 #include "schema.h"
+#include "server_register_lock.h"
 #include "system_codes.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -76,7 +78,7 @@ struct RegisterForUpgrade {
     bool open(const QString& folder)
     {
         const TableLocation location = registerLocation(folder);
-        if (damagedContainer(folder).isEmpty()) {
+        if (location.kind() == TableLocation::Kind::Server || damagedContainer(folder).isEmpty()) {
             database = openUnlessInUse<Database>(location, schema::kDatabaseName);
             if (!database)
                 return false;
@@ -131,12 +133,24 @@ StructureUpgradeResult upgradeStructure(const QString& folder, StructureUpgradeP
 {
     QString stored = storedStructureVersion(folder);
 
-    const QString lockPath = folder + QStringLiteral("LOCKED.DCT");
-    if (!matchingFile(lockPath).isEmpty())
-        return StructureUpgradeResult::Locked;
-    const auto lock = HeldLockFile::acquire(lockPath);
-    if (!lock)
-        return StructureUpgradeResult::Locked;
+    // Held while the run works: the lock file in a folder; on a server the
+    // register alone, which no other copy may have open meanwhile (this
+    // copy's own hold does not count).
+    const RegisterLocation location = parseRegisterLocation(folder);
+    std::unique_ptr<HeldLockFile> lock;
+    std::unique_ptr<ServerRegisterInUse> alone;
+    if (location.isServer()) {
+        alone = ServerRegisterInUse::take(location.tables(), true);
+        if (!alone)
+            return StructureUpgradeResult::Locked;
+    } else {
+        const QString lockPath = folder + QStringLiteral("LOCKED.DCT");
+        if (!matchingFile(lockPath).isEmpty())
+            return StructureUpgradeResult::Locked;
+        lock = HeldLockFile::acquire(lockPath);
+        if (!lock)
+            return StructureUpgradeResult::Locked;
+    }
 
     {
         RegisterForUpgrade reg;
@@ -158,7 +172,8 @@ StructureUpgradeResult upgradeStructure(const QString& folder, StructureUpgradeP
         progress.addText(QStringLiteral("Update Completed"));
     }
     // Everything is closed; from here on tables are opened shared again.
-    deleteLeftoverFiles(folder);
+    if (!location.isServer())
+        deleteLeftoverFiles(folder);
     return StructureUpgradeResult::Completed;
 }
 

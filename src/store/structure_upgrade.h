@@ -52,13 +52,15 @@ enum class StructureUpgradeResult {
 };
 
 // Brings the register in folder (ending in '/') up to the program's
-// structure, holding "LOCKED.DCT" while it works. The database container,
+// structure, holding "LOCKED.DCT" while it works (a register on a server,
+// its Data Path in place of the folder: held alone, Locked while another
+// copy has it open). The database container,
 // VELPM and every table that gains fields are opened for exclusive use
 // before anything is written. A register at "1.00" (or without a version,
 // which counts as "1.00") gets the fields that structure 1.01 introduced,
 // each only where the table has no numeric field of that name, with 0 in
 // every row, one transaction per table; its version then becomes "1.01".
-// Any other version is left as it is. Afterwards the leftover files of the
+// Any other version is left as it is. Afterwards the leftover files of a
 // folder are deleted.
 //
 // A damaged or foreign table file, or one that is missing, throws the

@@ -8,10 +8,15 @@
 
 #include "ini_file.h"
 #include "lock_file.h"
+#include "loopback_port.h"
 #include "main_loop.h"
+#include "peer_process.h"
+#include "pg_server.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "restore_record.h"
+#include "schema.h"
 #include "scripted_ui.h"
 #include "second_copy.h"
 #include "temp_root.h"
@@ -320,6 +325,86 @@ TEST_F(MainLoopTest, LockFileInAnotherLetterCaseIsTestedToo)
     ui.answers = {Answer::Cancel};  // either button ends the program
     EXPECT_THROW(mainLoopPass(), ProgramEnded);
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("System Is Locked - Try Later"));
+}
+
+// A register on a server: nothing about folders is done (current folder,
+// restore, lock file, base path), and while it is open the register is held
+// in use on its server, as another copy (the table peer) finds.
+class MainLoopServerTest : public MainLoopTest {
+protected:
+    QString onServer() const
+    {
+        return test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    }
+    QString inUse(const char* how) const { return QStringLiteral("inuse %1 %2").arg(onServer(), QLatin1String(how)); }
+    void makeRegister() const { Database::create(TableLocation::fromString(onServer()), schema::kDatabaseName); }
+    test::PgSchema schema;
+    test::PeerProcess other{QStringLiteral(TABLE_PEER_PATH)};
+};
+
+TEST_F(MainLoopServerTest, AServerRegisterIsOpenedWithoutAFolderAndHeldInUseMeanwhile)
+{
+    makeRegister();
+    picks = {onServer()};
+    pv().base_path = fleet2;
+    QString otherCopyAlone;
+    RegisterScreens screens = registerScreens();
+    screens.mainMenu = [this, menu = screens.mainMenu, &otherCopyAlone] {
+        menu();
+        otherCopyAlone = other.send(inUse("alone"));
+    };
+    setRegisterScreens(screens);
+    runUntilTheEnd();
+
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"),
+                                  QStringLiteral("menu ") + onServer(), QStringLiteral("pick")}));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(otherCopyAlone, QStringLiteral("refused"));
+    EXPECT_EQ(other.send(inUse("alone")), QStringLiteral("held"));
+    EXPECT_EQ(currentAtMenu, savedCurrent + u'/');
+    EXPECT_EQ(pv().base_path, fleet2);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("postgresql:")));
+}
+
+TEST_F(MainLoopServerTest, ARegisterInUseAloneElsewhereStopsTheProgramAsALockDoes)
+{
+    makeRegister();
+    ASSERT_EQ(other.send(inUse("alone")), QStringLiteral("held"));
+    picks = {onServer()};
+    ui.answers = {Answer::Ok};
+    EXPECT_THROW(mainLoopPass(), ProgramEnded);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("System Is Locked - Try Later"));
+    EXPECT_EQ(ui.lastMessage().title, onServer());
+    EXPECT_EQ(calls, QStringList{QStringLiteral("pick")});
+}
+
+TEST_F(MainLoopServerTest, NoRegisterInTheSchemaIsSaidAndNothingIsMade)
+{
+    picks = {onServer()};
+    ui.answers = {Answer::Ok};
+    runUntilTheEnd();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("pick")}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text,
+              QStringLiteral("There is no Velmora Database in ") + onServer() +
+                  QStringLiteral("\r\nThis version of Velmora makes Databases in folders only."));
+    EXPECT_FALSE(registerExists(parseRegisterLocation(onServer())));
+}
+
+TEST_F(MainLoopServerTest, AServerThatCannotBeReachedIsSaidAndThePickerComesBack)
+{
+    const test::LoopbackPort closed(false);
+    const QString path = QStringLiteral("postgresql://127.0.0.1:%1/velmora?schema=north").arg(closed.port());
+    picks = {path};
+    ui.answers = {Answer::Ok};
+    runUntilTheEnd();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("pick")}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.lastMessage().text.startsWith(QStringLiteral("The server of the Data Path ") + path +
+                                                 QStringLiteral(" cannot be reached.\r\n")))
+        << ui.lastMessage().text.toStdString();
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Problem"));
 }
 
 TEST_F(MainLoopTest, WithoutRegisterScreensThePlainMessageShowsAndTheProgramEnds)

@@ -16,9 +16,12 @@
 #include "modal_steps.h"
 #include "othutils.h"
 #include "overview.h"
+#include "pg_server.h"
 #include "program_end.h"
+#include "register_tables.h"
 #include "reports.h"
 #include "schema.h"
+#include "system_codes.h"
 #include "table_file.h"
 #include "whohad.h"
 #include "widgets_buttons.h"
@@ -56,6 +59,27 @@ TEST_F(MenumainTest, ActivationReadsTheRegistersDaysAndPeriodAndNamesItInTheCapt
     EXPECT_FALSE(menu.switchButton()->isHidden());
     EXPECT_EQ(menu.switchButton()->text(), QStringLiteral("Switch to an Alternative Database"));
     EXPECT_EQ(menu.otherUtilitiesButton()->text(), QStringLiteral("Other Utilities"));
+}
+
+TEST_F(MenumainTest, ActivationOnARegisterOnAServerReadsItsCodesThereAndKeepsTheCurrentFolder)
+{
+    const test::PgSchema schema;
+    pv().datalocation = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    {
+        auto velpm = Table::create(registerLocation(pv().datalocation), schema::table::VELPM,
+                                   schema::registerTable(schema::table::VELPM).def());
+        SETDESCBYREF(*velpm, QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("TUE,"));
+        SETDESCBYREF(*velpm, QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("        21"));
+    }
+    // Read as a relative folder, the address would name this one.
+    const QString current = folder(QStringLiteral("current"));
+    ASSERT_TRUE(QDir::setCurrent(current));
+    ASSERT_TRUE(QDir().mkpath(pv().datalocation));
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    EXPECT_EQ(pv().inhibitdays, QStringLiteral("TUE,"));
+    EXPECT_EQ(pv().warningperiod, 21);
+    EXPECT_EQ(QDir::currentPath() + u'/', current);
 }
 
 TEST_F(MenumainTest, TheStoredWarningPeriodIsTakenUnchangedAndMissingCodesFallBack)

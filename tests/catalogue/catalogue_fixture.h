@@ -56,6 +56,14 @@ inline QString notAFolder(const QString& path, const QString& reason)
            QStringLiteral("\r\n\r\nA full path starting with / is needed, for example /home/fleet/VELDATA/AB12/");
 }
 
+inline QString noServerRegister(const QString& shownPath, const QString& reason)
+{
+    const QString named = shownPath.isEmpty() ? QString() : u' ' + shownPath;
+    return QStringLiteral("The Data Path") + named + QStringLiteral(" names no register on a server.\r\n") + reason +
+           QStringLiteral("\r\n\r\nA register on a server is written as its server's address and its schema, for "
+                          "example postgresql://fleet@db.example.com/velmora?schema=depot2");
+}
+
 // A fresh root with the catalogue in its document location and a
 // scripted desktop.
 class CatalogueTest : public TempRootTest {

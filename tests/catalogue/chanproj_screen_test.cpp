@@ -7,6 +7,7 @@
 
 #include "chanproj.h"
 #include "chanproj_fixture.h"
+#include "modal_steps.h"
 #include "program_end.h"
 #include "scripted_ui.h"
 #include "widgets_access_keys.h"
@@ -26,6 +27,19 @@ protected:
     QString reg;
     test::ScriptedUi ui;
 };
+
+TEST_F(ChanprojScreenTest, ARegisterOnAServerIsNotRenumberedAndNoScreenOpens)
+{
+    pv().datalocation = QStringLiteral("postgresql://fleet@db.example.com/velmora?schema=depot2");
+    ui.answers = {Answer::Ok};
+    test::ModalSteps none;  // any screen that comes up fails the test
+    showChangeNumberScreen();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text,
+              QStringLiteral("Changing the Database Number applies to Databases kept in folders."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Change Database Number"));
+    EXPECT_EQ(ui.lastMessage().icon, Icon::Information);
+}
 
 TEST_F(ChanprojScreenTest, OpensWithTheCurrentNumberAndTheRegisterFolder)
 {

@@ -8,7 +8,9 @@
 #include "menuproj.h"
 #include "menuproj_rules.h"
 #include "modal_steps.h"
+#include "pg_server.h"
 #include "register_details_fixture.h"
+#include "register_tables.h"
 #include "table_file.h"
 #include "widgets_access_keys.h"
 #include "widgets_buttons.h"
@@ -66,6 +68,22 @@ TEST(RegisterNumberProposal, IsTheLastFolderOfTheRegisterPath)
 {
     EXPECT_EQ(proposedRegisterNumber(QStringLiteral("/data/VELDATA/ACCOUNTS.2024/")), QStringLiteral("ACCOUNTS.2024"));
     EXPECT_EQ(proposedRegisterNumber(QStringLiteral("C:\\APP\\VELDATA\\FLEET1\\")), QStringLiteral("FLEET1"));
+    EXPECT_EQ(proposedRegisterNumber(QStringLiteral("postgresql://fleet@db/velmora?schema=depot2&sslmode=require")),
+              QStringLiteral("depot2"));
+}
+
+// The screen on a register kept on a server: its tables are the schema's.
+TEST_F(MenuprojTest, ANewRegisterOnAServerIsOfferedItsSchemaAsItsNumber)
+{
+    const test::PgSchema schema;
+    pv().datalocation = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    for (const QString& name : {QStringLiteral("VELPJ"), QStringLiteral("VELPM")})
+        Table::create(registerLocation(pv().datalocation), name, schema::registerTable(name).def());
+    pv().projtitle = QStringLiteral("Depot two");
+    MENUPROJ screen;
+    EXPECT_EQ(screen.numberBox()->text(), schema.name().toUpper().left(10));
+    EXPECT_EQ(screen.titleBox()->text(), QStringLiteral("DEPOT TWO"));
+    EXPECT_TRUE(screen.numberBox()->isEnabled());
 }
 
 TEST_F(MenuprojTest, NewRegisterAsksForNumberAndTitleProposingFolderAndCatalogueDescription)

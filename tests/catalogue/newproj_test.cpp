@@ -226,6 +226,23 @@ TEST_F(NewDatabase, ScanOfAFolderThatDoesNotExistIsRefused)
     EXPECT_EQ(screen->pathBox()->text(), root() + QStringLiteral("nowhere/"));
 }
 
+TEST_F(NewDatabase, ScanOfAServersAddressSaysItAppliesToFoldersOnly)
+{
+    ui_.answers.push_back(Answer::Ok);
+    const QString typed = QStringLiteral("postgresql://fleet@db.example.com/velmora?schema=north");
+    auto screen = open();
+    screen->optionButton(3)->setChecked(true);
+    screen->pathBox()->setText(typed);
+    const auto before = storedRows();
+    screen->actionButton()->click();
+    expectMessage(QStringLiteral("Looking for Databases applies to folders only.\r\nA Database on a server is added "
+                                 "to the list by its Data Path: choose option 2."),
+                  QStringLiteral("Problem"));
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->pathBox()->text(), typed);
+    EXPECT_EQ(storedRows(), before);
+}
+
 // A base folder that names no folder here gives a Data Path that is refused.
 class NewDatabaseBase : public NewDatabase, public ::testing::WithParamInterface<std::pair<QString, QString>> {};
 

@@ -9,8 +9,10 @@
 #include <gmock/gmock.h>
 
 #include "catalogue_fixture.h"
+#include "loopback_port.h"
 #include "modal_steps.h"
 #include "newproj.h"
+#include "pg_server.h"
 #include "pickdata.h"
 #include "program_end.h"
 #include "widgets_access_keys.h"
@@ -320,7 +322,31 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("./AB12/"),
                     notAFolder(QStringLiteral("./AB12/"), kRelative), QStringLiteral("Problem")},
         RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("~/AB12/"),
-                    notAFolder(QStringLiteral("~/AB12/"), kRelative), QStringLiteral("Problem")}));
+                    notAFolder(QStringLiteral("~/AB12/"), kRelative), QStringLiteral("Problem")},
+        RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("postgresql://fleet@db/velmora"),
+                    noServerRegister(QStringLiteral("postgresql://fleet@db/velmora"),
+                                     QStringLiteral("It names no schema for the register: add schema= and its name, "
+                                                    "for example "
+                                                    "postgresql://fleet@db.example.com/velmora?schema=depot2")),
+                    QStringLiteral("Problem")},
+        RefusalCase{QStringLiteral("FLEET NORTH"), QStringLiteral("postgres://fleet:pw@db/velmora?schema=north"),
+                    noServerRegister(QString(), QStringLiteral("It holds a password, which is never written in a "
+                                                               "Data Path. The password goes in the file ~/.pgpass "
+                                                               "(or the file PGPASSFILE names), or in a service file "
+                                                               "(~/.pg_service.conf) named by service=.")),
+                    QStringLiteral("Problem")}));
+
+TEST_F(PickDatabase, SaveStoresAServersAddressAsTyped)
+{
+    const QString typed = QStringLiteral("postgresql://fleet@db.example.com/velmora?sslmode=require&schema=north");
+    auto screen = open();
+    pickRow(*screen, 0);
+    edit(*screen, QStringLiteral("FLEET NORTH"), typed);
+    screen->saveButton()->click();
+    EXPECT_FALSE(screen->editing());
+    EXPECT_TRUE(ui_.messages.isEmpty());
+    EXPECT_EQ(storedRows()[0].second, typed);
+}
 
 TEST_F(PickDatabase, SaveStoresTheFullPathAsTypedWithItsSeparator)
 {
@@ -368,17 +394,76 @@ INSTANTIATE_TEST_SUITE_P(Paths, PickDatabaseForeignRow,
                                            std::pair{QStringLiteral("FLEET/AB12/"), kRelative},
                                            std::pair{QStringLiteral("..\\FLEET\\"), kBackslash}));
 
+// A server row: the server is asked whether the register is there, and
+// nothing is made, here or on the server.
+class PickDatabaseServerRow : public PickDatabase {
+protected:
+    void select(const QString& path)
+    {
+        ui_.answers.push_back(Answer::Ok);
+        addRows({{QStringLiteral("AAA SERVER"), path}});
+        current_ = folder(QStringLiteral("current"));
+        saved_ = QDir::currentPath();
+        QDir::setCurrent(current_);
+        screen_ = open();
+        pickRow(*screen_, 0);
+        ASSERT_EQ(currentRow(*screen_), QStringLiteral("AAA SERVER"));
+        screen_->selectButton()->click();
+    }
+    void expectNothingMade()
+    {
+        EXPECT_EQ(ui_.messages.size(), 1);
+        EXPECT_TRUE(screen_->isVisible());
+        EXPECT_EQ(pv().datalocation, QStringLiteral("MULTIPLE"));
+        EXPECT_TRUE(QDir(current_).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        QDir::setCurrent(saved_);
+    }
+    std::unique_ptr<PICKDATA> screen_;
+    QString current_;
+    QString saved_;
+};
+
+TEST_F(PickDatabaseServerRow, AServerThatCannotBeReachedIsNamedWithTheReason)
+{
+    const LoopbackPort closed(false);
+    const int port = closed.port();
+    const QString path = QStringLiteral("postgresql://fleet@127.0.0.1:%1/velmora?schema=north").arg(port);
+    select(path);
+    expectMessage(QStringLiteral("The server of the Data Path %1 cannot be reached.\r\n"
+                                 "cannot reach the server: connection to server at \"127.0.0.1\", port %2 failed: "
+                                 "Connection refused\r\n\r\nNothing has been made or changed.")
+                      .arg(path)
+                      .arg(port),
+                  QStringLiteral("Problem"));
+    expectNothingMade();
+}
+
+TEST_F(PickDatabaseServerRow, AServerThatAnswersIsNotOpenedYet)
+{
+    const PgSchema schema;
+    const QString path = PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    select(path);
+    expectMessage(QStringLiteral("The server of the Data Path %1 answers.\r\n"
+                                 "This version of Velmora opens Databases kept in folders only.")
+                      .arg(path),
+                  QStringLiteral("Problem"));
+    expectNothingMade();
+}
+
 TEST_F(PickDatabase, PathBoxGetsASeparatorWhenLeft)
 {
     auto screen = open();
     pickRow(*screen, 0);
     screen->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
-    const QVector<std::pair<QString, QString>> cases{{QStringLiteral("/srv/a"), QStringLiteral("/srv/a/")},
-                                                     {QStringLiteral("/srv/a/"), QStringLiteral("/srv/a/")},
-                                                     {QStringLiteral("C:\\REGS\\"), QStringLiteral("C:\\REGS\\")},
-                                                     {QStringLiteral("C:"), QStringLiteral("C:")},
-                                                     {QString(), QString()}};
+    const QVector<std::pair<QString, QString>> cases{
+        {QStringLiteral("/srv/a"), QStringLiteral("/srv/a/")},
+        {QStringLiteral("/srv/a/"), QStringLiteral("/srv/a/")},
+        {QStringLiteral("C:\\REGS\\"), QStringLiteral("C:\\REGS\\")},
+        {QStringLiteral("C:"), QStringLiteral("C:")},
+        {QStringLiteral("postgresql://db/v?schema=north"), QStringLiteral("postgresql://db/v?schema=north")},
+        {QStringLiteral("postgres://db/v"), QStringLiteral("postgres://db/v")},
+        {QString(), QString()}};
     screen->editButton()->click();
     for (const auto& [typed, left] : cases) {
         screen->pathBox()->setFocus();

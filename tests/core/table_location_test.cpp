@@ -36,5 +36,20 @@ TEST(TableLocationTest, theWrittenFormGivesTheSameLocationBack)
     EXPECT_EQ(TableLocation::fromString(QStringLiteral("/data/fleet")).kind(), TableLocation::Kind::Folder);
 }
 
+TEST(TableLocationTest, aServerLocationIsWrittenAsTheUriAUserTypes)
+{
+    const std::pair<TableLocation, QString> cases[] = {
+        {TableLocation::server(QStringLiteral("postgresql://user@host:5432/fleet?sslmode=require"),
+                               QStringLiteral("depot_north")),
+         QStringLiteral("postgresql://user@host:5432/fleet?sslmode=require&schema=depot_north")},
+        {TableLocation::server(QStringLiteral("postgres:///fleet"), QStringLiteral("r1")),
+         QStringLiteral("postgres:///fleet?schema=r1")},
+    };
+    for (const auto& [location, written] : cases) {
+        EXPECT_EQ(location.toString(), written);
+        EXPECT_EQ(TableLocation::fromString(written), location);
+    }
+}
+
 }  // namespace
 }  // namespace velmora::test

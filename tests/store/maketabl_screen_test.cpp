@@ -14,8 +14,10 @@
 #include "make_tables_fixture.h"
 #include "maketabl.h"
 #include "peer_process.h"
+#include "pg_server.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "scripted_ui.h"
 #include "table_file.h"
 #include "widgets_access_keys.h"
@@ -147,6 +149,19 @@ TEST_F(MaketablScreenTest, AutomaticRunMakesTheRegisterAndClosesByItself)
     EXPECT_EQ(boxTexts(screen), (QStringList{none, "Done:       1 Records", none, none, none, none, none, none, ""}));
     for (const schema::RegisterTable& t : schema::registerTables())
         EXPECT_TRUE(tableFileExists(pathOf(t.name))) << t.name.toStdString();
+}
+
+TEST_F(MaketablScreenTest, AutomaticRunMakesARegisterOnAServer)
+{
+    const test::PgSchema schema;
+    pv().datalocation = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    pv().doitnow = true;
+    MAKETABL screen(true);
+    EXPECT_EQ(execWhile(screen, [] { return false; }), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    const QString none = QStringLiteral("Done:       0 Records");
+    EXPECT_EQ(boxTexts(screen), (QStringList{none, "Done:       1 Records", none, none, none, none, none, none, ""}));
+    EXPECT_TRUE(registerExists(parseRegisterLocation(pv().datalocation)));
 }
 
 TEST_F(MaketablScreenTest, AutomaticRunThroughTheProcedureSetsAndClearsTheRunMode)

@@ -150,7 +150,13 @@ TEST_F(ReturnToDataFolder, AMissingRegisterFolderLeavesTheWorkingFolderAlone)
 {
     const QString elsewhere = made(QStringLiteral("elsewhere"));
     QDir::setCurrent(elsewhere);
-    for (const QString& data : {dir_.path() + QStringLiteral("/gone/"), QString()}) {
+    // No register, or one on a server, names no folder, even where a
+    // folder of that name is at hand.
+    const QString server = QStringLiteral("postgresql://fleet@db/velmora?schema=north");
+    for (const QString& relative : {QStringLiteral("MULTIPLE"), server})
+        ASSERT_TRUE(QDir(elsewhere).mkpath(relative));
+    for (const QString& data :
+         {dir_.path() + QStringLiteral("/gone/"), QString(), QStringLiteral("MULTIPLE"), server}) {
         SCOPED_TRACE(data.toStdString());
         pv().datalocation = data;
         returnToDataFolder();

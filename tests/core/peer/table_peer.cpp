@@ -10,6 +10,9 @@
 //   close                                   -> "ok"
 //   nextcode <TAG> <FIELD> <count>          -> "ok"; see takeNextCodes()
 //   churn <FIELD> [<MEMO>] [hold]           -> never answers; see churn()
+//   inuse <location> shared|alone           -> "held" or "refused": the
+//      register on a server held in use, as a copy that has it open
+//   leave                                   -> "ok": the hold given back
 // The program ends at the end of its input.
 
 #include <QStringList>
@@ -19,6 +22,7 @@
 #include <iostream>
 #include <memory>
 
+#include "server_register_lock.h"
 #include "table.h"
 
 using velmora::OpenMode;
@@ -78,9 +82,20 @@ void takeNextCodes(Table& table, const QString& tag, const QString& field, int c
     }
 }
 
+std::unique_ptr<velmora::ServerRegisterInUse> inUse;
+
 QString run(std::unique_ptr<Table>& table, const QStringList& words, const QString& rest)
 {
     const QString& command = words.value(0);
+    if (command == QLatin1String("inuse")) {
+        inUse = velmora::ServerRegisterInUse::take(velmora::TableLocation::fromString(words.value(1)),
+                                                   words.value(2) == QLatin1String("alone"));
+        return inUse ? QStringLiteral("held") : QStringLiteral("refused");
+    }
+    if (command == QLatin1String("leave")) {
+        inUse.reset();
+        return QStringLiteral("ok");
+    }
     if (command == QLatin1String("open")) {
         const QString mode = words.value(3);
         table.reset();
