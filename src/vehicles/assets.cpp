@@ -47,6 +47,7 @@ QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
 {
     auto* list = new QTableView(parent);
     list->setModel(model);
+    list->setItemDelegate(new ListCellDelegate(list));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -120,6 +121,10 @@ void ASSETS::buildLayout()
         pages_.append(TabPage{&def});
         tabs_->addTab(buildTabPage(pages_.back()), def.caption);
     }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab >= 0 && tab < pages_.size())
+            fitTabColumns(pages_[tab]);
+    });
 
     auto* top = new QHBoxLayout;
     top->addWidget(makeLabel(QStringLiteral("Find"), u'F', find_, this));
