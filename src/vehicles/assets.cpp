@@ -26,6 +26,7 @@
 #include "widgets_columns.h"
 #include "widgets_edit_box.h"
 #include "widgets_pictures.h"
+#include "widgets_scroll_bars.h"
 #include "widgets_text_box.h"
 #include "window_state.h"
 #include "working_tables.h"
@@ -54,6 +55,7 @@ QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
     list->setTabKeyNavigation(false);
     list->verticalHeader()->hide();
     list->horizontalHeader()->setStretchLastSection(true);
+    paintScrollBarsAlone(*list);
     return list;
 }
 
@@ -93,6 +95,7 @@ void ASSETS::buildLayout()
     grid_->setItemDelegate(new ListCellDelegate(grid_));
     grid_->setItemDelegateForColumn(AssetsModel::Mileage, new MileageDelegate(grid_));
     connect(grid_, &AssetsGrid::cellEntered, this, &ASSETS::showCurrentVehicle);
+    paintScrollBarsAlone(*grid_);
 
     find_ = new TextBox(this);
     find_->setObjectName(QStringLiteral("find"));
@@ -154,6 +157,7 @@ QWidget* ASSETS::buildDetails()
     comments_->setObjectName(QStringLiteral("comments"));
     comments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     comments_->installEventFilter(this);
+    paintScrollBarsAlone(*comments_);
     spell_ = makeSpellCheckButton(comments_, QStringLiteral("Comments"), details);
     spell_->setObjectName(QStringLiteral("spellCheck"));
 
