@@ -32,7 +32,8 @@ TEST_F(ScrollBarsTest, AScrollBarMovedIsDrawnAloneAndLooksAsBefore)
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setPlainText(QStringLiteral("line\n").repeated(200));
     auto* beside = add(new QLabel(QStringLiteral("Comments")));
-    dialog_->resize(300, 200);
+    // Tall enough for the bar to be drawn in several bands.
+    dialog_->resize(300, 400);
     show();
     QApplication::processEvents();
     const QImage before = dialog_->grab().toImage();
