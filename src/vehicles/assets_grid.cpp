@@ -4,8 +4,10 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QtMath>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -144,6 +146,38 @@ bool ListCellDelegate::paintPlain(QPainter& painter, const QStyleOptionViewItem&
     drawText(painter, option, font.isValid() ? qvariant_cast<QFont>(font).resolve(option.font) : option.font,
              alignment.isValid() ? Qt::Alignment(alignment.toInt()) : option.displayAlignment, text, colour);
     return true;
+}
+
+QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    std::array<QModelRoleData, 5> roles{{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::FontRole),
+                                         QModelRoleData(Qt::DecorationRole), QModelRoleData(Qt::CheckStateRole),
+                                         QModelRoleData(Qt::SizeHintRole)}};
+    index.multiData(roles);
+    if (!roles[0].data().isValid() || roles[2].data().isValid() || roles[3].data().isValid() ||
+        roles[4].data().isValid() || option.direction != Qt::LeftToRight)
+        return QStyledItemDelegate::sizeHint(option, index);
+    const QFont font =
+        roles[1].data().isValid() ? qvariant_cast<QFont>(roles[1].data()).resolve(option.font) : option.font;
+    if (!glyphs_ || glyphs_->font() != font)
+        glyphs_ = std::make_unique<LineGlyphs>(font);
+    const std::optional<LineGlyphs::Fitted> fitted =
+        glyphs_->fitted(displayText(roles[0].data(), option.locale), std::numeric_limits<qreal>::max());
+    if (!fitted)
+        return QStyledItemDelegate::sizeHint(option, index);
+    // The style's size of the cell without its text, widened by the text.
+    if (emptyCellFont_ != font || emptyCellFeatures_ != option.features || !emptyCellSize_.isValid()) {
+        QStyleOptionViewItem empty = option;
+        empty.features |= QStyleOptionViewItem::HasDisplay;
+        empty.text.clear();
+        empty.font = font;
+        empty.fontMetrics = QFontMetrics(font);
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        emptyCellSize_ = style->sizeFromContents(QStyle::CT_ItemViewItem, &empty, QSize(), option.widget);
+        emptyCellFont_ = font;
+        emptyCellFeatures_ = option.features;
+    }
+    return emptyCellSize_ + QSize(qCeil(fitted->width), 0);
 }
 
 void ListCellDelegate::drawText(QPainter& painter, const QStyleOptionViewItem& cell, const QFont& font,

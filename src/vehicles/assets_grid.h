@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QSize>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -45,6 +47,8 @@ public:
     ~ListCellDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The style's size of a one-line text cell, the text measured from its glyphs.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     // Draws a cell that is neither selected nor focused from its model
@@ -57,6 +61,10 @@ private:
                     const QRect& area, const QString& text, const QColor& colour) const;
 
     mutable std::unique_ptr<LineGlyphs> glyphs_;  // of the last font drawn in
+    // The style's size of a cell with no text, in that font.
+    mutable QFont emptyCellFont_;
+    mutable QStyleOptionViewItem::ViewItemFeatures emptyCellFeatures_;
+    mutable QSize emptyCellSize_;
 };
 
 // The Mileage cell's editor: a whole-number box of the field's twelve
