@@ -33,6 +33,7 @@
 #include "program_variables.h"
 #include "schema.h"
 #include "table.h"
+#include "table_file.h"
 #include "widgets_text_box.h"
 #include "working_tables.h"
 
@@ -77,7 +78,7 @@ struct Register {
         QDir().mkpath(folder);
         pv().datalocation = folder;
         for (const schema::RegisterTable& table : schema::registerTables())
-            Table::create(Table::pathFor(folder, table.name), table.def());
+            createTableFile(tablePath(folder, table.name), table.def());
         fill();
         makeWorkingTables();
         vehicles = openPlain("VELASSET");
@@ -94,7 +95,7 @@ struct Register {
     void fill()
     {
         QRandomGenerator random(7);
-        auto velasset = Table::open(Table::pathFor(folder, QStringLiteral("VELASSET")));
+        auto velasset = openTableFile(tablePath(folder, QStringLiteral("VELASSET")));
         QVector<Record> cars;
         const QDate start(2015, 1, 1);
         for (int i = 1; i <= vehicleTotal; ++i) {
@@ -130,7 +131,7 @@ struct Register {
         }
         velasset->appendMany(cars);
 
-        auto velevent = Table::open(Table::pathFor(folder, QStringLiteral("VELEVENT")));
+        auto velevent = openTableFile(tablePath(folder, QStringLiteral("VELEVENT")));
         QVector<Record> eventRows;
         eventRows.reserve(eventTotal);
         for (int i = 0; i < eventTotal; ++i) {
@@ -148,7 +149,7 @@ struct Register {
         }
         velevent->appendMany(eventRows);
 
-        auto veluser = Table::open(Table::pathFor(folder, QStringLiteral("VELUSER")));
+        auto veluser = openTableFile(tablePath(folder, QStringLiteral("VELUSER")));
         QVector<Record> assignmentRows;
         for (int i = 0; i < vehicleTotal; ++i) {
             Record assignment = veluser->blankRecord();
@@ -163,7 +164,7 @@ struct Register {
     sqlite3* openPlain(const char* table) const
     {
         sqlite3* db = nullptr;
-        const QString path = Table::pathFor(folder, QString::fromLatin1(table));
+        const QString path = tablePath(folder, QString::fromLatin1(table));
         if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open a table with SQLite");
         sqlite3_busy_timeout(db, 5000);
@@ -265,8 +266,8 @@ struct PlainWorkingTable {
     {
         const QString folder = reg().root.path() + QStringLiteral("/plain/");
         QDir().mkpath(folder);
-        const QString path = Table::pathFor(folder, name);
-        Table::create(path, workingTableDef(name));
+        const QString path = tablePath(folder, name);
+        createTableFile(path, workingTableDef(name));
         if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open a working table with SQLite");
         execPlain(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY; PRAGMA locking_mode = EXCLUSIVE");
@@ -402,7 +403,7 @@ void plainReadsForOpening(benchmark::State& state)
 {
     PlainReads plain;
     // The first vehicle of the list, found once.
-    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
     const Record first = velasset->rows(QStringLiteral("VELASS4"), {}, 1).front();
     const QByteArray code = first.text(QStringLiteral("CODE")).toUtf8();
     qint64 rows = 0;
@@ -426,7 +427,7 @@ void movingToAnotherVehicle(benchmark::State& state)
 void plainReadsForMoving(benchmark::State& state)
 {
     PlainReads plain;
-    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
     const QVector<Record> list = velasset->rows(QStringLiteral("VELASS4"));
     int step = 0;
     qint64 rows = 0;
@@ -451,7 +452,7 @@ void oneFindKeystroke(benchmark::State& state)
 void plainReadsForFinding(benchmark::State& state)
 {
     PlainReads plain;
-    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
     int step = 0;
     qint64 rows = 0;
     for (auto _ : state) {
@@ -477,9 +478,9 @@ void refillingTheWorkingTables(benchmark::State& state)
 {
     reg();
     WorkingTables working;
-    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
-    auto velevent = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELEVENT")));
-    auto veluser = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELUSER")));
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
+    auto velevent = openTableFile(tablePath(reg().folder, QStringLiteral("VELEVENT")));
+    auto veluser = openTableFile(tablePath(reg().folder, QStringLiteral("VELUSER")));
     const QVector<Record> list = velasset->rows(QStringLiteral("VELASS4"));
     int step = 0;
     for (auto _ : state) {

@@ -17,6 +17,7 @@
 #include "roll_up.h"
 #include "schema.h"
 #include "table.h"
+#include "table_file.h"
 #include "working_tables.h"
 
 using namespace velmora;
@@ -55,11 +56,11 @@ struct Register {
         QDir().mkpath(folder);
         for (const char* name : {"VELASSET", "VELEVENT", "VELUSER"}) {
             const QString table = QString::fromLatin1(name);
-            Table::create(Table::pathFor(folder, table), schema::registerTable(table).def());
+            createTableFile(tablePath(folder, table), schema::registerTable(table).def());
         }
-        velasset = Table::open(Table::pathFor(folder, QStringLiteral("VELASSET")));
-        velevent = Table::open(Table::pathFor(folder, QStringLiteral("VELEVENT")));
-        veluser = Table::open(Table::pathFor(folder, QStringLiteral("VELUSER")));
+        velasset = openTableFile(tablePath(folder, QStringLiteral("VELASSET")));
+        velevent = openTableFile(tablePath(folder, QStringLiteral("VELEVENT")));
+        veluser = openTableFile(tablePath(folder, QStringLiteral("VELUSER")));
 
         Record vehicle = velasset->blankRecord();
         vehicle.set(QStringLiteral("CODE"), theVehicle);
@@ -101,7 +102,7 @@ struct Register {
         makeWorkingTables();
         working = std::make_unique<WorkingTables>();
 
-        const QString eventsPath = Table::pathFor(folder, QStringLiteral("VELEVENT"));
+        const QString eventsPath = tablePath(folder, QStringLiteral("VELEVENT"));
         if (sqlite3_open_v2(eventsPath.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open the events with SQLite");
         sqlite3_busy_timeout(plain, 5000);
@@ -185,7 +186,7 @@ void plainCopyOfTheVehiclesEvents(benchmark::State& state)
     TableDef def = workingTableDef(QStringLiteral("TMPMOT"));
     def.name = QStringLiteral("PLAINCOPY");
     def.tags.first().name = def.name;
-    Table::create(path, def);
+    createTableFile(path, def);
     sqlite3* target = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the copy with SQLite");

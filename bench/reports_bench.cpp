@@ -22,6 +22,7 @@
 #include "schema.h"
 #include "summary_extraction.h"
 #include "table.h"
+#include "table_file.h"
 
 using namespace velmora;
 
@@ -48,10 +49,10 @@ struct Register {
         folder = root.path() + QStringLiteral("/register/");
         QDir().mkpath(folder);
         pv().datalocation = folder;
-        Table::create(Table::pathFor(folder, QStringLiteral("VELASSET")),
-                      schema::registerTable(QStringLiteral("VELASSET")).def());
+        createTableFile(tablePath(folder, QStringLiteral("VELASSET")),
+                        schema::registerTable(QStringLiteral("VELASSET")).def());
         fill();
-        if (sqlite3_open_v2(Table::pathFor(folder, QStringLiteral("VELASSET")).toUtf8().constData(), &plain,
+        if (sqlite3_open_v2(tablePath(folder, QStringLiteral("VELASSET")).toUtf8().constData(), &plain,
                             SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open VELASSET with SQLite");
     }
@@ -60,7 +61,7 @@ struct Register {
     void fill()
     {
         QRandomGenerator random(11);
-        auto velasset = Table::open(Table::pathFor(folder, QStringLiteral("VELASSET")));
+        auto velasset = openTableFile(tablePath(folder, QStringLiteral("VELASSET")));
         QVector<Record> cars;
         cars.reserve(vehicleCount);
         const QDate before(2024, 1, 1);
@@ -114,7 +115,7 @@ Register& reg()
 void summaryExtraction(benchmark::State& state)
 {
     reg();
-    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
     qint64 count = 0;
     for (auto _ : state) {
         auto tmpasset = makeSummaryTable();
@@ -191,7 +192,7 @@ void plainCopy(benchmark::State& state)
         sqlite3_finalize(statement);
         return sql;
     }();
-    const std::string source = Table::pathFor(reg().folder, QStringLiteral("VELASSET")).toStdString();
+    const std::string source = tablePath(reg().folder, QStringLiteral("VELASSET")).toStdString();
     qint64 count = 0;
     for (auto _ : state) {
         QFile::remove(path);
@@ -215,7 +216,7 @@ void plainCopy(benchmark::State& state)
 void firstPageOfTheReport(benchmark::State& state)
 {
     reg();
-    auto velasset = Table::open(Table::pathFor(reg().folder, QStringLiteral("VELASSET")));
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
     const QVector<Record> cars = velasset->rows(QStringLiteral("VELASS1"), {}, 5000);
     {
         auto tmpasset = makeSummaryTable();

@@ -17,6 +17,7 @@
 #include "make_tables.h"
 #include "schema.h"
 #include "table.h"
+#include "table_file.h"
 #include "table_keys.h"
 
 using namespace velmora;
@@ -60,7 +61,7 @@ struct Register {
         makeTables(folder, QString(), progress);
         QRandomGenerator random(42);
         {
-            auto assets = Table::open(Table::pathFor(folder, QStringLiteral("VELASSET")), OpenMode::Exclusive);
+            auto assets = openTableFile(tablePath(folder, QStringLiteral("VELASSET")), OpenMode::Exclusive);
             QVector<Record> rows;
             Record r = assets->blankRecord();
             for (int i = 1; i <= vehicles; ++i) {
@@ -76,7 +77,7 @@ struct Register {
             deleteEveryTenth(*assets);
         }
         {
-            auto table = Table::open(Table::pathFor(folder, QStringLiteral("VELEVENT")), OpenMode::Exclusive);
+            auto table = openTableFile(tablePath(folder, QStringLiteral("VELEVENT")), OpenMode::Exclusive);
             QVector<Record> rows;
             Record r = table->blankRecord();
             for (int i = 0; i < events; ++i) {
@@ -132,7 +133,7 @@ void plainCopy(const QString& folder)
     for (const char* name : {"VELASSET", "VELEVENT"}) {
         const schema::RegisterTable& t = schema::registerTable(QLatin1String(name));
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(Table::pathFor(folder, t.name).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        if (sqlite3_open_v2(tablePath(folder, t.name).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
             SQLITE_OK)
             throw std::runtime_error("cannot open the table with SQLite");
         exec(db, QStringLiteral("PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE; BEGIN"));

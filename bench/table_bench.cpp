@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "table.h"
+#include "table_file.h"
 
 using namespace velmora;
 
@@ -35,7 +36,7 @@ struct Events {
 
     Events()
     {
-        path = Table::pathFor(folder.path(), QStringLiteral("VELEVENT"));
+        path = tablePath(folder.path(), QStringLiteral("VELEVENT"));
         const TableDef def{QStringLiteral("VELEVENT"),
                            {{QStringLiteral("ASSETNO"), FieldType::Character, 10, 0},
                             {QStringLiteral("EDATE"), FieldType::Date, 8, 0},
@@ -46,7 +47,7 @@ struct Events {
                             {QStringLiteral("COMMENTS"), FieldType::Memo, 4, 0},
                             {QStringLiteral("FLAG"), FieldType::Logical, 1, 0}},
                            {{QStringLiteral("VELEVNT1"), QStringLiteral("ASSETNO || ETYPE || dtos(EDATE)"), false}}};
-        auto made = Table::create(path, def);
+        auto made = createTableFile(path, def);
         QRandomGenerator random(42);
         made->inTransaction([&] {
             Record record = made->blankRecord();
@@ -64,7 +65,7 @@ struct Events {
             }
         });
         made.reset();
-        table = Table::open(path, OpenMode::Shared);
+        table = openTableFile(path, OpenMode::Shared);
         if (sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open the table with SQLite");
         sqlite3_busy_timeout(plain, 5000);

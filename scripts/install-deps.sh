@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh build|test
 set -eu
 
-build_pkgs="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins libsqlite3-dev libzip-dev libcups2-dev libpq-dev libical-dev qt6-charts-dev wbritish"
+build_pkgs="g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins libsqlite3-dev libzip-dev libcups2-dev libpq-dev libical-dev qt6-charts-dev libqt6opengl6-dev wbritish"
 test_pkgs="xvfb xauth xdotool x11-utils openbox imagemagick poppler-utils zip unzip sqlite3 python3 cups cups-client printer-driver-cups-pdf openssl postgresql desktop-file-utils appstream python3-icalendar"
 
 case "${1:-build}" in

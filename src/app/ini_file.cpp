@@ -9,6 +9,7 @@
 #include "ini_lines.h"
 #include "paths.h"
 #include "printers.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "register_location.h"
 #include "ui.h"
@@ -77,7 +78,7 @@ bool READ_INIFILE()
     // workstation, a relative path) counts as absent.
     v.base_path = parseRegisterLocation(line(7)).isFolder() ? line(7) : QString();
     if (v.base_path.isEmpty())
-        v.base_path = v.whereami + QStringLiteral("VELDATA/");
+        v.base_path = defaultBaseFolder();
     v.zippath = line(8);
     v.zipexe = line(9);
     if (v.zipexe.startsWith(QLatin1String("PKZIP25.EXE")))
@@ -129,7 +130,7 @@ void moveOldIniFile()
     const QString old = matchingFile(withTrailingSeparator(windows) + QStringLiteral("Velmora.INI"));
     if (old.isEmpty())
         return;
-    pv().inifile = pv().whereami + QStringLiteral("Velmora.INI");
+    pv().inifile = iniFilePath();
     FILEERR([&] {
         QFile in(old);
         if (!in.open(QIODevice::ReadOnly))

@@ -9,6 +9,7 @@
 #include "ini_file.h"
 #include "lock_file.h"
 #include "program_end.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "register_lock.h"
 #include "restore_recovery.h"
@@ -122,7 +123,7 @@ void openRegister()
     const QString oldZip = matchingFile(v.whereami + QStringLiteral("PKZIP25.EXE"));
     if (!oldZip.isEmpty())
         FILEERR([&] { QFile::remove(oldZip); });
-    createFolderWhenMissing(v.whereami + QStringLiteral("DEFAULTS/"));
+    createFolderWhenMissing(defaultsFolder());
     createFolderWhenMissing(v.tempdir);
     createFolderWhenMissing(v.doclocation);
     required(installed().mainMenu)();

@@ -15,15 +15,18 @@
 #include "menuproj.h"
 #include "menuproj_rules.h"
 #include "othutils.h"
+#include "overview.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_tables.h"
+#include "renewals_due.h"
 #include "reports.h"
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
 #include "ui.h"
+#include "whohad.h"
 #include "widgets_buttons.h"
-#include "working_tables.h"
 
 namespace velmora {
 
@@ -85,6 +88,15 @@ MENUMAIN::MENUMAIN(QWidget* parent)
     otherUtilities_ = new QPushButton(QStringLiteral("Other Utilities"), this);
     otherUtilities_->setObjectName(QStringLiteral("otherUtilities"));
     connect(otherUtilities_, &QPushButton::clicked, this, &MENUMAIN::openOtherUtilities);
+    renewals_ = new QPushButton(QStringLiteral("Renewals Due"), this);
+    renewals_->setObjectName(QStringLiteral("renewals"));
+    connect(renewals_, &QPushButton::clicked, this, &MENUMAIN::openRenewals);
+    overview_ = new QPushButton(QStringLiteral("Overview"), this);
+    overview_->setObjectName(QStringLiteral("overview"));
+    connect(overview_, &QPushButton::clicked, this, &MENUMAIN::openOverview);
+    whoHad_ = new QPushButton(QStringLiteral("Who Had the Vehicle"), this);
+    whoHad_->setObjectName(QStringLiteral("whoHad"));
+    connect(whoHad_, &QPushButton::clicked, this, &MENUMAIN::openWhoHad);
     quit_ = new CloseButton(this);
     quit_->setObjectName(QStringLiteral("quit"));
 
@@ -115,8 +127,23 @@ MENUMAIN::MENUMAIN(QWidget* parent)
                                                   "on the 'Other Utilities' button."),
                                    this),
                        3, 1);
-    buttons->addWidget(quit_, 4, 0, Qt::AlignLeft);
-    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 4, 1);
+    buttons->addWidget(renewals_, 4, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you want to see what is overdue or falls due soon, click on the "
+                                                  "'Renewals Due' button."),
+                                   this),
+                       4, 1);
+    buttons->addWidget(overview_, 5, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you want to see the fleet by status, the renewals falling due "
+                                                  "and the costs by month as charts, click on the 'Overview' button."),
+                                   this),
+                       5, 1);
+    buttons->addWidget(whoHad_, 6, 0);
+    buttons->addWidget(explanation(QStringLiteral("If you need to know which driver had a vehicle on a date, click on "
+                                                  "the 'Who Had the Vehicle' button."),
+                                   this),
+                       6, 1);
+    buttons->addWidget(quit_, 7, 0, Qt::AlignLeft);
+    buttons->addWidget(new QLabel(QStringLiteral("Quit System"), this), 7, 1);
     buttons->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -163,7 +190,7 @@ void MENUMAIN::activate()
 
     showMessage(QStringLiteral("Opening Tables VELPM"));
     {
-        auto velpm = Table::open(Table::pathFor(v.datalocation, schema::table::VELPM), OpenMode::Shared);
+        auto velpm = Table::open(registerLocation(v.datalocation), schema::table::VELPM, OpenMode::Shared);
         v.inhibitdays = nonWorkingDaysInForce(*velpm);
         // The stored number is taken as it is, 0 included.
         v.warningperiod =
@@ -190,11 +217,7 @@ void MENUMAIN::switchRegister() { accept(); }
 
 void MENUMAIN::openVehicleRegister()
 {
-    openOver([this] {
-        makeWorkingTables();
-        ASSETS screen(this);
-        screen.exec();
-    });
+    openOver([this] { showVehicleRegister(this); });
 }
 
 void MENUMAIN::openReports()
@@ -202,9 +225,30 @@ void MENUMAIN::openReports()
     openOver([this] { showReports(this); });
 }
 
+void MENUMAIN::openRenewals()
+{
+    openOver([this] { showRenewalsDue(this); });
+}
+
+void MENUMAIN::offerRenewals()
+{
+    if (offerRenewalsDue(this))
+        activate();
+}
+
 void MENUMAIN::openOtherUtilities()
 {
     openOver([this] { showOtherUtilities(this); });
+}
+
+void MENUMAIN::openOverview()
+{
+    openOver([this] { showOverview(this); });
+}
+
+void MENUMAIN::openWhoHad()
+{
+    openOver([this] { showWhoHad(QString(), this); });
 }
 
 void MENUMAIN::reject()
@@ -219,6 +263,7 @@ void showMainMenu(QWidget* parent)
     MENUMAIN menu(parent);
     menu.confirmRegister();
     menu.activate();
+    menu.offerRenewals();
     menu.exec();
 }
 

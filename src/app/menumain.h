@@ -29,7 +29,10 @@ public:
     QPushButton* switchButton() const { return switch_; }
     QPushButton* vehicleRegisterButton() const { return vehicleRegister_; }
     QPushButton* reportsButton() const { return reports_; }
+    QPushButton* renewalsButton() const { return renewals_; }
     QPushButton* otherUtilitiesButton() const { return otherUtilities_; }
+    QPushButton* overviewButton() const { return overview_; }
+    QPushButton* whoHadButton() const { return whoHad_; }
     CloseButton* quitButton() const { return quit_; }
 
     // When the menu is created: the main window's caption becomes the
@@ -48,7 +51,14 @@ public:
     // Makes the working tables afresh, then opens the Main Vehicle Register.
     void openVehicleRegister();
     void openReports();
+    void openRenewals();
+    // Opens Renewals Due when the register offers it and anything is
+    // overdue; once, after the register is opened.
+    void offerRenewals();
     void openOtherUtilities();
+    void openOverview();
+    // Who had a vehicle on a date, from any registration.
+    void openWhoHad();
 
     // The quit button and Esc: "Quit System"; Yes ends the program.
     void reject() override;
@@ -67,13 +77,17 @@ private:
     QPushButton* switch_;
     QPushButton* vehicleRegister_;
     QPushButton* reports_;
+    QPushButton* renewals_;
     QPushButton* otherUtilities_;
+    QPushButton* overview_;
+    QPushButton* whoHad_;
     CloseButton* quit_;
 };
 
 // MENUMAIN as the main loop shows it: created over the main window (parent;
 // without one the program's main window is looked up), the register
-// confirmed, then shown until the user switches register.
+// confirmed, Renewals Due offered, then shown until the user switches
+// register.
 void showMainMenu(QWidget* parent = nullptr);
 
 }  // namespace velmora

@@ -14,7 +14,9 @@
 #include "maketabl.h"
 #include "online_update.h"
 #include "othutils_defaults.h"
+#include "othutils_interchange.h"
 #include "othutils_printer.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "register_settings.h"
 #include "restore.h"
@@ -27,12 +29,13 @@ OTHUTILS::OTHUTILS(QWidget* parent) : Screen(QStringLiteral("OTHUTILS"), QString
 {
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("pages"));
-    // The screen is as wide as its three page captions, so each shows in full.
+    // The screen is as wide as its page captions, so each shows in full.
     pages_->setUsesScrollButtons(false);
     pages_->setElideMode(Qt::ElideNone);
     pages_->addTab(makeSettingsPage(), accessCaption(QStringLiteral("Advanced Settings / Utilities"), u'A'));
     pages_->addTab(makeBackupPage(), accessCaption(QStringLiteral("Import / Export Back-Up & Restore"), u'I'));
     pages_->addTab(makeUpdatesPage(), accessCaption(QStringLiteral("System Updates"), QChar()));
+    pages_->addTab(makeInterchangePage(), accessCaption(QStringLiteral("Import and Export"), u'm'));
     close_ = new CloseButton(this);
 
     auto* bottom = new QHBoxLayout;
@@ -102,6 +105,27 @@ QWidget* OTHUTILS::makeUpdatesPage()
                                 [this] { showCheckUpdateLocation(this); });
     onlineUpdate_ =
         addButton(buttons, QStringLiteral("Check On-line for Updates"), QChar(), [this] { showOnlineUpdate(this); });
+    if (isInstalledProgram()) {
+        auto* note = new QLabel(QStringLiteral("Velmora is installed on this computer as a program of its own: its "
+                                               "updates come from the system's package manager, so it does not "
+                                               "look for updates itself."),
+                                page);
+        note->setObjectName(QStringLiteral("packageUpdates"));
+        note->setWordWrap(true);
+        buttons->insertWidget(0, note);
+        updateLocation_->setEnabled(false);
+        onlineUpdate_->setEnabled(false);
+    }
+    buttons->addStretch();
+    return page;
+}
+
+QWidget* OTHUTILS::makeInterchangePage()
+{
+    auto* page = new QWidget(this);
+    auto* buttons = new QVBoxLayout(page);
+    for (const UtilityAction& action : interchangeActions())
+        interchange_.append(addButton(buttons, action.caption, action.key, [this, &action] { action.run(this); }));
     buttons->addStretch();
     return page;
 }
@@ -117,7 +141,10 @@ void OTHUTILS::applyRights()
     if (pv().userid != QLatin1String("U"))
         return;
     pages_->setTabEnabled(0, false);
-    pages_->setCurrentIndex(1);
+    if (pages_->currentIndex() == 0)
+        pages_->setCurrentIndex(1);
+    for (qsizetype i = 0; i < interchange_.size(); ++i)
+        interchange_[i]->setEnabled(!interchangeActions()[i].writes);
 }
 
 void OTHUTILS::changeProjectDetails()

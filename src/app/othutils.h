@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVector>
+
 #include <functional>
 
 #include "widgets_screen.h"
@@ -12,8 +14,10 @@ namespace velmora {
 
 class CloseButton;
 
-// Other Utilities: the register's settings and upkeep on three pages. With
-// view-only rights (`userid` "U") the first page cannot be chosen.
+// Other Utilities: the register's settings and upkeep on four pages. With
+// view-only rights (`userid` "U") the first page cannot be chosen. An
+// installed program says on the System Updates page that the package manager
+// brings its updates, and its update buttons are disabled.
 class OTHUTILS : public Screen {
     Q_OBJECT
 public:
@@ -31,10 +35,13 @@ public:
     QPushButton* zipLocationButton() const { return zipLocation_; }
     QPushButton* updateLocationButton() const { return updateLocation_; }
     QPushButton* onlineUpdateButton() const { return onlineUpdate_; }
+    // The buttons of "Import and Export", in the order of interchangeActions().
+    const QVector<QPushButton*>& interchangeButtons() const { return interchange_; }
     CloseButton* closeButton() const { return close_; }
 
     // Each time the screen becomes active: view-only rights disable the
-    // first page and bring the second to the front.
+    // first page (bringing the second to the front when it was shown) and
+    // the imports of "Import and Export".
     void applyRights();
 
     // "Change Project Details": the register details, then the register's
@@ -48,6 +55,7 @@ private:
     QWidget* makeSettingsPage();
     QWidget* makeBackupPage();
     QWidget* makeUpdatesPage();
+    QWidget* makeInterchangePage();
     // The button's work; the screen becomes active again after it.
     QPushButton* addButton(QVBoxLayout* column, const QString& caption, QChar key, std::function<void()> work);
 
@@ -63,6 +71,7 @@ private:
     QPushButton* zipLocation_ = nullptr;
     QPushButton* updateLocation_ = nullptr;
     QPushButton* onlineUpdate_ = nullptr;
+    QVector<QPushButton*> interchange_;
     CloseButton* close_;
 };
 

@@ -2,16 +2,15 @@
 
 #include <QString>
 
+#include "program_places.h"
+#include "table_location.h"
+
 namespace velmora {
 
-// The folder whose tables new registers start from: DEFAULTS in the
-// program folder.
-QString defaultsFolder();
-
-// Replaces the table at destination with a copy of the table at source:
-// the same fields and tags, every live row, the rows written in one
+// Replaces the table of that name in destination with a copy of the one in
+// source: the same fields and tags, every live row, the rows written in one
 // transaction. Throws TableError when either table cannot be used.
-void copyTableRows(const QString& source, const QString& destination);
+void copyTableRows(const TableLocation& source, const QString& name, const TableLocation& destination);
 
 // "Save Settings as Defaults for New Projects": after "Are You Sure",
 // copies the register's header and system codes to the DEFAULTS folder,

@@ -15,6 +15,7 @@
 #include "paths.h"
 #include "printers.h"
 #include "program_parts.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "sound_resources.h"
 #include "splash.h"
@@ -45,6 +46,7 @@ void Startup::run()
     installGoodbye();
     showSplash();
     createProgramVariables();
+    prepareOwnFolders();
     takeHandOffFile();
     moveOldConfiguration();
     readConfiguration();
@@ -107,11 +109,15 @@ void Startup::createProgramVariables()
     pv().fixdays = fixdays;
 }
 
+// An installed program keeps its files in the user's folders (see
+// program_places.h); they are made, and the install's defaults copied, first.
+void Startup::prepareOwnFolders() { prepareProgramFolders(); }
+
 // Written by the update check before it hands over to the updater; its
 // folder wins over -P.
 void Startup::takeHandOffFile()
 {
-    const QString handOff = matchingFile(pv().whereami + QStringLiteral("Velmora.PAR"));
+    const QString handOff = matchingFile(handOffFilePath());
     if (handOff.isEmpty())
         return;
     QFile file(handOff);
@@ -125,7 +131,7 @@ void Startup::takeHandOffFile()
 void Startup::moveOldConfiguration()
 {
     moveOldIniFile();
-    pv().inifile = pv().whereami + QStringLiteral("Velmora.INI");
+    pv().inifile = iniFilePath();
 }
 
 void Startup::readConfiguration()
@@ -145,9 +151,12 @@ void Startup::installMenus()
 }
 
 // The HTTP client is part of the program itself, so it needs no support
-// library beside the zip program.
+// library beside the zip program. An installed program runs the helpers the
+// install put beside it and writes neither.
 void Startup::writeZipProgram()
 {
+    if (isInstalledProgram())
+        return;
     writeSoundRow(QStringLiteral("DEZAR"), pv().whereami + QStringLiteral("DEZAR.EXE"), SoundWrite::WhenMissing,
                   programPermissions());
 }
@@ -156,6 +165,8 @@ void Startup::createDocumentLocation() { createFolderWhenMissing(pv().doclocatio
 
 void Startup::writeUpdater()
 {
+    if (isInstalledProgram())
+        return;
     writeSoundRow(QStringLiteral("UPDATER"), pv().whereami + QStringLiteral("VelmoraUpdater.EXE"), SoundWrite::Always,
                   programPermissions());
 }

@@ -37,6 +37,7 @@ private:
     void installGoodbye();
     void showSplash();
     void createProgramVariables();
+    void prepareOwnFolders();
     void takeHandOffFile();
     void moveOldConfiguration();
     void readConfiguration();

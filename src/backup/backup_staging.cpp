@@ -21,6 +21,11 @@ bool isTableFile(const QString& name)
            name.endsWith(QLatin1String(".DBC"), Qt::CaseInsensitive);
 }
 
+TableKind kindOfFile(const QString& name)
+{
+    return name.endsWith(QLatin1String(".DBC"), Qt::CaseInsensitive) ? TableKind::Container : TableKind::Table;
+}
+
 bool isJournal(const QString& name) { return name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive); }
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -33,20 +38,23 @@ bool leftOut(const QString& name, const QString& archive)
            isRestoreWorkFile(name);
 }
 
-bool copyTable(const QString& source, const QString& destination)
+// Copies the table file source (in the folder from) into the folder to
+// under its own name.
+bool copyTable(const QFileInfo& source, const QString& to)
 {
     std::unique_ptr<Table> table;
     try {
-        table = Table::open(source, OpenMode::ReadOnly);
+        table = Table::open(TableLocation::folder(source.path()), source.completeBaseName(), OpenMode::ReadOnly,
+                            kindOfFile(source.fileName()));
     } catch (const TableError& error) {
         // A file of another program is copied as any other file; a table
         // that cannot be read now (held for a table make) fails the copy.
         if (error.reason().startsWith(QLatin1String("not a table")))
-            return COPY_FILE(source, destination);
+            return COPY_FILE(source.filePath(), to + source.fileName());
         return false;
     }
     try {
-        table->copyTo(destination);
+        table->copyTo(TableLocation::folder(to));
         return true;
     } catch (const TableError&) {
         return false;
@@ -70,7 +78,7 @@ bool copyFolder(const QString& from, const QString& to, const QString& archive)
         else if (!entry.isFile() || isJournal(name))
             continue;
         else if (isTableFile(name))
-            ok = copyTable(entry.filePath(), destination) && ok;
+            ok = copyTable(entry, to) && ok;
         else
             ok = COPY_FILE(entry.filePath(), destination) && ok;
     }

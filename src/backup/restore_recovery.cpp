@@ -88,7 +88,7 @@ InterruptedRestore settleInterruptedRestore(const QString& folder)
 bool holdsRegisterRemains(const QString& folder)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!matchingFile(Table::pathFor(folder, table.name)).isEmpty())
+        if (Table::exists(TableLocation::folder(folder), table.name))
             return true;
     }
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "table.h"
 #include "table_bookmark.h"
@@ -58,10 +59,10 @@ std::unique_ptr<Table> openHolidays()
     const QString folder = pv().datalocation;
     if (folder.isEmpty() || folder == QStringLiteral("MULTIPLE"))
         return nullptr;
-    const QString path = Table::pathFor(folder, holidayTable);
-    if (!Table::exists(path))
+    const TableLocation location = registerLocation(folder);
+    if (!Table::exists(location, holidayTable))
         return nullptr;
-    return Table::open(path, OpenMode::Shared);
+    return Table::open(location, holidayTable, OpenMode::Shared);
 }
 
 bool TOGGLE(Table& holidays, const QDate& date)

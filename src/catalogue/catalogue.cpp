@@ -19,9 +19,11 @@ const TableDef& catalogueTableDef()
     return def;
 }
 
-QString catalogueDatabasePath() { return pv().doclocation + pv().dtafile + QStringLiteral(".DBC"); }
+TableLocation catalogueLocation() { return TableLocation::folder(pv().doclocation); }
 
-QString catalogueTablePath() { return Table::pathFor(pv().doclocation, pv().dtafile); }
+QString catalogueDatabasePath() { return Database::whereKept(catalogueLocation(), pv().dtafile); }
+
+QString catalogueTablePath() { return Table::whereKept(catalogueLocation(), pv().dtafile); }
 
 bool makeDocLocation()
 {
@@ -31,25 +33,24 @@ bool makeDocLocation()
 
 void createCatalogueWhenMissing()
 {
-    const QString databasePath = findFileIgnoringCase(catalogueDatabasePath());
-    if (QFileInfo(databasePath).isFile())
+    if (Database::exists(catalogueLocation(), pv().dtafile))
         return;
-    if (!Table::exists(catalogueTablePath()))
-        Table::create(catalogueTablePath(), catalogueTableDef());
-    auto database = Database::create(catalogueDatabasePath());
+    if (!Table::exists(catalogueLocation(), pv().dtafile))
+        Table::create(catalogueLocation(), pv().dtafile, catalogueTableDef());
+    auto database = Database::create(catalogueLocation(), pv().dtafile);
     database->addTable(kCatalogueTable);
 }
 
 std::unique_ptr<Database> openCatalogueDatabase()
 {
     std::unique_ptr<Database> database;
-    FILEERR([&] { database = Database::open(catalogueDatabasePath(), OpenMode::Shared); });
+    FILEERR([&] { database = Database::open(catalogueLocation(), pv().dtafile, OpenMode::Shared); });
     return database;
 }
 
 std::unique_ptr<Table> openCatalogueTable(OpenMode mode)
 {
-    auto table = Table::open(catalogueTablePath(), mode);
+    auto table = Table::open(catalogueLocation(), pv().dtafile, mode);
     table->setOrder(kCatalogueTag);
     table->goTop();
     return table;

@@ -26,7 +26,10 @@ inline const QString kPlaceholderDescription = QStringLiteral("<NEW DATABASE>");
 // DESC C60, PATH C250; tag DTAFILES on DESC.
 const TableDef& catalogueTableDef();
 
-// <doclocation><dtafile>.DBC and <doclocation><dtafile>.DBF.
+// Where the catalogue is kept: the document location, a folder on this
+// machine, holding the container and the table both named dtafile.
+TableLocation catalogueLocation();
+// Where those two are kept: <doclocation><dtafile>.DBC and .DBF.
 QString catalogueDatabasePath();
 QString catalogueTablePath();
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "file_helpers.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "table.h"
 
@@ -34,11 +34,11 @@ bool carriesNumber(const Table& table)
 // is compared without regard to letter case.
 QStringList memberTables(const QString& folder)
 {
-    const QString container = matchingFile(folder + schema::kDatabaseFile);
-    if (container.isEmpty())
+    const TableLocation location = registerLocation(folder);
+    if (!Database::exists(location, schema::kDatabaseName))
         return {};
     QStringList names;
-    for (const DatabaseEntry& entry : Database::open(container, OpenMode::ReadOnly)->entries()) {
+    for (const DatabaseEntry& entry : Database::open(location, schema::kDatabaseName, OpenMode::ReadOnly)->entries()) {
         if (entry.objectType.compare(QStringLiteral("TABLE"), Qt::CaseInsensitive) == 0)
             names.append(entry.objectName);
     }
@@ -61,10 +61,10 @@ void changeFrom(const QString& folder, const QStringList& names, qsizetype next,
     if (next == names.size())
         return;
     showTable(names[next]);
-    const QString path = Table::pathFor(folder, names[next]);
+    const TableLocation location = registerLocation(folder);
     std::unique_ptr<Table> table;
-    if (Table::exists(path))
-        table = Table::open(path, OpenMode::Shared);
+    if (Table::exists(location, names[next]))
+        table = Table::open(location, names[next], OpenMode::Shared);
     if (!table || !carriesNumber(*table)) {
         table.reset();
         changeFrom(folder, names, next + 1, number, showTable);

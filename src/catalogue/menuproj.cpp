@@ -13,6 +13,7 @@
 #include "editproj.h"
 #include "error_report.h"
 #include "menuproj_rules.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "register_settings.h"
 #include "register_tables.h"
@@ -35,12 +36,12 @@ namespace {
 // is passed over: the register then starts from a blank header.
 std::optional<Record> defaultHeader()
 {
-    const QString path = Table::pathFor(pv().whereami + QStringLiteral("DEFAULTS/"), schema::table::VELPJ);
+    const TableLocation defaults = TableLocation::folder(defaultsFolder());
     std::optional<Record> header;
-    if (!Table::exists(path))
+    if (!Table::exists(defaults, schema::table::VELPJ))
         return header;
     FILEERR([&] {
-        const QVector<Record> rows = Table::open(path, OpenMode::ReadOnly)->rows();
+        const QVector<Record> rows = Table::open(defaults, schema::table::VELPJ, OpenMode::ReadOnly)->rows();
         if (!rows.isEmpty())
             header = rows.back();
     });

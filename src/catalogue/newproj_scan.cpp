@@ -7,6 +7,7 @@
 #include "error_report.h"
 #include "file_helpers.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "text_helpers.h"
 
@@ -30,11 +31,12 @@ QStringList extensionlessEntries(const QDir& dir)
 // register that can be read.
 std::optional<QString> registerTitle(const QString& folder)
 {
-    if (matchingFile(folder + schema::kDatabaseFile).isEmpty())
+    const TableLocation location = registerLocation(folder);
+    if (!Database::exists(location, schema::kDatabaseName))
         return std::nullopt;
     std::optional<QString> title;
     FILEERR([&] {
-        auto header = Table::open(Table::pathFor(folder, schema::table::VELPJ), OpenMode::ReadOnly);
+        auto header = Table::open(location, schema::table::VELPJ, OpenMode::ReadOnly);
         if (!header->hasField(schema::field::PROJECTNO))
             return;
         const QVector<Record> first = header->rows(QString(), QString(), 1);

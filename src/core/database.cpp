@@ -1,6 +1,5 @@
-#include <QFileInfo>
-
 #include "table.h"
+#include "table_engine.h"
 
 namespace velmora {
 
@@ -38,15 +37,15 @@ bool isTableNamed(const DatabaseEntry& entry, const QString& name)
 Database::Database(std::unique_ptr<Table> table) : table_(std::move(table)) {}
 Database::~Database() = default;
 
-std::unique_ptr<Database> Database::create(const QString& path)
+std::unique_ptr<Database> Database::create(const TableLocation& location, const QString& name)
 {
-    const TableDef def{QFileInfo(path).completeBaseName(),
+    const TableDef def{name,
                        {{objectId, FieldType::Numeric, 10, 0},
                         {parentId, FieldType::Numeric, 10, 0},
                         {objectType, FieldType::Character, 10, 0},
                         {objectName, FieldType::Character, 128, 0}},
                        {}};
-    auto table = Table::create(path, def);
+    std::unique_ptr<Table> table(new Table(TableEngine::create(location, name, def, TableKind::Container)));
     Record entry = table->blankRecord();
     entry.set(objectId, 1);
     entry.set(parentId, 1);
@@ -56,9 +55,9 @@ std::unique_ptr<Database> Database::create(const QString& path)
     return std::unique_ptr<Database>(new Database(std::move(table)));
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode)
+std::unique_ptr<Database> Database::open(const TableLocation& location, const QString& name, OpenMode mode)
 {
-    auto table = Table::open(path, mode);
+    auto table = Table::open(location, name, mode, TableKind::Container);
     for (const QString& field : {objectId, parentId, objectType, objectName}) {
         if (!table->hasField(field))
             throw TableError(table->name(), field, QStringLiteral("not a database container"));
@@ -66,6 +65,18 @@ std::unique_ptr<Database> Database::open(const QString& path, OpenMode mode)
     return std::unique_ptr<Database>(new Database(std::move(table)));
 }
 
+bool Database::exists(const TableLocation& location, const QString& name)
+{
+    return TableEngine::exists(location, name, TableKind::Container);
+}
+
+QString Database::whereKept(const TableLocation& location, const QString& name)
+{
+    return TableEngine::whereKept(location, name, TableKind::Container);
+}
+
+const TableLocation& Database::location() const { return table_->location(); }
+QString Database::name() const { return table_->name(); }
 QString Database::path() const { return table_->path(); }
 
 QVector<DatabaseEntry> Database::entries() const

@@ -1,6 +1,7 @@
 #include "program_variables.h"
 
 #include "paths.h"
+#include "program_places.h"
 #include "ui.h"
 
 namespace velmora {
@@ -19,9 +20,9 @@ void resetProgramVariables(QString whereami)
     v = ProgramVariables{};
     v.whereami = std::move(whereami);
     v.doclocation = defaultDocLocation();
-    v.inifile = v.whereami + QStringLiteral("Velmora.INI");
+    v.inifile = iniFilePath();
     v.tempdir = defaultTempDir();
-    v.base_path = v.whereami + QStringLiteral("VELDATA/");
+    v.base_path = defaultBaseFolder();
     v.date = ui().today();
     v.startDate = v.date;
     v.lastclickt = ui().monotonicMsecs();

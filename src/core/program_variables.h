@@ -19,12 +19,12 @@ struct ProgramVariables {
     QString doclocation;  // document location: catalogue and word tables
     bool docdefault = true;  // false when -P was given
     QString fixdays;  // -I option: non-working weekdays for every register
-    QString inifile;  // whereami + "Velmora.INI"
+    QString inifile;  // the INI file (program_places.h)
     QString tempdir;  // working tables and downloads
 
     // Kept in the INI file.
     QString datalocation = QStringLiteral("MULTIPLE");
-    QString base_path;
+    QString base_path;  // folder new registers are proposed in
     QString export_path = QStringLiteral("A:\\");
     QString import_path = QStringLiteral("A:\\");
     QString printername = QStringLiteral("DEFAULT");

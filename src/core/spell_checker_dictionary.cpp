@@ -20,10 +20,9 @@ const QString kSoundTag = QStringLiteral("sound");
 WordDictionary::WordDictionary(const QString& folder)
 {
     for (const QString& name : wordTableNames()) {
-        QString path = findWordTable(folder, name);
-        if (path.isEmpty())
+        if (findWordTable(folder, name).isEmpty())
             throw TableError(name, {}, QStringLiteral("the word table is missing"));
-        tables_.push_back(Table::open(path, OpenMode::Shared));
+        tables_.push_back(Table::open(TableLocation::folder(folder), name, OpenMode::Shared));
     }
 }
 

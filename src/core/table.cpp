@@ -1,39 +1,39 @@
 #include "table.h"
 
-#include <QFileInfo>
-
-#include "paths.h"
 #include "table_engine.h"
-#include "table_files.h"
 
 namespace velmora {
 
 Table::Table(std::unique_ptr<TableEngine> engine) : engine_(std::move(engine)) {}
 Table::~Table() = default;
 
-QString Table::pathFor(const QString& folder, const QString& name)
+TableEngine& engineOf(const Table& table) { return *table.engine_; }
+
+std::unique_ptr<Table> Table::create(const TableLocation& location, const QString& name, const TableDef& def)
 {
-    return withTrailingSeparator(folder) + name + QStringLiteral(".DBF");
+    return std::unique_ptr<Table>(new Table(TableEngine::create(location, name, def)));
 }
 
-std::unique_ptr<Table> Table::create(const QString& path, const TableDef& def)
+std::unique_ptr<Table> Table::createDisposable(const TableLocation& location, const QString& name, const TableDef& def)
 {
-    return std::unique_ptr<Table>(new Table(TableEngine::create(path, def)));
+    return std::unique_ptr<Table>(
+        new Table(TableEngine::create(location, name, def, TableKind::Table, Durability::Disposable)));
 }
 
-std::unique_ptr<Table> Table::createDisposable(const QString& path, const TableDef& def)
+std::unique_ptr<Table> Table::open(const TableLocation& location, const QString& name, OpenMode mode, TableKind kind)
 {
-    return std::unique_ptr<Table>(new Table(TableEngine::create(path, def, Durability::Disposable)));
+    return std::unique_ptr<Table>(new Table(TableEngine::open(location, name, mode, kind)));
 }
 
-std::unique_ptr<Table> Table::open(const QString& path, OpenMode mode)
-{
-    return std::unique_ptr<Table>(new Table(TableEngine::open(path, mode)));
-}
+bool Table::exists(const TableLocation& location, const QString& name) { return TableEngine::exists(location, name); }
 
-bool Table::exists(const QString& path) { return QFileInfo(findFileIgnoringCase(path)).isFile(); }
+QString Table::whereKept(const TableLocation& location, const QString& name)
+{
+    return TableEngine::whereKept(location, name);
+}
 
 QString Table::name() const { return engine_->name(); }
+const TableLocation& Table::location() const { return engine_->location(); }
 QString Table::path() const { return engine_->path(); }
 OpenMode Table::mode() const { return engine_->mode(); }
 const QVector<FieldDef>& Table::fields() const { return engine_->fields(); }
@@ -84,6 +84,11 @@ QVector<Record> Table::rows(const QString& tag, const QString& keyPrefix, int li
 {
     return engine_->rows(tag, keyPrefix, limit);
 }
+QVector<Record> Table::rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
+                                      int limit) const
+{
+    return engine_->rowsWithFields(fields, tag, keyPrefix, limit);
+}
 
 QStringList Table::queryPlan(const QString& tag) const { return engine_->queryPlan(tag); }
 
@@ -96,6 +101,7 @@ void Table::addField(const FieldDef& field, const QVariant& valueForExistingRows
     engine_->addField(field, valueForExistingRows);
 }
 void Table::zap() { engine_->zap(); }
+void Table::copyTo(const TableLocation& destination) const { engine_->copyTo(destination); }
 void Table::makeDisposable() { engine_->makeDisposable(); }
 
 }  // namespace velmora

@@ -13,6 +13,8 @@
 #include <source_location>
 #include <stdexcept>
 
+#include "table_location.h"
+
 namespace velmora {
 
 // ---------------------------------------------------------------------------
@@ -142,12 +144,27 @@ struct FieldTest {
 // of its groups holds. A filter without groups takes none.
 using RecordFilter = QVector<QVector<FieldTest>>;
 
+// Sums and counts the database works out over the live records of one
+// table, without moving the records into the program: one row per distinct
+// value of the group expressions (in ascending order of them), holding the
+// group values and then the aggregates. Without groups, one row for the
+// whole table. Expressions are SQL over the table's fields written in the
+// program, as key expressions are (dtos() included), never outside input:
+// values come in through parameters, ?1 for the first, bound to the query.
+// condition, when given, chooses the records (an SQL condition, same rules).
+struct Summary {
+    QStringList groups = {};
+    QStringList aggregates = {};  // e.g. "COUNT(*)", "SUM(COST)"
+    QString condition = {};
+    QVariantList parameters = {};
+};
+
 // Asked once per record a copy examines: false stops it there.
 using KeepGoing = std::function<bool()>;
 
 class TableEngine;
 
-// A table file with a record cursor. The cursor is positioned by (key,
+// A table with a record cursor. The cursor is positioned by (key,
 // record number), so it stays valid while another process writes. Every
 // read hides deleted records. Each write is one transaction.
 //
@@ -166,21 +183,33 @@ public:
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
-    // <folder><name>.DBF; folder ends in '/'.
-    static QString pathFor(const QString& folder, const QString& name);
-
-    // Creates the table file (replacing any existing one) with def's fields
-    // and tags and opens it exclusively. A definition SQLite refuses (a key
-    // on an unknown field) is refused before the file is touched.
-    static std::unique_ptr<Table> create(const QString& path, const TableDef& def);
+    // Tables are named by their location and the name they are kept under
+    // there; the engine that keeps tables in that kind of location does the
+    // work. In a folder a table is the file <name>.DBF.
+    //
+    // Creates the table kept as name (replacing any existing one) with def's
+    // fields and tags and opens it exclusively; def.name is the table's own
+    // name, which name() gives and errors show (mostly the same). A
+    // definition the engine refuses (a key on an unknown field) is refused
+    // before anything is touched.
+    static std::unique_ptr<Table> create(const TableLocation& location, const QString& name, const TableDef& def);
     // The same for a throwaway table (see makeDisposable), which it is from
     // the start: not even its making is forced to disk.
-    static std::unique_ptr<Table> createDisposable(const QString& path, const TableDef& def);
-    static std::unique_ptr<Table> open(const QString& path, OpenMode mode = OpenMode::Shared);
-    // Letter case of the file name is ignored, as for open().
-    static bool exists(const QString& path);
+    static std::unique_ptr<Table> createDisposable(const TableLocation& location, const QString& name,
+                                                   const TableDef& def);
+    // Opens the table kept as name; a container's list of tables too, as a
+    // table, with kind Container (for code that handles every table alike).
+    static std::unique_ptr<Table> open(const TableLocation& location, const QString& name,
+                                       OpenMode mode = OpenMode::Shared, TableKind kind = TableKind::Table);
+    // Letter case of the name is ignored, as for open().
+    static bool exists(const TableLocation& location, const QString& name);
+    // Where a table of that name is or would be kept, for messages: in a
+    // folder its file, letter case as found.
+    static QString whereKept(const TableLocation& location, const QString& name);
 
     QString name() const;
+    const TableLocation& location() const;
+    // Where the table is kept, for messages: its file in a folder location.
     QString path() const;
     OpenMode mode() const;
     const QVector<FieldDef>& fields() const;
@@ -223,9 +252,11 @@ public:
 
     // Appends the records in one transaction; the last one becomes current.
     void appendMany(const QVector<Record>& records);
-    // Appends copies of the live records of source (another file) that
-    // selection takes, in the order of its tag, in one transaction, file to
-    // file without making Records. Each field of this table takes the
+    // Appends copies of the live records of source (another table, of this
+    // engine or another) that selection takes, in the order of its tag, in
+    // one transaction: inside the engine without making Records when both
+    // tables are its own (between SQLite files, file to file), else row by
+    // row. Each field of this table takes the
     // source's field of the same name, which must be defined alike (type,
     // width, decimals; TableError names the field otherwise), so every value
     // already keeps this table's rules; a field the source lacks is blank.
@@ -235,8 +266,8 @@ public:
     qint64 appendFrom(const Table& source, const RecordSelection& selection = {});
     // Appends copies of the live records of source that filter takes, in
     // the order of its tag (empty: record order), copied as appendFrom
-    // copies them. One statement inside SQLite goes through the records and
-    // writes those taken; keepGoing, when given, is asked once for each live
+    // copies them. Between SQLite files one statement goes through the
+    // records and writes those taken; keepGoing, when given, is asked once for each live
     // record in that order before the filter looks at it, and false stops
     // the copy there, the records taken before it being kept. The copies
     // are written in one transaction, into an empty table with its tags
@@ -248,9 +279,10 @@ public:
     // the live records of source that selection takes, copied as appendFrom
     // copies them, in one transaction, and goes to the first record in the
     // current order. Made for a table refilled again and again from one
-    // source: the source stays attached to this table's connection, the
-    // tags are kept up to date row by row and no structure changes, so a
-    // refill of the same shape prepares nothing. The source is only read.
+    // source: between SQLite files the source stays attached to this
+    // table's connection, the tags are kept up to date row by row and no
+    // structure changes, so a refill of the same shape prepares nothing.
+    // The source is only read.
     // Returns how many were copied. Not while either table has a
     // transaction open.
     qint64 refillFrom(const Table& source, const RecordSelection& selection = {});
@@ -267,8 +299,14 @@ public:
     QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag = {}, const QString& keyPrefix = {},
                                    int limit = -1) const;
 
-    // How SQLite reads the given order: one line per query the engine uses
-    // for it ("seek: SEARCH ..."). For checking that tags are used.
+    // The rows of a summary (see Summary), each group values then aggregate
+    // values as the engine gives them (integers as qint64, sums of decimals
+    // as double, texts as QString; NULL as an invalid QVariant). One query,
+    // seeing one state of the table.
+    QVector<QVariantList> summarise(const Summary& summary) const;
+
+    // How the engine reads the given order: one line per query it uses for
+    // it (SQLite: "seek: SEARCH ..."). For checking that tags are used.
     QStringList queryPlan(const QString& tag) const;
 
     // Whole-table operations; exclusive use only, each one transaction.
@@ -279,11 +317,15 @@ public:
     void addField(const FieldDef& field, const QVariant& valueForExistingRows);
     void zap();  // removes every record
 
-    // Writes a copy of the whole table file, as one committed state of it,
-    // to destination (replacing it), through SQLite's backup API; other
-    // processes may go on writing meanwhile. The copy is not forced to disk:
-    // it is for reading at once (a back-up's staging copy), not for keeping.
-    void copyTo(const QString& destination) const;
+    // Writes a copy of the whole table, as one committed state of it, to
+    // destination under its own name (replacing a table of that name there;
+    // its own location is refused); other processes may go on writing
+    // meanwhile. Between two folders it is
+    // a copy of the file through SQLite's backup API, deleted records and
+    // record numbers included; otherwise a copy of the live records in
+    // record order. The copy is not forced to disk: it is for reading at
+    // once (a back-up's staging copy), not for keeping.
+    void copyTo(const TableLocation& destination) const;
 
     // For a table that is a throwaway copy, made again whenever it is needed:
     // writes are no longer forced to disk and the undo journal is kept in
@@ -294,14 +336,17 @@ public:
 
 private:
     friend class TableBookmark;
+    friend class Database;
+    friend TableEngine& engineOf(const Table& table);
     explicit Table(std::unique_ptr<TableEngine> engine);
     std::unique_ptr<TableEngine> engine_;
 };
 
 // ---------------------------------------------------------------------------
-// Databases (containers) listing their member tables: an engine table named
-// after the file (Velmora.DBC holds table Velmora) with the fields OBJECTID
-// N(10), PARENTID N(10), OBJECTTYPE C(10) and OBJECTNAME C(128).
+// Databases (containers) listing their member tables: an engine table of
+// the container's name (in a folder the file <NAME>.DBC: Velmora.DBC holds
+// table Velmora), kept apart from a table of the same name, with the fields
+// OBJECTID N(10), PARENTID N(10), OBJECTTYPE C(10) and OBJECTNAME C(128).
 
 struct DatabaseEntry {
     int objectId = 0;
@@ -313,12 +358,18 @@ struct DatabaseEntry {
 class Database {
 public:
     ~Database();
-    static std::unique_ptr<Database> create(const QString& path);  // e.g. <folder>Velmora.DBC
-    static std::unique_ptr<Database> open(const QString& path, OpenMode mode = OpenMode::Shared);
+    static std::unique_ptr<Database> create(const TableLocation& location, const QString& name);  // e.g. Velmora
+    static std::unique_ptr<Database> open(const TableLocation& location, const QString& name,
+                                          OpenMode mode = OpenMode::Shared);
+    // Letter case of the name is ignored, as for open().
+    static bool exists(const TableLocation& location, const QString& name);
+    static QString whereKept(const TableLocation& location, const QString& name);  // as Table::whereKept
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    QString path() const;
+    const TableLocation& location() const;
+    QString name() const;
+    QString path() const;  // as Table::path()
     // Live entries in record order, texts without trailing blanks.
     QVector<DatabaseEntry> entries() const;
     QStringList tableNames() const;

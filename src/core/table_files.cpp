@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "paths.h"
+
 namespace velmora {
 
 QString findFileIgnoringCase(const QString& path)
@@ -17,6 +19,12 @@ QString findFileIgnoringCase(const QString& path)
             return path.left(path.size() - info.fileName().size()) + name;
     }
     return path;
+}
+
+QString tableFilePath(const QString& folder, const QString& name, TableKind kind)
+{
+    return withTrailingSeparator(folder) + name +
+           (kind == TableKind::Container ? QStringLiteral(".DBC") : QStringLiteral(".DBF"));
 }
 
 }  // namespace velmora

@@ -28,4 +28,16 @@ QString groupedNumber(double value, int decimals)
     return (value < 0 ? QStringLiteral("-") : QString()) + whole + (point < 0 ? QString() : plain.mid(point));
 }
 
+int patternDigits(const QString& pattern)
+{
+    const qsizetype point = pattern.indexOf(u'.');
+    return static_cast<int>(pattern.left(point < 0 ? pattern.size() : point).count(u'9'));
+}
+
+int patternDecimals(const QString& pattern)
+{
+    const qsizetype point = pattern.indexOf(u'.');
+    return point < 0 ? 0 : static_cast<int>(pattern.mid(point + 1).count(u'9'));
+}
+
 }  // namespace velmora

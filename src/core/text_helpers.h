@@ -15,4 +15,9 @@ QString firstLine(const QString& memo, int limit);
 // ("12,000", "1,234.50"), as the display patterns show numbers.
 QString groupedNumber(double value, int decimals = 0);
 
+// The whole digits of an entry pattern, a '9' for each ("9,999,999.99" has
+// seven), and its decimals (two).
+int patternDigits(const QString& pattern);
+int patternDecimals(const QString& pattern);
+
 }  // namespace velmora

@@ -41,6 +41,13 @@ public:
     virtual QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
                                const QString& acceptLabel = QString()) = 0;
 
+    // A file chooser for a file to write; returns its path, or empty when
+    // cancelled. It opens at startPath (a folder, or a folder and a proposed
+    // name); a name typed without a suffix gets defaultSuffix, and an
+    // existing file is replaced only when the user confirms it.
+    virtual QString chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+                                   const QString& defaultSuffix) = 0;
+
     // The system's printer selection; the chosen printer's name, nothing when cancelled.
     virtual std::optional<QString> selectPrinter(const QString& currentPrinter) = 0;
 

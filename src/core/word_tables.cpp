@@ -7,6 +7,7 @@
 #include "file_helpers.h"
 #include "sound_resources.h"
 #include "table.h"
+#include "table_files.h"
 
 // The word lists are a resource of their own in the core library; naming it
 // here links it into the programs that write word tables, and into no other.
@@ -44,7 +45,7 @@ const QStringList& wordTableNames()
     return names;
 }
 
-QString findWordTable(const QString& folder, const QString& name) { return matchingFile(Table::pathFor(folder, name)); }
+QString findWordTable(const QString& folder, const QString& name) { return matchingFile(tableFilePath(folder, name)); }
 
 void writeWordTable(const QString& folder, const QString& name, const QStringList& words)
 {
@@ -54,9 +55,9 @@ void writeWordTable(const QString& folder, const QString& name, const QStringLis
     QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".") + name + QStringLiteral("-XXXXXX")));
     if (!work.isValid())
         throw TableError(name, {}, QStringLiteral("cannot write in ") + folder);
-    const QString building = Table::pathFor(work.path() + u'/', name);
+    const QString building = tableFilePath(work.path(), name);
     {
-        auto table = Table::create(building, wordTableDef(name));
+        auto table = Table::create(TableLocation::folder(work.path()), name, wordTableDef(name));
         QVector<Record> rows;
         rows.reserve(words.size());
         for (const QString& word : words) {
@@ -73,7 +74,7 @@ void writeWordTable(const QString& folder, const QString& name, const QStringLis
     }
     if (const QString old = findWordTable(folder, name); !old.isEmpty() && !QFile::remove(old))
         throw TableError(name, {}, QStringLiteral("cannot replace ") + old);
-    const QString target = Table::pathFor(folder, name);
+    const QString target = tableFilePath(folder, name);
     if (!QFile::rename(building, target))
         throw TableError(name, {}, QStringLiteral("cannot write ") + target);
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "current_vehicle.h"
+#include "event_entry_rules.h"
 #include "event_types.h"
 #include "program_variables.h"
 #include "renewal.h"
@@ -26,8 +27,6 @@ namespace velmora {
 
 namespace {
 
-const QString wholeNumberPattern = QStringLiteral("999,999,999");
-const QString costPattern = QStringLiteral("9,999,999.99");
 const QString commentsTitle = QStringLiteral("Comments");
 
 qint64 whole(double value) { return static_cast<qint64>(std::llround(value)); }
@@ -114,13 +113,13 @@ void EventEntryScreen::build()
         static_cast<QHBoxLayout*>(renewalRow->layout())->addStretch();
     }
 
-    mileage_ = new NumberBox(wholeNumberPattern, this);
+    mileage_ = new NumberBox(eventMileagePattern, this);
     addField(QStringLiteral("Mileage"), mileage_);
     tabOrder << mileage_;
 
     if (kind_.hasNextMileage()) {
         distanceRow = makeInlineRow(this);
-        nextMileage_ = new NumberBox(wholeNumberPattern, distanceRow);
+        nextMileage_ = new NumberBox(eventMileagePattern, distanceRow);
         distanceRow->layout()->addWidget(nextMileage_);
         addField(QStringLiteral("Next Service at Mileage"), distanceRow);
         tabOrder << nextMileage_;
@@ -135,7 +134,7 @@ void EventEntryScreen::build()
         static_cast<QHBoxLayout*>(distanceRow->layout())->addStretch();
     }
 
-    cost_ = new NumberBox(costPattern, this);
+    cost_ = new NumberBox(eventCostPattern, this);
     addField(QStringLiteral("Total Cost"), cost_);
     tabOrder << cost_;
 
@@ -211,28 +210,31 @@ void EventEntryScreen::onSave()
     save();
 }
 
-bool EventEntryScreen::numberFits(NumberBox* box, const QString& label)
-{
-    // A number put in by a renewal aid may outgrow the box's pattern.
-    if (!box || std::abs(box->value()) < std::pow(10.0, box->digits()))
-        return true;
-    refuse(QStringLiteral("The '%1' is too large").arg(label), box);
-    return false;
-}
-
 bool EventEntryScreen::entryComplete()
 {
-    if (date_->box()->date().isNull()) {
-        refuse(QStringLiteral("You must complete the 'Date'"), date_->box());
-        return false;
+    const std::optional<EventEntryProblem> problem = eventEntryProblem(kind_, values());
+    if (!problem)
+        return true;
+    QWidget* field = nullptr;
+    switch (problem->field) {
+    case EventEntryField::Date:
+        field = date_->box();
+        break;
+    case EventEntryField::Renewal:
+        field = renewal_->box();
+        break;
+    case EventEntryField::Mileage:
+        field = mileage_;
+        break;
+    case EventEntryField::NextMileage:
+        field = nextMileage_;
+        break;
+    case EventEntryField::Cost:
+        field = cost_;
+        break;
     }
-    if (renewal_ && renewal_->box()->date().isNull()) {
-        refuse(kind_.renewalMissingMessage(), renewal_->box());
-        return false;
-    }
-    return numberFits(mileage_, QStringLiteral("Mileage")) &&
-           numberFits(nextMileage_, QStringLiteral("Next Service at Mileage")) &&
-           numberFits(cost_, QStringLiteral("Total Cost"));
+    refuse(problem->message, field);
+    return false;
 }
 
 bool EventEntryScreen::keyChanged() const { return date_->box()->date() != loadedDate_; }

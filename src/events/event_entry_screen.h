@@ -63,7 +63,6 @@ private:
     void showRow(const Record& row);
     void proposeYearAfterDate();
     void onSave();
-    bool numberFits(NumberBox* box, const QString& label);
     EventEntryValues values() const;
     Table& workingTable() const;
 

@@ -25,7 +25,9 @@ qint64 findEvent(const Table& velevent, const QString& vehicleCode, const QStrin
     return found.isEmpty() ? 0 : found.front().recno();
 }
 
-void setValues(Record& row, const EventEntryKind& kind, const QString& vehicleCode, const EventEntryValues& values)
+}  // namespace
+
+void setEventValues(Record& row, const EventEntryKind& kind, const QString& vehicleCode, const EventEntryValues& values)
 {
     row.set(schema::field::ASSETNO, vehicleCode);
     row.set(schema::field::ETYPE, kind.eventType);
@@ -38,8 +40,6 @@ void setValues(Record& row, const EventEntryKind& kind, const QString& vehicleCo
     row.set(schema::field::COST, values.cost);
     row.set(schema::field::COMMENTS, values.comments);
 }
-
-}  // namespace
 
 bool eventRecorded(const Table& velevent, const QString& vehicleCode, const QString& eventType, const QDate& date)
 {
@@ -76,7 +76,7 @@ void addEvent(Table& velevent, Table& working, const EventEntryKind& kind, const
               const EventEntryValues& values)
 {
     Record row = velevent.blankRecord();
-    setValues(row, kind, vehicleCode, values);
+    setEventValues(row, kind, vehicleCode, values);
     Record added;
     {
         const TableBookmark kept(velevent);
@@ -97,7 +97,7 @@ bool updateEvent(Table& velevent, Table& working, qint64 workingRecno, qint64 ev
         if (!velevent.goRecord(eventRecno))
             return false;
         Record row = velevent.record();
-        setValues(row, kind, vehicleCode, values);
+        setEventValues(row, kind, vehicleCode, values);
         velevent.replace(row);
         updated = velevent.record();
     }

@@ -37,6 +37,12 @@ StoredFields writtenEventFields(const Record& row, const EventEntryKind& kind);
 // VELEVENT's live record recno; nothing when it is gone. The cursor is kept.
 std::optional<Record> storedEvent(Table& velevent, qint64 recno);
 
+// Puts the values into an event row as the kind's screens store them: the
+// vehicle and type, the date, the renewal only for kinds with one, the next
+// mileage only for services, mileage, cost and comments.
+void setEventValues(Record& row, const EventEntryKind& kind, const QString& vehicleCode,
+                    const EventEntryValues& values);
+
 // Appends the event to VELEVENT and a copy of the new row to the type's
 // working table, which is left on the copy. VELEVENT's cursor is kept.
 void addEvent(Table& velevent, Table& working, const EventEntryKind& kind, const QString& vehicleCode,

@@ -5,15 +5,10 @@
 #include "event_types.h"
 #include "file_helpers.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 
 namespace velmora {
-
-namespace {
-
-QString workingPath(const QString& name) { return Table::pathFor(pv().tempdir, name); }
-
-}  // namespace
 
 const QStringList& workingTableNames()
 {
@@ -50,13 +45,13 @@ void makeWorkingTables()
 {
     createFolderWhenMissing(pv().tempdir);
     for (const QString& name : workingTableNames())
-        Table::create(workingPath(name), workingTableDef(name));
+        Table::create(workingLocation(), name, workingTableDef(name));
 }
 
 WorkingTables::WorkingTables()
 {
     for (const QString& name : workingTableNames()) {
-        auto table = Table::open(workingPath(name), OpenMode::Exclusive);
+        auto table = Table::open(workingLocation(), name, OpenMode::Exclusive);
         // Display copies, emptied and filled again for every vehicle and made
         // anew with the vehicle screen: no write to them needs to survive a
         // crash, so they skip the syncs and journal file that keep the

@@ -4,6 +4,7 @@
 
 #include "date_text.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "summary_extraction.h"
 #include "table.h"
@@ -63,7 +64,7 @@ Report PRNALLASSET(const SummarySelection& selection, const RegisterHeading& hea
         columns.append({QString::fromLatin1(column.heading), 23});
     columns.append({QStringLiteral("Next Mileage"), 16, Qt::AlignRight});
 
-    const auto tmpasset = Table::open(Table::pathFor(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);
+    const auto tmpasset = Table::open(workingLocation(), kSummaryTable, OpenMode::ReadOnly);
     const QVector<Record> vehicles = tmpasset->rows(kSummaryTable);
     ReportBlock& table = report.addTable(columns);
     table.rows.reserve(vehicles.size());

@@ -13,6 +13,7 @@
 #include "leftover_files.h"
 #include "lock_file.h"
 #include "register_container.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "table.h"
 #include "table_files.h"
@@ -48,22 +49,32 @@ BoxTexts boxTexts(const QString& table)
     return {table + QStringLiteral("..."), {}, {}};
 }
 
-QString shownPath(const QString& path) { return QDir::toNativeSeparators(findFileIgnoringCase(path)); }
+// A table named by where it is kept, for messages.
+struct Placed {
+    TableLocation location;
+    QString name;
+};
 
-// Opens a file the run needs; any failure becomes an error naming the file.
+QString shownPath(const Placed& table)
+{
+    return QDir::toNativeSeparators(Table::whereKept(table.location, table.name));
+}
+
+// Opens a table the run needs; any failure becomes an error naming where
+// it is kept (shown).
 template <class Open>
-auto openNamingTheFile(const QString& path, Open&& open)
+auto openNamingTheFile(const QString& shown, Open&& open)
 {
     try {
         return open();
     } catch (const TableError& error) {
-        throw ProgramError(shownPath(path) + QStringLiteral(": ") + error.reason(), error.table(), TableEngineError);
+        throw ProgramError(shown + QStringLiteral(": ") + error.reason(), error.table(), TableEngineError);
     }
 }
 
 // A register table or a default for one must have the fields the run and
 // the tags rely on: those of the first structure, of the same types.
-void requireRegisterFields(const Table& table, const QString& path, const schema::RegisterTable& schemaTable)
+void requireRegisterFields(const Table& table, const Placed& place, const schema::RegisterTable& schemaTable)
 {
     const QVector<FieldDef>& fields = table.fields();
     for (const FieldDef& needed : schemaTable.def(schema::kStructure100).fields) {
@@ -71,11 +82,11 @@ void requireRegisterFields(const Table& table, const QString& path, const schema
             return field.name.compare(needed.name, Qt::CaseInsensitive) == 0;
         });
         if (found == fields.end())
-            throw ProgramError(shownPath(path) + QStringLiteral(": field ") + needed.name +
+            throw ProgramError(shownPath(place) + QStringLiteral(": field ") + needed.name +
                                    QStringLiteral(" is missing"),
                                table.name() + u'.' + needed.name, TableEngineError);
         if (found->type != needed.type)
-            throw ProgramError(shownPath(path) + QStringLiteral(": field ") + needed.name +
+            throw ProgramError(shownPath(place) + QStringLiteral(": field ") + needed.name +
                                    QStringLiteral(" is of another type"),
                                table.name() + u'.' + needed.name, TableEngineError);
     }
@@ -83,11 +94,11 @@ void requireRegisterFields(const Table& table, const QString& path, const schema
 
 // Opens a register table or a default for one and checks it: its fields,
 // and its rows, which counting them walks through.
-std::unique_ptr<Table> openChecked(const QString& path, OpenMode mode, const schema::RegisterTable& schemaTable)
+std::unique_ptr<Table> openChecked(const Placed& place, OpenMode mode, const schema::RegisterTable& schemaTable)
 {
-    return openNamingTheFile(path, [&] {
-        auto table = Table::open(path, mode);
-        requireRegisterFields(*table, path, schemaTable);
+    return openNamingTheFile(shownPath(place), [&] {
+        auto table = Table::open(place.location, place.name, mode);
+        requireRegisterFields(*table, place, schemaTable);
         table->recordCount();
         return table;
     });
@@ -106,24 +117,26 @@ bool takesDefaults(const QString& table) { return table == schema::table::VELPM 
 OpenedRegister openRegister(const QString& folder, const QString& defaultsFolder)
 {
     OpenedRegister opened;
-    const QString container = matchingFile(folder + schema::kDatabaseFile);
+    const TableLocation location = registerLocation(folder);
     // A damaged container is made anew like a missing one: the tables do
     // not depend on it.
-    if (!container.isEmpty() && damagedContainer(folder).isEmpty())
-        opened.database = openNamingTheFile(container, [&] {
-            auto database = Database::open(container, OpenMode::Exclusive);
-            database->entriesTable().recordCount();
-            return database;
-        });
+    if (Database::exists(location, schema::kDatabaseName) && damagedContainer(folder).isEmpty())
+        opened.database =
+            openNamingTheFile(QDir::toNativeSeparators(Database::whereKept(location, schema::kDatabaseName)), [&] {
+                auto database = Database::open(location, schema::kDatabaseName, OpenMode::Exclusive);
+                database->entriesTable().recordCount();
+                return database;
+            });
     for (const schema::RegisterTable& schemaTable : schema::registerTables()) {
-        const QString path = Table::pathFor(folder, schemaTable.name);
-        const QString defaults = Table::pathFor(defaultsFolder, schemaTable.name);
-        std::unique_ptr<Table> table, source;
-        if (Table::exists(path))
-            table = openChecked(path, OpenMode::Exclusive, schemaTable);
-        else if (takesDefaults(schemaTable.name) && !defaultsFolder.isEmpty() && Table::exists(defaults))
+        const Placed table{location, schemaTable.name};
+        const Placed defaults{TableLocation::folder(defaultsFolder), schemaTable.name};
+        std::unique_ptr<Table> found, source;
+        if (Table::exists(table.location, table.name))
+            found = openChecked(table, OpenMode::Exclusive, schemaTable);
+        else if (takesDefaults(schemaTable.name) && !defaultsFolder.isEmpty() &&
+                 Table::exists(defaults.location, defaults.name))
             source = openChecked(defaults, OpenMode::ReadOnly, schemaTable);
-        opened.tables.push_back(std::move(table));
+        opened.tables.push_back(std::move(found));
         opened.defaults.push_back(std::move(source));
     }
     return opened;
@@ -167,7 +180,7 @@ std::unique_ptr<Table> createTable(const QString& folder, const schema::Register
 {
     TableDef def = schemaTable.def(schema::kStructure100);
     def.tags.clear();  // built afterwards, as for an existing table
-    return Table::create(Table::pathFor(folder, schemaTable.name), def);
+    return Table::create(registerLocation(folder), schemaTable.name, def);
 }
 
 // Makes or packs one register table and builds its tags from the schema;
@@ -224,7 +237,7 @@ void packOtherTables(const QString& folder, const QVector<DatabaseEntry>& entrie
         progress.othersText(entry.objectName + QStringLiteral("..."));
         std::unique_ptr<Table> table;
         if (isPlainTableName(entry.objectName))
-            FILEERR([&] { table = Table::open(Table::pathFor(folder, entry.objectName), OpenMode::Exclusive); });
+            FILEERR([&] { table = Table::open(registerLocation(folder), entry.objectName, OpenMode::Exclusive); });
         if (table)
             table->pack();
         done.append(name);
@@ -259,10 +272,11 @@ MakeTablesResult makeTables(const QString& folder, const QString& defaultsFolder
     OpenedRegister opened = openRegister(folder, defaultsFolder);
     if (!opened.database) {
         progress.message(QStringLiteral("Creating Database"));
-        opened.database = Database::create(folder + schema::kDatabaseFile);
+        opened.database = Database::create(registerLocation(folder), schema::kDatabaseName);
         progress.message(QStringLiteral("Creating Tables"));
     }
-    const QString containerPath = opened.database->path();
+    const TableLocation containerLocation = opened.database->location();
+    const QString containerName = opened.database->name();
 
     QStringList done;
     const auto& schemaTables = schema::registerTables();
@@ -274,7 +288,7 @@ MakeTablesResult makeTables(const QString& folder, const QString& defaultsFolder
 
     QVector<DatabaseEntry> entries;
     {
-        auto container = Database::open(containerPath, OpenMode::Exclusive);
+        auto container = Database::open(containerLocation, containerName, OpenMode::Exclusive);
         container->pack();
         entries = container->entries();
     }

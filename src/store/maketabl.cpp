@@ -9,6 +9,7 @@
 
 #include "error_report.h"
 #include "program_end.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "schema.h"
 #include "ui.h"
@@ -114,7 +115,7 @@ void MAKETABL::doIt()
 void MAKETABL::run()
 {
     MakeTablesResult result = MakeTablesResult::Done;
-    const QString defaults = pv().whereami + QStringLiteral("DEFAULTS/");
+    const QString defaults = defaultsFolder();
     if (!runReported(QStringLiteral("MAKETABL"),
                      [&] { result = makeTables(makeTablesFolder(pv().datalocation), defaults, *this); }))
         return;

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "file_helpers.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "table.h"
 #include "ui.h"
@@ -12,14 +12,14 @@ namespace velmora {
 
 QString damagedContainer(const QString& folder)
 {
-    const QString container = matchingFile(folder + schema::kDatabaseFile);
-    if (container.isEmpty())
+    const TableLocation location = registerLocation(folder);
+    if (!Database::exists(location, schema::kDatabaseName))
         return {};
     try {
         // Read-only: also while another workstation has the register open.
-        Database::open(container, OpenMode::ReadOnly)->entries();
+        Database::open(location, schema::kDatabaseName, OpenMode::ReadOnly)->entries();
     } catch (const TableError&) {
-        return container;
+        return Database::whereKept(location, schema::kDatabaseName);
     }
     return {};
 }

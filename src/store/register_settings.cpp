@@ -92,4 +92,14 @@ void RELOAD_PROJECT(Table* velpjGiven, Table* velpmGiven)
         v.warningdistance = 1000;
 }
 
+bool renewalsListOffered(Table& velpm)
+{
+    return !GETFLAGBYREF(velpm, schema::setting::designator, schema::setting::renewalsNotOffered);
+}
+
+void setRenewalsListOffered(Table& velpm, bool offered)
+{
+    SETFLAGBYREF(velpm, schema::setting::designator, schema::setting::renewalsNotOffered, !offered);
+}
+
 }  // namespace velmora

@@ -25,4 +25,10 @@ void setBackupReminder(BackupReminder reminder);
 // empty when never) is more than seven days before today.
 bool backupIsOverdue(const QString& lastBackup, const QDate& today);
 
+// Whether the Renewals Due list is offered when the register is opened:
+// yes unless its setting row in VELPM says no, so a register without the
+// row offers it.
+bool renewalsListOffered(Table& velpm);
+void setRenewalsListOffered(Table& velpm, bool offered);
+
 }  // namespace velmora

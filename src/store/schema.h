@@ -108,6 +108,7 @@ inline const QString warningDistance = QStringLiteral("-4");  // text: miles or 
 inline const QString backup = QStringLiteral("BK");  // flag: warn when not backed up; text: last back-up
 inline const QString autoIds = QStringLiteral("AI");  // flag: automatic vehicle codes
 inline const QString dateOrder = QStringLiteral("DT");  // text: "UK" or "US"
+inline const QString renewalsNotOffered = QStringLiteral("RL");  // flag: no Renewals Due list on opening
 }  // namespace setting
 
 // Register structure versions this program knows.
@@ -141,5 +142,6 @@ const RegisterTable& registerTable(const QString& name);
 
 // File name of the register's database container.
 inline const QString kDatabaseFile = QStringLiteral("Velmora.DBC");
+inline const QString kDatabaseName = QStringLiteral("Velmora");  // the container kept as kDatabaseFile
 
 }  // namespace velmora::schema

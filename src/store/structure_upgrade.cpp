@@ -25,14 +25,14 @@ namespace {
 // means somebody else holds it; a file that opens in neither way is damaged
 // or missing, and that error is passed on.
 template <class Opened>
-std::unique_ptr<Opened> openUnlessInUse(const QString& path)
+std::unique_ptr<Opened> openUnlessInUse(const TableLocation& location, const QString& name)
 {
     try {
-        return Opened::open(path, OpenMode::Exclusive);
+        return Opened::open(location, name, OpenMode::Exclusive);
     } catch (const TableError&) {
         const std::exception_ptr refused = std::current_exception();
         try {
-            Opened::open(path, OpenMode::ReadOnly);
+            Opened::open(location, name, OpenMode::ReadOnly);
         } catch (const TableError&) {
             std::rethrow_exception(refused);
         }
@@ -75,19 +75,20 @@ struct RegisterForUpgrade {
     // Pack and Reindex makes the container again.
     bool open(const QString& folder)
     {
+        const TableLocation location = registerLocation(folder);
         if (damagedContainer(folder).isEmpty()) {
-            database = openUnlessInUse<Database>(folder + schema::kDatabaseFile);
+            database = openUnlessInUse<Database>(location, schema::kDatabaseName);
             if (!database)
                 return false;
         }
-        velpm = openUnlessInUse<Table>(Table::pathFor(folder, schema::table::VELPM));
+        velpm = openUnlessInUse<Table>(location, schema::table::VELPM);
         if (!velpm)
             return false;
         for (const schema::RegisterTable& def : schema::registerTables()) {
             QVector<FieldDef> added = def.fieldsAddedIn(schema::kStructure101);
             if (added.isEmpty())
                 continue;
-            auto table = openUnlessInUse<Table>(Table::pathFor(folder, def.name));
+            auto table = openUnlessInUse<Table>(location, def.name);
             if (!table)
                 return false;
             growing.emplace_back(std::move(added), std::move(table));
@@ -105,7 +106,7 @@ QString storedStructureVersion(Table& velpm)
 
 QString storedStructureVersion(const QString& folder)
 {
-    auto velpm = Table::open(Table::pathFor(folder, schema::table::VELPM), OpenMode::Shared);
+    auto velpm = Table::open(registerLocation(folder), schema::table::VELPM, OpenMode::Shared);
     return storedStructureVersion(*velpm);
 }
 

@@ -145,6 +145,19 @@ public:
         return dialog.selectedFiles().front();
     }
 
+    QString chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+                           const QString& defaultSuffix) override
+    {
+        QFileDialog dialog(frontWindow(), caption, startPath, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(defaultSuffix);
+        keepOnDesktop(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().front();
+    }
+
     std::optional<QString> selectPrinter(const QString& currentPrinter) override
     {
         QPrinter printer;

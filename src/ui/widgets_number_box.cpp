@@ -11,10 +11,9 @@ namespace velmora {
 
 NumberBox::NumberBox(const QString& pattern, QWidget* parent) : TextBox(parent)
 {
-    const qsizetype point = pattern.indexOf(u'.');
     grouped_ = pattern.contains(u',');
-    digits_ = static_cast<int>(pattern.left(point < 0 ? pattern.size() : point).count(u'9'));
-    decimals_ = point < 0 ? 0 : static_cast<int>(pattern.mid(point + 1).count(u'9'));
+    digits_ = patternDigits(pattern);
+    decimals_ = patternDecimals(pattern);
     QString expression = QStringLiteral("\\d{0,%1}").arg(digits_);
     if (decimals_ > 0)
         expression += QStringLiteral("(\\.\\d{0,%1})?").arg(decimals_);

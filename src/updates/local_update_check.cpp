@@ -7,6 +7,7 @@
 #include "error_report.h"
 #include "ini_lines.h"
 #include "paths.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "refused_update.h"
 #include "updater_handover.h"
@@ -62,6 +63,9 @@ bool isNewerProgram(const QDateTime& update, const QDateTime& running)
 
 void checkLocalUpdate()
 {
+    // An installed program is updated by the package manager.
+    if (isInstalledProgram())
+        return;
     FILEERR([] {
         const QString location = pv().updatelocation;
         if (location.isEmpty() || location == iniTempDirMarker)

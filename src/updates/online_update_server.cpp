@@ -3,12 +3,13 @@
 #include <QSettings>
 
 #include "online_update_rules.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "table_files.h"
 
 namespace velmora {
 
-QString updateSettingsPath() { return findFileIgnoringCase(pv().whereami + QStringLiteral("VelmoraUpdate.conf")); }
+QString updateSettingsPath() { return findFileIgnoringCase(updateSettingsFilePath()); }
 
 QString defaultUpdateServer() { return QStringLiteral("https://updates.velmora.co.uk"); }
 

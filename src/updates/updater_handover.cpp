@@ -6,13 +6,13 @@
 #include "error_report.h"
 #include "file_helpers.h"
 #include "program_end.h"
+#include "program_places.h"
 #include "program_variables.h"
 
 namespace velmora {
 
 namespace {
 
-const QString handOffName = QStringLiteral("Velmora.PAR");
 const QString updaterName = QStringLiteral("VelmoraUpdater.EXE");
 
 void startDetached(const QString& program, const QString& workingFolder)
@@ -30,8 +30,8 @@ UpdaterStarter& starter()
 // location survives a restart without the command line.
 void writeHandOffFile()
 {
-    const QString existing = matchingFile(pv().whereami + handOffName);
-    QSaveFile file(existing.isEmpty() ? pv().whereami + handOffName : existing);
+    const QString existing = matchingFile(handOffFilePath());
+    QSaveFile file(existing.isEmpty() ? handOffFilePath() : existing);
     const QByteArray content = pv().doclocation.toUtf8();
     if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size())
         file.commit();

@@ -58,17 +58,12 @@ void ADDASSET::showStage(bool details)
 
 void ADDASSET::more()
 {
-    const QString regno = regNoBox()->text();
-    const auto refuse = [this](const QString& text, const QString& title) {
-        ui().message(text, title, Buttons::Ok, Icon::Exclamation);
+    if (const auto refused = newRegistrationRefused(velasset(), regNoBox()->text())) {
+        ui().message(refused->message, refused->title, Buttons::Ok, Icon::Exclamation);
         regNoBox()->setFocus(Qt::OtherFocusReason);
-    };
-    if (regno.trimmed().isEmpty())
-        refuse(QStringLiteral("You must complete the Reg. No. to add a vehicle"), QStringLiteral("Complete Reg. No."));
-    else if (registrationInUse(velasset(), regno))
-        refuse(QStringLiteral("A vehicle with that Reg. No. already exists."), QStringLiteral("Existing Vehicle"));
-    else
-        showStage(true);
+        return;
+    }
+    showStage(true);
 }
 
 bool ADDASSET::saveVehicle()

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QVariantList>
+
+#include "urgency.h"
 
 namespace velmora {
 
@@ -45,7 +48,21 @@ struct AssetStatus {
 // The first rule that holds, in that order, is the one named.
 AssetStatus assetStatus(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance);
 
+// The colour of one renewal's urgency, as the vehicle list shows it.
+QColor urgencyColor(Urgency urgency);
+
 // ASSETCOLOR: the background of a vehicle's row (the colour of assetStatus).
 QColor ASSETCOLOR(const AssetColorFields& row, const QDate& today, double warningPeriod, double warningDistance);
+
+// The same rule worked out by the database over VELASSET's own fields, for
+// counting the fleet by colour without reading its rows: an SQL expression
+// (for Table::summarise) giving the status as a number, and the values it is
+// bound to, taking the parameters ?1 to ?3.
+enum class AssetStatusKind { Disposed = 0, Overdue = 1, Due = 2, InOrder = 3 };
+struct AssetColorSql {
+    QString expression;
+    QVariantList parameters;
+};
+AssetColorSql assetColorSql(const QDate& today, double warningPeriod, double warningDistance);
 
 }  // namespace velmora

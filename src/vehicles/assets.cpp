@@ -115,6 +115,9 @@ void ASSETS::buildLayout()
     print_ = new PictureButton(printPicture(), QStringLiteral("Print"), this);
     print_->setObjectName(QStringLiteral("print"));
     connect(print_, &QToolButton::clicked, this, &ASSETS::printVehicle);
+    whoHad_ = makeButton(QStringLiteral("Who Had It"), u'W', this);
+    whoHad_->setObjectName(QStringLiteral("whoHad"));
+    connect(whoHad_, &QPushButton::clicked, this, &ASSETS::showWhoHadVehicle);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
@@ -137,6 +140,7 @@ void ASSETS::buildLayout()
     top->addWidget(edit_);
     top->addWidget(delete_);
     top->addWidget(print_);
+    top->addWidget(whoHad_);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(tabs_, 3);
@@ -291,6 +295,15 @@ void ASSETS::reject()
     // Leaving with Esc from the comments box keeps what was typed.
     storeComments();
     Screen::reject();
+}
+
+void showVehicleRegister(QWidget* parent, const QString& code)
+{
+    makeWorkingTables();
+    ASSETS screen(parent);
+    if (!code.isEmpty())
+        screen.showVehicle(code);
+    screen.exec();
 }
 
 }  // namespace velmora

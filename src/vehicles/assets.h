@@ -50,6 +50,7 @@ public:
     QPushButton* editButton() const { return edit_; }
     QPushButton* deleteButton() const { return delete_; }
     QToolButton* printButton() const { return print_; }
+    QPushButton* whoHadButton() const { return whoHad_; }
     QTabWidget* tabs() const { return tabs_; }
     // The list and buttons of tab i (display order).
     QTableView* tabList(int i) const;
@@ -67,6 +68,8 @@ public:
     void showCurrentVehicle();
     // The incremental find by registration number.
     void findRegistration(const QString& text);
+    // Makes the vehicle with that CODE (as stored) current, when it is listed.
+    void showVehicle(const QString& code);
     // The comments box's text into the vehicle it shows, when changed.
     void storeComments();
     void spellCheckComments();
@@ -77,6 +80,8 @@ public:
     void deleteVehicle();
     // Previews the current vehicle's detail report.
     void printVehicle();
+    // Who had the current vehicle on a date.
+    void showWhoHadVehicle();
     void addOnTab(int tab);
     void editOnTab(int tab);
     void deleteOnTab(int tab);
@@ -150,6 +155,7 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* edit_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QPushButton* whoHad_ = nullptr;
     QToolButton* print_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QVector<TabPage> pages_;
@@ -159,5 +165,10 @@ private:
     qint64 commentsRecno_ = 0;
     QString commentsShown_;
 };
+
+// Makes the working tables afresh, then opens the Main Vehicle Register
+// over parent, on the vehicle with that CODE when one is given and listed;
+// returns when it is closed.
+void showVehicleRegister(QWidget* parent, const QString& code = {});
 
 }  // namespace velmora

@@ -102,6 +102,17 @@ void ASSETS::findRegistration(const QString& text)
     showCurrentVehicle();
 }
 
+void ASSETS::showVehicle(const QString& code)
+{
+    const QVector<Record> found = velasset_->rowsWithFields({schema::field::CODE}, schema::tag::VELASS1, code, 1);
+    if (!found.isEmpty() && found.front().text(schema::field::CODE) == code) {
+        const int row = model_->rowOf(found.front().recno());
+        if (row >= 0)
+            grid_->moveQuietlyTo(row);
+    }
+    showCurrentVehicle();
+}
+
 void ASSETS::storeComments()
 {
     if (commentsRecno_ == 0 || !comments_)

@@ -13,6 +13,7 @@
 
 #include "assets_model.h"
 #include "line_glyphs.h"
+#include "vehicle_entry_rules.h"
 #include "widgets_number_box.h"
 
 namespace velmora {
@@ -234,7 +235,7 @@ bool ListCellDelegate::drawGlyphs(QPainter& painter, const QStyleOptionViewItem&
 
 QWidget* MileageDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* box = new NumberBox(QStringLiteral("999999999999"), parent);
+    auto* box = new NumberBox(vehicleMileagePattern, parent);
     box->setObjectName(QStringLiteral("mileageEditor"));
     box->setFrame(false);
     return box;

@@ -1,6 +1,7 @@
 #include "tmpevent.h"
 
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "working_copy.h"
 
@@ -37,7 +38,7 @@ void makeTmpEvent(const QString& vehicleCode, const Table& velevent)
 
 std::unique_ptr<Table> openTmpEvent()
 {
-    auto table = Table::open(Table::pathFor(pv().tempdir, tmpEventTable), OpenMode::ReadOnly);
+    auto table = Table::open(workingLocation(), tmpEventTable, OpenMode::ReadOnly);
     table->setOrder(tmpEventTable);
     return table;
 }

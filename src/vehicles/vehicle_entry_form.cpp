@@ -29,9 +29,6 @@ namespace velmora {
 
 namespace {
 
-// Service intervals: two digits each.
-const QString kIntervalPattern = QStringLiteral("99");
-
 int fieldWidth(const QString& field)
 {
     for (const FieldDef& def : schema::registerTable(schema::table::VELASSET).def().fields) {
@@ -124,7 +121,7 @@ QWidget* VehicleEntryScreen::buildDetails()
         place(caption, box);
     };
     auto number = [&](const QString& caption, const QString& field, const QString& unit = {}) {
-        auto* box = new NumberBox(kIntervalPattern, panel);
+        auto* box = new NumberBox(serviceIntervalPattern, panel);
         box->setObjectName(field);
         numbers_.insert(field, box);
         place(caption, box, unit);
@@ -200,31 +197,20 @@ StoredFields VehicleEntryScreen::writtenFields(const Record& vehicle) const { re
 
 bool VehicleEntryScreen::requiredFieldsGiven(bool firstRegisteredRequired)
 {
-    using namespace schema::field;
-    struct Required {
-        QWidget* control;
-        bool empty;
-        QString message;
-    };
-    const QVector<Required> required{
-        {texts_[MANUFACT], texts_[MANUFACT]->text().trimmed().isEmpty(),
-         QStringLiteral("You must complete the 'Manufacturer'")},
-        {texts_[MODEL], texts_[MODEL]->text().trimmed().isEmpty(), QStringLiteral("You must complete the 'Model'")},
-        {combos_[POWERTYPE], combos_[POWERTYPE]->currentText().trimmed().isEmpty(),
-         QStringLiteral("You must complete the 'Power Type'")},
-        {combos_[CARTYPE], combos_[CARTYPE]->currentText().trimmed().isEmpty(),
-         QStringLiteral("You must complete the 'Vehicle Type'")},
-        {dates_[FIRSTREG]->box(), firstRegisteredRequired && dates_[FIRSTREG]->box()->date().isNull(),
-         QStringLiteral("You must complete 'First Registered'")},
-    };
-    for (const Required& field : required) {
-        if (field.empty) {
-            ui().message(field.message, QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
-            field.control->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    }
-    return true;
+    Record values = velasset().blankRecord();
+    takeRecord(values);
+    const std::optional<MissingVehicleField> missing = missingVehicleField(values, firstRegisteredRequired);
+    if (!missing)
+        return true;
+    ui().message(missing->message, QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
+    QWidget* control = texts_.value(missing->field);
+    if (!control)
+        control = combos_.value(missing->field);
+    if (!control && dates_.contains(missing->field))
+        control = dates_.value(missing->field)->box();
+    if (control)
+        control->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void VehicleEntryScreen::runAction(const std::function<void()>& work) { runReported(objectName(), work); }

@@ -1,5 +1,7 @@
 #include "vehicle_entry_rules.h"
 
+#include <QVector>
+
 #include "schema.h"
 #include "table.h"
 #include "text_helpers.h"
@@ -34,6 +36,36 @@ bool registrationInUse(Table& velasset, const QString& regno)
     }
     velasset.setOrder(schema::tag::VELASS3);
     return velasset.seek(number.leftJustified(width, u' ', true));
+}
+
+std::optional<RefusedRegistration> newRegistrationRefused(Table& velasset, const QString& regno)
+{
+    if (regno.trimmed().isEmpty())
+        return RefusedRegistration{QStringLiteral("You must complete the Reg. No. to add a vehicle"),
+                                   QStringLiteral("Complete Reg. No.")};
+    if (registrationInUse(velasset, regno))
+        return RefusedRegistration{QStringLiteral("A vehicle with that Reg. No. already exists."),
+                                   QStringLiteral("Existing Vehicle")};
+    return std::nullopt;
+}
+
+std::optional<MissingVehicleField> missingVehicleField(const Record& values, bool firstRegisteredRequired)
+{
+    using namespace schema::field;
+    const auto textEmpty = [&](const QString& field) { return values.text(field).trimmed().isEmpty(); };
+    const QVector<std::pair<bool, MissingVehicleField>> required{
+        {textEmpty(MANUFACT), {MANUFACT, QStringLiteral("You must complete the 'Manufacturer'")}},
+        {textEmpty(MODEL), {MODEL, QStringLiteral("You must complete the 'Model'")}},
+        {textEmpty(POWERTYPE), {POWERTYPE, QStringLiteral("You must complete the 'Power Type'")}},
+        {textEmpty(CARTYPE), {CARTYPE, QStringLiteral("You must complete the 'Vehicle Type'")}},
+        {firstRegisteredRequired && values.date(FIRSTREG).isNull(),
+         {FIRSTREG, QStringLiteral("You must complete 'First Registered'")}},
+    };
+    for (const auto& [empty, missing] : required) {
+        if (empty)
+            return missing;
+    }
+    return std::nullopt;
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "program_variables.h"
 #include "scripted_ui.h"
 #include "table.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -173,13 +174,13 @@ TEST_F(ErrorReportTest, AnEngineErrorIsReportedWithTheLineWhereTheEngineRaisedIt
     file.close();
     int raisedOn = 0;
     try {
-        Table::open(notATable, OpenMode::ReadOnly);
+        openTableFile(notATable, OpenMode::ReadOnly);
     } catch (const TableError& e) {
         raisedOn = e.line();
     }
     ASSERT_GT(raisedOn, 0);
 
-    EXPECT_THROW(runReported(QStringLiteral("ASSETS"), [&] { Table::open(notATable, OpenMode::ReadOnly); }),
+    EXPECT_THROW(runReported(QStringLiteral("ASSETS"), [&] { openTableFile(notATable, OpenMode::ReadOnly); }),
                  ProgramEnded);
     EXPECT_TRUE(ui.lastMessage().text.contains(QStringLiteral("Error No.: 2") + crlf));
     EXPECT_TRUE(ui.lastMessage().text.contains(crlf + QStringLiteral("Line No.:") + QString::number(raisedOn) + crlf))

@@ -15,9 +15,12 @@
 #include "menuproj.h"
 #include "modal_steps.h"
 #include "othutils.h"
+#include "overview.h"
 #include "program_end.h"
 #include "reports.h"
 #include "schema.h"
+#include "table_file.h"
+#include "whohad.h"
 #include "widgets_buttons.h"
 #include "working_tables.h"
 
@@ -114,17 +117,17 @@ TEST_F(MenumainTest, ClosingAScreenOpenedFromTheMenuReadsTheSettingsAgain)
 TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(Table::pathFor(reg, table.name)))
-            Table::create(Table::pathFor(reg, table.name), table.def());
+        if (!tableFileExists(tablePath(reg, table.name)))
+            createTableFile(tablePath(reg, table.name), table.def());
     }
     {
-        auto velasset = Table::open(Table::pathFor(reg, QStringLiteral("VELASSET")));
+        auto velasset = openTableFile(tablePath(reg, QStringLiteral("VELASSET")));
         Record vehicle = velasset->blankRecord();
         vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
         vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
         velasset->append(vehicle);
     }
-    ASSERT_FALSE(Table::exists(Table::pathFor(pv().tempdir, motWorkingTable)));
+    ASSERT_FALSE(tableFileExists(tablePath(pv().tempdir, motWorkingTable)));
     MENUMAIN menu(mainWindow.get());
     menu.activate();
     EXPECT_EQ(menu.vehicleRegisterButton()->text(), QStringLiteral("Main Vehicle Register"));
@@ -147,7 +150,7 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
         .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.switchButton()->click(); });
     EXPECT_EQ(menu.exec(), QDialog::Accepted);
     for (const QString& name : workingTableNames()) {
-        auto table = Table::open(Table::pathFor(pv().tempdir, name));
+        auto table = openTableFile(tablePath(pv().tempdir, name));
         EXPECT_EQ(table->liveCount(), 0) << name.toStdString();
     }
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -156,8 +159,8 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
 TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtilities)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(Table::pathFor(reg, table.name)))
-            Table::create(Table::pathFor(reg, table.name), table.def());
+        if (!tableFileExists(tablePath(reg, table.name)))
+            createTableFile(tablePath(reg, table.name), table.def());
     }
     MENUMAIN menu(mainWindow.get());
     menu.activate();
@@ -187,6 +190,28 @@ TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtiliti
             menu.switchButton()->click();
         });
     EXPECT_EQ(menu.exec(), QDialog::Accepted);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(MenumainTest, OverviewAndWhoHadTheVehicleOpenTheirScreensAndComeBackToTheMenu)
+{
+    for (const schema::RegisterTable& table : schema::registerTables()) {
+        if (!Table::exists(TableLocation::folder(reg), table.name))
+            Table::create(TableLocation::folder(reg), table.name, table.def());
+    }
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    EXPECT_EQ(menu.overviewButton()->text(), QStringLiteral("Overview"));
+    EXPECT_EQ(menu.whoHadButton()->text(), QStringLiteral("Who Had the Vehicle"));
+
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.overviewButton()->click(); })
+        .then(QStringLiteral("OVERVIEW"), [](QWidget& screen) { test::as<OVERVIEW>(screen).quitButton()->click(); })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.whoHadButton()->click(); })
+        .then(QStringLiteral("WHOHAD"), [](QWidget& screen) { test::as<WHOHAD>(screen).quitButton()->click(); })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.switchButton()->click(); });
+    EXPECT_EQ(menu.exec(), QDialog::Accepted);
+    EXPECT_EQ(steps.seen().size(), 5);
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -251,6 +276,8 @@ TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwi
 {
     pv().userid = QStringLiteral("U");
     const QString second = makeRegisterFolder(QStringLiteral("VELDATA/FLEET2"));
+    for (const QString& name : {QStringLiteral("VELASSET"), QStringLiteral("VELEVENT")})
+        Table::create(TableLocation::folder(second), name, schema::registerTable(name).def());
     for (const QString& number : {QStringLiteral("FLEET1"), QStringLiteral("FLEET2")}) {
         SCOPED_TRACE(number.toStdString());
         if (number == QLatin1String("FLEET2"))
@@ -271,6 +298,77 @@ TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwi
         EXPECT_EQ(steps.seen(),
                   (QStringList{QStringLiteral("MENUMAIN"), QStringLiteral("OTHUTILS"), QStringLiteral("MENUMAIN")}));
     }
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+class MenumainRenewalsTest : public test::MenuTest {
+protected:
+    void addVehicle(const QDate& nextMot)
+    {
+        auto velasset = Table::open(TableLocation::folder(reg), QStringLiteral("VELASSET"));
+        Record vehicle = velasset->blankRecord();
+        vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
+        vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
+        vehicle.set(QStringLiteral("NEXTMOT"), nextMot);
+        velasset->append(vehicle);
+    }
+};
+
+TEST_F(MenumainRenewalsTest, AnythingOverdueOpensRenewalsDueOnceAfterTheRegisterIsSelected)
+{
+    for (const schema::RegisterTable& table : schema::registerTables()) {
+        if (!Table::exists(TableLocation::folder(reg), table.name))
+            Table::create(TableLocation::folder(reg), table.name, table.def());
+    }
+    addVehicle(ui.todayValue.addDays(-1));
+    pv().project.clear();
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUPROJ"), [](QWidget& screen) { test::as<MENUPROJ>(screen).selectButton()->click(); })
+        .then(QStringLiteral("RENEWALS"), [](QWidget& screen) { screen.close(); })
+        .then(QStringLiteral("MENUMAIN"),
+              [](QWidget& screen) { test::as<MENUMAIN>(screen).vehicleRegisterButton()->click(); })
+        .then(QStringLiteral("ASSETS"), [](QWidget& screen) { screen.close(); })
+        .then(QStringLiteral("MENUMAIN"), [](QWidget& screen) { test::as<MENUMAIN>(screen).switchButton()->click(); });
+    showMainMenu(mainWindow.get());
+    EXPECT_EQ(steps.seen(), (QStringList{"MENUPROJ", "RENEWALS", "MENUMAIN", "ASSETS", "MENUMAIN"}));
+}
+
+struct NoOfferCase {
+    const char* name;
+    int nextMotFromToday;
+    bool offered;
+};
+
+TEST_F(MenumainRenewalsTest, NothingOverdueOrTheOfferSwitchedOffGoesStraightToTheMenu)
+{
+    const NoOfferCase cases[] = {{"due today, not overdue", 0, true}, {"overdue, offer switched off", -1, false}};
+    for (const NoOfferCase& c : cases) {
+        Table::open(TableLocation::folder(reg), QStringLiteral("VELASSET"), OpenMode::Exclusive)->zap();
+        addVehicle(ui.todayValue.addDays(c.nextMotFromToday));
+        setFlag(schema::setting::renewalsNotOffered, !c.offered);
+        test::ModalSteps steps;
+        steps.then(QStringLiteral("MENUMAIN"),
+                   [](QWidget& screen) { test::as<MENUMAIN>(screen).switchButton()->click(); });
+        showMainMenu(mainWindow.get());
+        EXPECT_EQ(steps.seen(), QStringList{"MENUMAIN"}) << c.name;
+    }
+}
+
+TEST_F(MenumainRenewalsTest, RenewalsDueOpensFromTheMenu)
+{
+    MENUMAIN menu(mainWindow.get());
+    menu.activate();
+    EXPECT_EQ(menu.renewalsButton()->text(), QStringLiteral("Renewals Due"));
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.renewalsButton()->click(); })
+        .then(QStringLiteral("RENEWALS"), [](QWidget& screen) { screen.close(); })
+        .then(QStringLiteral("MENUMAIN"), [&](QWidget&) { menu.switchButton()->click(); });
+    EXPECT_EQ(menu.exec(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -21,11 +22,13 @@
 #include "othutils.h"
 #include "othutils_defaults.h"
 #include "othutils_printer.h"
+#include "program_places.h"
 #include "restore.h"
 #include "schema.h"
 #include "script_runner.h"
 #include "sound_resources.h"
 #include "table.h"
+#include "table_file.h"
 #include "widgets_buttons.h"
 #include "widgets_number_box.h"
 #include "widgets_text_box.h"
@@ -73,13 +76,13 @@ protected:
     QVector<InstalledPrinter> printers{{QStringLiteral("Office"), QString()}, {QStringLiteral("PDF"), QString()}};
 };
 
-TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
+TEST_F(OthutilsTest, FourPagesWithTheButtonsOfTheScreensThatExist)
 {
     OTHUTILS screen;
     EXPECT_EQ(screen.objectName(), QStringLiteral("OTHUTILS"));
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Other Utilities"));
     QTabWidget* pages = screen.pages();
-    ASSERT_EQ(pages->count(), 3);
+    ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("&Advanced Settings / Utilities"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("&Import / Export Back-Up && Restore"));
     EXPECT_EQ(pages->tabText(2), QStringLiteral("System Updates"));
@@ -93,7 +96,28 @@ TEST_F(OthutilsTest, ThreePagesWithTheButtonsOfTheScreensThatExist)
                      QStringLiteral("&Back-Up Data"), QStringLiteral("Location of &Zip program")}));
     EXPECT_EQ(buttonCaptions(pages->widget(2)), (QStringList{QStringLiteral("Location to Check for &Updates (locally)"),
                                                              QStringLiteral("Check On-line for Updates")}));
+    EXPECT_EQ(pages->tabText(3), QStringLiteral("I&mport and Export"));
+    EXPECT_EQ(buttonCaptions(pages->widget(3)),
+              (QStringList{QStringLiteral("Export &Vehicles"), QStringLiteral("&Export Events"),
+                           QStringLiteral("Export &Drivers"), QStringLiteral("Export Driver Assi&gnments"),
+                           QStringLiteral("Import Ve&hicles"), QStringLiteral("Impor&t Events"),
+                           QStringLiteral("Export Re&newals Calendar")}));
     EXPECT_TRUE(pages->isTabEnabled(0));
+}
+
+TEST_F(OthutilsTest, ViewOnlyRightsLeaveTheExportsButNotTheImports)
+{
+    pv().userid = QStringLiteral("U");
+    OTHUTILS screen;
+    screen.applyRights();
+    QStringList enabled;
+    for (const QPushButton* button : screen.interchangeButtons()) {
+        if (button->isEnabled())
+            enabled << button->text();
+    }
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("Export &Vehicles"), QStringLiteral("&Export Events"),
+                                    QStringLiteral("Export &Drivers"), QStringLiteral("Export Driver Assi&gnments"),
+                                    QStringLiteral("Export Re&newals Calendar")}));
 }
 
 TEST_F(OthutilsTest, ViewOnlyRightsDisableTheFirstPageEachTimeTheScreenBecomesActive)
@@ -169,8 +193,8 @@ TEST_F(OthutilsTest, SaveSettingsAsDefaultsAsksFirst)
     ASSERT_EQ(ui.messages.size(), 1);
     expectMessage(ui.lastMessage(), QStringLiteral("Save current Database settings as defaults for new Databases"),
                   QStringLiteral("Are You Sure"), Buttons::YesNo);
-    EXPECT_FALSE(Table::exists(Table::pathFor(defaults(), QStringLiteral("VELPJ"))));
-    EXPECT_FALSE(Table::exists(Table::pathFor(defaults(), QStringLiteral("VELPM"))));
+    EXPECT_FALSE(tableFileExists(tablePath(defaults(), QStringLiteral("VELPJ"))));
+    EXPECT_FALSE(tableFileExists(tablePath(defaults(), QStringLiteral("VELPM"))));
 }
 
 TEST_F(OthutilsTest, SaveSettingsAsDefaultsReplacesTheDefaultsWithTheRegistersRows)
@@ -186,8 +210,8 @@ TEST_F(OthutilsTest, SaveSettingsAsDefaultsReplacesTheDefaultsWithTheRegistersRo
     setFlag(QStringLiteral("AI"), true);
     // Earlier defaults are replaced, not added to.
     folder(QStringLiteral("program/DEFAULTS"));
-    Table::create(Table::pathFor(defaults(), QStringLiteral("VELPJ")),
-                  schema::registerTable(QStringLiteral("VELPJ")).def());
+    createTableFile(tablePath(defaults(), QStringLiteral("VELPJ")),
+                    schema::registerTable(QStringLiteral("VELPJ")).def());
     addHeader(QStringLiteral("OLD"), QStringLiteral("OLD DEFAULTS"), {}, defaults());
 
     ui.answers = {Answer::Yes, Answer::Ok};
@@ -212,8 +236,8 @@ TEST_F(OthutilsTest, ACopyThatFailsIsPassedOverAndTheSavedMessageStillShows)
 {
     folder(QStringLiteral("program/DEFAULTS"));
     // Another program holds the default codes for its own use.
-    auto held = Table::create(Table::pathFor(defaults(), QStringLiteral("VELPM")),
-                              schema::registerTable(QStringLiteral("VELPM")).def());
+    auto held = createTableFile(tablePath(defaults(), QStringLiteral("VELPM")),
+                                schema::registerTable(QStringLiteral("VELPM")).def());
     ui.answers = {Answer::Yes, Answer::Ok};
     saveSettingsAsDefaults();
     EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Saved Database Settings"));
@@ -223,7 +247,7 @@ TEST_F(OthutilsTest, ACopyThatFailsIsPassedOverAndTheSavedMessageStillShows)
 
 TEST_F(OthutilsTest, WithoutTheRegistersOwnTablesNoSavedMessageShows)
 {
-    QFile::remove(Table::pathFor(reg, QStringLiteral("VELPM")));
+    QFile::remove(tablePath(reg, QStringLiteral("VELPM")));
     ui.answers = {Answer::Yes};
     saveSettingsAsDefaults();
     EXPECT_EQ(ui.messages.size(), 1);
@@ -299,8 +323,8 @@ TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
 
 TEST_F(OthutilsTest, DriversOpensTheDriversRegister)
 {
-    Table::create(Table::pathFor(pv().datalocation, QStringLiteral("VELDRIVE")),
-                  schema::registerTable(QStringLiteral("VELDRIVE")).def());
+    createTableFile(tablePath(pv().datalocation, QStringLiteral("VELDRIVE")),
+                    schema::registerTable(QStringLiteral("VELDRIVE")).def());
     OTHUTILS screen;
     test::ModalSteps steps;
     steps.then(QStringLiteral("DRIVERS"), [](QWidget& shown) { test::as<DRIVERS>(shown).closeButton()->click(); });
@@ -320,6 +344,28 @@ TEST_F(OthutilsTest, TheUpdateButtonsOpenTheirScreens)
     screen.updateLocationButton()->click();
     screen.onlineUpdateButton()->click();
     EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHECKUPDATELOCATION"), QStringLiteral("ONLINEUPDATE")}));
+}
+
+TEST_F(OthutilsTest, AnInstalledProgramSaysItsUpdatesComeFromThePackageManager)
+{
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "installed" : "portable");
+        if (installed) {
+            QFile marker(pv().whereami + installMarkerName());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        }
+        OTHUTILS screen;
+        QWidget* page = screen.pages()->widget(2);
+        const auto* note = page->findChild<QLabel*>(QStringLiteral("packageUpdates"));
+        EXPECT_EQ(note != nullptr, installed);
+        if (note) {
+            EXPECT_EQ(note->text(), QStringLiteral("Velmora is installed on this computer as a program of its own: "
+                                                   "its updates come from the system's package manager, so it does "
+                                                   "not look for updates itself."));
+        }
+        EXPECT_EQ(screen.updateLocationButton()->isEnabled(), !installed);
+        EXPECT_EQ(screen.onlineUpdateButton()->isEnabled(), !installed);
+    }
 }
 
 // The back-up page: the zip program test before the back-up and restore

@@ -13,6 +13,7 @@
 #include "paths.h"
 #include "printers.h"
 #include "program_end.h"
+#include "program_places.h"
 #include "program_variables.h"
 #include "refused_update.h"
 #include "scripted_ui.h"
@@ -268,6 +269,33 @@ TEST_F(StartupTest, LocalUpdateCheckRunsOnlyWithAnUpdateLocation)
     EXPECT_NO_THROW(startup.run());
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// Installed, the INI file and the hand-off file are read from the user's
+// configuration folder (the root, which VELMORA_ROOT names here), registers
+// are proposed in the data folder, and the helpers the install put beside
+// the program are neither written nor replaced.
+TEST_F(StartupTest, AnInstalledProgramWritesNothingBesideItself)
+{
+    writeFile(programFolder + installMarkerName(), "[General]\ncontent=../share\n");
+    writeFile(programFolder + QStringLiteral("VelmoraUpdater.EXE"), "the installed updater");
+    const QString handed = root() + QStringLiteral("handed over/");
+    writeFile(root() + QStringLiteral("Velmora.PAR"), handed.toUtf8());
+    writeFile(root() + QStringLiteral("Velmora.INI"), "MULTIPLE\r\n\r\n\r\nDEFAULT\r\n\r\n\r\n\r\n/z/\r\nDEZAR.EXE");
+    writeFile(root() + QStringLiteral("share/DEFAULTS/VELPJ.DBF"), "shipped header");
+    const QStringList installed = QDir(programFolder).entryList(QDir::Files);
+
+    Startup startup({}, programFolder);
+    startup.run();
+
+    EXPECT_EQ(pv().inifile, root() + QStringLiteral("Velmora.INI"));
+    EXPECT_EQ(pv().zippath, QStringLiteral("/z/"));
+    EXPECT_EQ(pv().base_path, root() + QStringLiteral("VELDATA/"));
+    EXPECT_EQ(pv().doclocation, handed);
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("Velmora.PAR")));
+    EXPECT_EQ(contentOf(root() + QStringLiteral("DEFAULTS/VELPJ.DBF")), QByteArray("shipped header"));
+    EXPECT_EQ(QDir(programFolder).entryList(QDir::Files), installed);
+    EXPECT_EQ(contentOf(programFolder + QStringLiteral("VelmoraUpdater.EXE")), QByteArray("the installed updater"));
 }
 
 TEST_F(StartupTest, ClosingTheMainWindowEndsTheProgram)

@@ -21,6 +21,7 @@
 #include "scripted_ui.h"
 #include "sound_resources.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 namespace velmora::test {
@@ -72,7 +73,7 @@ protected:
 
     std::unique_ptr<Table> open(const QString& table) const
     {
-        return Table::open(Table::pathFor(reg, table), OpenMode::Shared);
+        return openTableFile(tablePath(reg, table), OpenMode::Shared);
     }
 
     // Vehicles with every kind of field filled, each one different.
@@ -99,7 +100,7 @@ protected:
     {
         QMap<QString, QVector<QVector<QVariant>>> all;
         for (const schema::RegisterTable& t : schema::registerTables()) {
-            const auto table = Table::open(Table::pathFor(folder, t.name), OpenMode::ReadOnly);
+            const auto table = openTableFile(tablePath(folder, t.name), OpenMode::ReadOnly);
             QVector<QVector<QVariant>> rows;
             for (const Record& record : table->rows())
                 rows.append(record.values());

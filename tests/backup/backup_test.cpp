@@ -13,6 +13,7 @@
 #include "register_tables.h"
 #include "restore_archive.h"
 #include "system_codes.h"
+#include "table_file.h"
 #include "widgets_text_box.h"
 
 namespace velmora {
@@ -244,11 +245,11 @@ TEST_F(BackupScreenTest, TheArchiveIsOneMomentOfTheRegisterWhileAnotherWorkstati
     dezar.start(pv().zippath + pv().zipexe, {QStringLiteral("-e"), QStringLiteral("-p"), archiveInTarget(), extracted});
     dezar.waitForFinished(60000);
     ASSERT_EQ(dezar.exitCode(), 0);
-    const auto copy = Table::open(Table::pathFor(extracted, QStringLiteral("VELASSET")), OpenMode::ReadOnly);
+    const auto copy = openTableFile(tablePath(extracted, QStringLiteral("VELASSET")), OpenMode::ReadOnly);
     const QVector<Record> rows = copy->rows();
     const qint64 peerRows = rows.size() - 2000;
     const qint64 driverRows =
-        Table::open(Table::pathFor(extracted, QStringLiteral("VELDRIVE")), OpenMode::ReadOnly)->liveCount();
+        openTableFile(tablePath(extracted, QStringLiteral("VELDRIVE")), OpenMode::ReadOnly)->liveCount();
     // Whole batches only, and one moment of both tables: the writer adds
     // ten vehicles and then ten drivers, so at any moment the vehicles are
     // level with the drivers or one batch ahead.

@@ -9,6 +9,7 @@
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 #include "warnback.h"
 
@@ -20,8 +21,8 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        velpm = Table::create(Table::pathFor(folder(QStringLiteral("reg")), QStringLiteral("VELPM")),
-                              schema::registerTable(QStringLiteral("VELPM")).def());
+        velpm = createTableFile(tablePath(folder(QStringLiteral("reg")), QStringLiteral("VELPM")),
+                                schema::registerTable(QStringLiteral("VELPM")).def());
         SETFLAGBYREF(*velpm, "0", "BK", true);
         pv().backupwarning = true;
     }

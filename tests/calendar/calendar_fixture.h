@@ -13,6 +13,7 @@
 #include "qt_print.h"
 #include "schema.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 // Readable values in failure messages.
@@ -37,15 +38,15 @@ protected:
     {
         TempRootTest::SetUp();
         pv().datalocation = folder(QStringLiteral("register"));
-        Table::create(holidayPath(), schema::registerTable(QStringLiteral("VELHOL")).def());
+        createTableFile(holidayPath(), schema::registerTable(QStringLiteral("VELHOL")).def());
     }
 
-    QString holidayPath() const { return Table::pathFor(pv().datalocation, QStringLiteral("VELHOL")); }
+    QString holidayPath() const { return tablePath(pv().datalocation, QStringLiteral("VELHOL")); }
 
     // Every live row's date, in record order (empty dates included).
     QVector<QDate> holidayRows() const
     {
-        const auto table = Table::open(holidayPath(), OpenMode::ReadOnly);
+        const auto table = openTableFile(holidayPath(), OpenMode::ReadOnly);
         QVector<QDate> dates;
         for (const Record& row : table->rows())
             dates.append(row.date(QStringLiteral("HDATE")));
@@ -54,7 +55,7 @@ protected:
 
     void addHolidayRows(const QVector<QDate>& dates) const
     {
-        const auto table = Table::open(holidayPath());
+        const auto table = openTableFile(holidayPath());
         for (const QDate& date : dates) {
             Record row = table->blankRecord();
             row.set(QStringLiteral("HDATE"), date);

@@ -6,6 +6,7 @@
 #include "calendar_fixture.h"
 #include "days_off.h"
 #include "program_variables.h"
+#include "table_file.h"
 
 namespace velmora::test {
 namespace {
@@ -60,7 +61,7 @@ protected:
     void SetUp() override
     {
         HolidayTest::SetUp();
-        holidays = Table::open(holidayPath());
+        holidays = openTableFile(holidayPath());
     }
     void TearDown() override
     {
@@ -88,7 +89,7 @@ TEST_F(ToggleTest, FillsOneFreeSlotOfSeveral)
 {
     holidays.reset();
     addHolidayRows({QDate(), day("01/05/2025"), QDate()});
-    holidays = Table::open(holidayPath());
+    holidays = openTableFile(holidayPath());
     TOGGLE(*holidays, day("26/05/2025"));
     EXPECT_THAT(holidayRows(), UnorderedElementsAre(day("26/05/2025"), day("01/05/2025"), QDate()));
 }
@@ -124,7 +125,7 @@ TEST_F(ToggleTest, LeavesTheCallersOrderAndRecordAsTheyWere)
 {
     holidays.reset();
     addHolidayRows({day("10/04/2025"), day("01/01/2025"), day("20/12/2025")});
-    holidays = Table::open(holidayPath());
+    holidays = openTableFile(holidayPath());
     holidays->setOrder(QString());
     holidays->goRecord(2);
     TOGGLE(*holidays, day("10/04/2025"));

@@ -17,6 +17,7 @@
 #include "qt_print.h"
 #include "schema.h"
 #include "scripted_ui.h"
+#include "table_file.h"
 #include "temp_root.h"
 #include "text_helpers.h"
 
@@ -89,9 +90,9 @@ protected:
     // A register folder with its container and a header row.
     static void makeRegister(const QString& where, const QString& number, const QString& title)
     {
-        Database::create(where + schema::kDatabaseFile)->addTable(QStringLiteral("VELPJ"));
-        auto header = Table::create(Table::pathFor(where, QStringLiteral("VELPJ")),
-                                    schema::registerTable(QStringLiteral("VELPJ")).def());
+        createDatabaseFile(where + schema::kDatabaseFile)->addTable(QStringLiteral("VELPJ"));
+        auto header = createTableFile(tablePath(where, QStringLiteral("VELPJ")),
+                                      schema::registerTable(QStringLiteral("VELPJ")).def());
         Record row = header->blankRecord();
         row.set(QStringLiteral("PROJECTNO"), number);
         row.set(QStringLiteral("PROJTITLE"), title);

@@ -5,6 +5,7 @@
 #include "catalogue_fixture.h"
 #include "catalogue_opening.h"
 #include "program_end.h"
+#include "table_file.h"
 
 namespace velmora::test {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(CatalogueStorage, ContainerHeldExclusivelyElsewhereEndsTheProgram)
 {
     ui_.answers.push_back(Answer::Ok);
     addRows({{QStringLiteral("A"), QStringLiteral("/a/")}});
-    auto holder = Database::open(catalogueDatabasePath(), OpenMode::Exclusive);
+    auto holder = openDatabaseFile(catalogueDatabasePath(), OpenMode::Exclusive);
     EXPECT_THROW(openCatalogueForPicking(), ProgramEnded);
     expectLockedMessage(ui_);
 }

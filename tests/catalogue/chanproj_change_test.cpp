@@ -10,6 +10,7 @@
 #include "program_end.h"
 #include "scripted_ui.h"
 #include "table.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -238,8 +239,7 @@ TEST_F(ChangeNumberTest, AFolderAnotherProcessHoldsOpenIsMovedWithNothingLost)
     makeCatalogue({{QStringLiteral("FLEET AB12"), reg}});
     test::ChanprojPeer peer;
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("hold ") + Table::pathFor(reg, QStringLiteral("VELPJ"))),
-              QStringLiteral("ready"));
+    ASSERT_EQ(peer.send(QStringLiteral("hold ") + tablePath(reg, QStringLiteral("VELPJ"))), QStringLiteral("ready"));
     ui.answers = {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Ok};
 
     changeTo(QStringLiteral("CD34"));
@@ -260,10 +260,10 @@ TEST_F(ChangeNumberTest, AFolderAnotherProcessHoldsOpenIsMovedWithNothingLost)
 TEST_F(ChangeNumberTest, ATableThatCannotBeChangedGetsTheStandardReportAndNoFolderQuestion)
 {
     const QString reg = makeRegister(QStringLiteral("VELDATA/AB12"), QStringLiteral("AB12"));
-    auto database = Database::open(reg + schema::kDatabaseFile);
+    auto database = openDatabaseFile(reg + schema::kDatabaseFile);
     database->addTable(QStringLiteral("BROKEN"));
     database.reset();
-    QFile broken(Table::pathFor(reg, QStringLiteral("BROKEN")));
+    QFile broken(tablePath(reg, QStringLiteral("BROKEN")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray(4096, 'x'));
     broken.close();

@@ -9,6 +9,7 @@
 #include "program_variables.h"
 #include "schema.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 #include "text_helpers.h"
 
@@ -35,12 +36,12 @@ protected:
     QString makeRegister(const QString& relative, const QString& number)
     {
         const QString path = folder(relative);
-        auto database = Database::create(path + schema::kDatabaseFile);
+        auto database = createDatabaseFile(path + schema::kDatabaseFile);
         for (const QString& name : {QStringLiteral("VELPJ"), QStringLiteral("VELPM"), QStringLiteral("VELASSET")}) {
-            Table::create(Table::pathFor(path, name), schema::registerTable(name).def());
+            createTableFile(tablePath(path, name), schema::registerTable(name).def());
             database->addTable(name);
         }
-        auto velpj = Table::open(Table::pathFor(path, QStringLiteral("VELPJ")));
+        auto velpj = openTableFile(tablePath(path, QStringLiteral("VELPJ")));
         Record header = velpj->blankRecord();
         header.set(QStringLiteral("PROJECTNO"), number);
         header.set(QStringLiteral("PROJTITLE"), QStringLiteral("FLEET ") + number);
@@ -55,7 +56,7 @@ protected:
     static QStringList column(const QString& folder, const QString& table, const QString& field)
     {
         QStringList values;
-        for (const Record& row : Table::open(Table::pathFor(folder, table), OpenMode::ReadOnly)->rows())
+        for (const Record& row : openTableFile(tablePath(folder, table), OpenMode::ReadOnly)->rows())
             values.append(trimRight(row.text(field)));
         return values;
     }

@@ -5,6 +5,7 @@
 #include "chanproj_fixture.h"
 #include "chanproj_tables.h"
 #include "table.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -15,7 +16,7 @@ protected:
     {
         ChanprojTest::SetUp();
         reg = makeRegister(QStringLiteral("VELDATA/AB12"), QStringLiteral("AB12"));
-        auto velpj = Table::open(Table::pathFor(reg, QStringLiteral("VELPJ")));
+        auto velpj = openTableFile(tablePath(reg, QStringLiteral("VELPJ")));
         Record second = velpj->blankRecord();
         second.set(QStringLiteral("PROJECTNO"), QStringLiteral("OLD"));
         velpj->append(second);
@@ -24,14 +25,14 @@ protected:
     // A further table in the register folder with the given fields and one row.
     void addTable(const QString& name, const QVector<FieldDef>& fields, bool listed, const QString& entryType = {})
     {
-        auto table = Table::create(Table::pathFor(reg, name), TableDef{name, fields, {}});
+        auto table = createTableFile(tablePath(reg, name), TableDef{name, fields, {}});
         Record row = table->blankRecord();
         row.set(fields.first().name,
                 fields.first().type == FieldType::Character ? QVariant(QStringLiteral("AB12")) : QVariant(12));
         table->append(row);
         if (!listed)
             return;
-        auto database = Database::open(reg + schema::kDatabaseFile);
+        auto database = openDatabaseFile(reg + schema::kDatabaseFile);
         if (entryType.isEmpty()) {
             database->addTable(name);
             return;
@@ -76,22 +77,21 @@ TEST_F(RegisterNumberTest, EveryRowOfEveryListedTableWithACharacterNumberGetsThe
     EXPECT_EQ(column(reg, QStringLiteral("UNLISTED"), QStringLiteral("PROJECTNO")),
               QStringList{QStringLiteral("AB12")});
     EXPECT_EQ(
-        Table::open(Table::pathFor(reg, QStringLiteral("NUMERIC")))->rows().first().number(QStringLiteral("PROJECTNO")),
+        openTableFile(tablePath(reg, QStringLiteral("NUMERIC")))->rows().first().number(QStringLiteral("PROJECTNO")),
         12);
 }
 
 TEST_F(RegisterNumberTest, TheNumberIsStoredAsEnteredWithinTheFieldWidth)
 {
     changeTo(QStringLiteral(" X1234567890"));
-    EXPECT_EQ(
-        Table::open(Table::pathFor(reg, QStringLiteral("VELPJ")))->rows().first().text(QStringLiteral("PROJECTNO")),
-        QStringLiteral(" X12345678"));
+    EXPECT_EQ(openTableFile(tablePath(reg, QStringLiteral("VELPJ")))->rows().first().text(QStringLiteral("PROJECTNO")),
+              QStringLiteral(" X12345678"));
     EXPECT_EQ(registerNumberKey(QStringLiteral("AB")), QStringLiteral("AB        "));
 }
 
 TEST_F(RegisterNumberTest, AListedTableWithoutItsFileIsPassedOver)
 {
-    auto database = Database::open(reg + schema::kDatabaseFile);
+    auto database = openDatabaseFile(reg + schema::kDatabaseFile);
     database->addTable(QStringLiteral("GONE"));
     database.reset();
 
@@ -103,10 +103,10 @@ TEST_F(RegisterNumberTest, ATableThatCannotBeOpenedLeavesEveryTableAsItWas)
 {
     const FieldDef charNumber{QStringLiteral("PROJECTNO"), FieldType::Character, 10, 0};
     addTable(QStringLiteral("EXTRAS"), {charNumber}, true);
-    auto database = Database::open(reg + schema::kDatabaseFile);
+    auto database = openDatabaseFile(reg + schema::kDatabaseFile);
     database->addTable(QStringLiteral("BROKEN"));
     database.reset();
-    QFile broken(Table::pathFor(reg, QStringLiteral("BROKEN")));
+    QFile broken(tablePath(reg, QStringLiteral("BROKEN")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write(QByteArray(4096, 'x'));
     broken.close();

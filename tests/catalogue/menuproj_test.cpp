@@ -9,6 +9,7 @@
 #include "menuproj_rules.h"
 #include "modal_steps.h"
 #include "register_details_fixture.h"
+#include "table_file.h"
 #include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
@@ -123,8 +124,7 @@ TEST_F(MenuprojTest, SaveRefusesAnEmptyOrExistingNumberAndWritesNothing)
 TEST_F(MenuprojTest, SaveAddsTheHeaderFromTheDefaultsAndTheFirstCodes)
 {
     const QString defaults = folder(QStringLiteral("program/DEFAULTS"));
-    Table::create(Table::pathFor(defaults, QStringLiteral("VELPJ")),
-                  schema::registerTable(QStringLiteral("VELPJ")).def());
+    createTableFile(tablePath(defaults, QStringLiteral("VELPJ")), schema::registerTable(QStringLiteral("VELPJ")).def());
     const QByteArray logo = test::pictureBytes(QSize(40, 20));
     addHeader(QStringLiteral("OLDFLEET"), QStringLiteral("OLD TITLE"), logo, defaults);
 

@@ -6,6 +6,7 @@
 #include "catalogue_fixture.h"
 #include "newproj.h"
 #include "newproj_scan.h"
+#include "table_file.h"
 #include "widgets_text_box.h"
 
 namespace velmora::test {
@@ -282,14 +283,14 @@ protected:
         folder(QStringLiteral("shared/EMPTY"));
         const QString truncated = folder(QStringLiteral("shared/TRUNCATED"));
         makeRegister(truncated, QStringLiteral("T1"), QStringLiteral("TRUNCATED"));
-        QFile::resize(Table::pathFor(truncated, QStringLiteral("VELPJ")), 100);
+        QFile::resize(tablePath(truncated, QStringLiteral("VELPJ")), 100);
         const QString foreign = folder(QStringLiteral("shared/FOREIGN"));
-        Database::create(foreign + QStringLiteral("Velmora.DBC"));
-        Database::create(foreign + QStringLiteral("VELPJ.DBF"));  // an SQLite file, but not a header table
+        createDatabaseFile(foreign + QStringLiteral("Velmora.DBC"));
+        createDatabaseFile(foreign + QStringLiteral("VELPJ.DBF"));  // an SQLite file, but not a header table
         const QString noNumber = folder(QStringLiteral("shared/NONUMBER"));
-        Database::create(noNumber + QStringLiteral("velmora.dbc"));
-        Table::create(Table::pathFor(noNumber, QStringLiteral("VELPJ")),
-                      TableDef{QStringLiteral("VELPJ"), {{QStringLiteral("OTHER"), FieldType::Character, 5, 0}}, {}});
+        createDatabaseFile(noNumber + QStringLiteral("velmora.dbc"));
+        createTableFile(tablePath(noNumber, QStringLiteral("VELPJ")),
+                        TableDef{QStringLiteral("VELPJ"), {{QStringLiteral("OTHER"), FieldType::Character, 5, 0}}, {}});
         writeFile(base_ + QStringLiteral("README"), "no extension, not a folder");
         writeFile(base_ + QStringLiteral("notes.txt"), "has an extension");
         addRows({{QStringLiteral("ALREADY"), base_ + QStringLiteral("LISTED/")}});

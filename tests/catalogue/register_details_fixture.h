@@ -13,6 +13,7 @@
 #include "scripted_ui.h"
 #include "system_codes.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 #include "text_helpers.h"
 
@@ -42,13 +43,13 @@ protected:
     {
         const QString path = folder(relative);
         for (const QString& name : {QStringLiteral("VELPJ"), QStringLiteral("VELPM")})
-            Table::create(Table::pathFor(path, name), schema::registerTable(name).def());
+            createTableFile(tablePath(path, name), schema::registerTable(name).def());
         return path;
     }
 
     std::unique_ptr<Table> open(const QString& name, const QString& in = {}) const
     {
-        auto table = Table::open(Table::pathFor(in.isEmpty() ? reg : in, name));
+        auto table = openTableFile(tablePath(in.isEmpty() ? reg : in, name));
         table->setOrder(name);
         return table;
     }

@@ -7,6 +7,7 @@
 #include "soundex.h"
 #include "spell_fixture.h"
 #include "table.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -42,22 +43,22 @@ TEST_F(WordTableFiles, MissingTablesAreWrittenFromTheResourceRowsWithTheirTags)
     for (const QString& name : wordTableNames()) {
         const QString path = findWordTable(doc, name);
         ASSERT_FALSE(path.isEmpty()) << name.toStdString();
-        auto table = Table::open(path);
+        auto table = openTableFile(path);
         EXPECT_THAT(tagNames(*table), ElementsAre("text=word", "sound=soundex(word)")) << name.toStdString();
         ASSERT_EQ(table->fields().size(), 1);
         EXPECT_EQ(table->fields().front().name, QStringLiteral("word"));
         EXPECT_EQ(table->fields().front().type, FieldType::Character);
     }
 
-    auto main = Table::open(findWordTable(doc, QStringLiteral("WORDS1")));
+    auto main = openTableFile(findWordTable(doc, QStringLiteral("WORDS1")));
     EXPECT_THAT(wordsIn(*main, QStringLiteral("text"), QStringLiteral("colour ")), ElementsAre("colour"));
     EXPECT_THAT(wordsIn(*main, QStringLiteral("sound"), soundex(QStringLiteral("receive"))), Contains("receive"));
 
-    auto trade = Table::open(findWordTable(doc, QStringLiteral("WORDS2")));
+    auto trade = openTableFile(findWordTable(doc, QStringLiteral("WORDS2")));
     for (const char* word : {"MOT", "VIN", "tyre", "tyres", "registration"})
         EXPECT_THAT(wordsIn(*trade), Contains(QString::fromLatin1(word)));
 
-    auto user = Table::open(findWordTable(doc, QStringLiteral("WORDS3")));
+    auto user = openTableFile(findWordTable(doc, QStringLiteral("WORDS3")));
     EXPECT_EQ(user->liveCount(), 0);
 
     // Nothing is left behind from building the tables.
@@ -69,10 +70,10 @@ TEST_F(WordTableFiles, AnExistingTableKeepsItsContentAndTagsInAnyLetterCase)
 {
     const QString doc = pv().doclocation;
     {
-        auto own = Table::create(doc + QStringLiteral("words2.dbf"),
-                                 {QStringLiteral("WORDS2"),
-                                  {{QStringLiteral("word"), FieldType::Character, 20, 0}},
-                                  {{QStringLiteral("bytext"), QStringLiteral("word"), true}}});
+        auto own = createTableFile(doc + QStringLiteral("words2.dbf"),
+                                   {QStringLiteral("WORDS2"),
+                                    {{QStringLiteral("word"), FieldType::Character, 20, 0}},
+                                    {{QStringLiteral("bytext"), QStringLiteral("word"), true}}});
         Record row = own->blankRecord();
         row.set(QStringLiteral("word"), QStringLiteral("kept"));
         own->append(row);
@@ -80,7 +81,7 @@ TEST_F(WordTableFiles, AnExistingTableKeepsItsContentAndTagsInAnyLetterCase)
     ensureWordTables(doc);
 
     EXPECT_FALSE(QFile::exists(doc + QStringLiteral("WORDS2.DBF")));
-    auto kept = Table::open(doc + QStringLiteral("words2.dbf"));
+    auto kept = openTableFile(doc + QStringLiteral("words2.dbf"));
     EXPECT_THAT(tagNames(*kept), ElementsAre("bytext=word"));
     EXPECT_THAT(wordsIn(*kept), ElementsAre("kept"));
     EXPECT_FALSE(findWordTable(doc, QStringLiteral("WORDS1")).isEmpty());
@@ -94,7 +95,7 @@ TEST_F(WordTableFiles, WritingATableReplacesAnEarlierOneAndSkipsWordsTooLongToSt
     const QString tooLong(kWordWidth + 1, u'x');
     writeWordTable(doc, QStringLiteral("WORDS3"), {QStringLiteral("new"), tooLong, QStringLiteral("also")});
 
-    auto table = Table::open(findWordTable(doc, QStringLiteral("WORDS3")));
+    auto table = openTableFile(findWordTable(doc, QStringLiteral("WORDS3")));
     EXPECT_THAT(wordsIn(*table, QStringLiteral("text")), ElementsAre("also", "new"));
 }
 
@@ -113,7 +114,7 @@ QStringList systemWordList()
 TEST_F(WordTableFiles, TheMainTableHoldsTheWholeSystemWordList)
 {
     ensureWordTables(pv().doclocation);
-    auto main = Table::open(findWordTable(pv().doclocation, QStringLiteral("WORDS1")));
+    auto main = openTableFile(findWordTable(pv().doclocation, QStringLiteral("WORDS1")));
     EXPECT_EQ(main->liveCount(), systemWordList().size());
 }
 
@@ -131,7 +132,7 @@ TEST_F(WordTableFiles, SoundexHereAgreesWithTheTagsSoundexOnEveryWord)
     QMap<QString, QStringList> byCode;
     for (const QString& word : words)
         byCode[soundex(word)] << word;
-    auto table = Table::open(findWordTable(pv().doclocation, QStringLiteral("WORDS1")));
+    auto table = openTableFile(findWordTable(pv().doclocation, QStringLiteral("WORDS1")));
     qsizetype found = 0;
     for (auto code = byCode.cbegin(); code != byCode.cend(); ++code) {
         QStringList expected = code.value();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_fixture.h"
 #include "table_bookmark.h"
-#include "table_fixture.h"
 
 namespace velmora::test {
 namespace {
@@ -11,12 +11,12 @@ namespace {
 const QString byName = QStringLiteral("BYNAME");
 const QString name = QStringLiteral("NAME");
 
-class TableBookmarkTest : public TableTest {
+class TableBookmarkTest : public EngineTest {
 protected:
     // Records 1 to 4 named C, A, D, B: in tag BYNAME they come 2, 4, 1, 3.
     void SetUp() override
     {
-        TableTest::SetUp();
+        EngineTest::SetUp();
         table.reset();
         table = make(definition());
         appendEach(*table, name, {"C", "A", "D", "B"});
@@ -44,7 +44,9 @@ protected:
     std::unique_ptr<Table> table;
 };
 
-TEST_F(TableBookmarkTest, TheOrderAndRecordComeBack)
+VELMORA_ON_EVERY_ENGINE(TableBookmarkTest);
+
+TEST_P(TableBookmarkTest, TheOrderAndRecordComeBack)
 {
     const struct {
         QString order;
@@ -66,7 +68,7 @@ TEST_F(TableBookmarkTest, TheOrderAndRecordComeBack)
     }
 }
 
-TEST_F(TableBookmarkTest, EndOfFileComesBackUnlessTheCallerAsksToStay)
+TEST_P(TableBookmarkTest, EndOfFileComesBackUnlessTheCallerAsksToStay)
 {
     for (const QString& order : {QString(), byName}) {
         table->setOrder(order);
@@ -89,7 +91,7 @@ TEST_F(TableBookmarkTest, EndOfFileComesBackUnlessTheCallerAsksToStay)
     }
 }
 
-TEST_F(TableBookmarkTest, AnEmptyTableStaysAtEndOfFile)
+TEST_P(TableBookmarkTest, AnEmptyTableStaysAtEndOfFile)
 {
     table.reset();
     table = make(definition());
@@ -100,7 +102,7 @@ TEST_F(TableBookmarkTest, AnEmptyTableStaysAtEndOfFile)
     EXPECT_TRUE(table->eof());
 }
 
-TEST_F(TableBookmarkTest, AnEngineErrorLeavesThePositionAsItWas)
+TEST_P(TableBookmarkTest, AnEngineErrorLeavesThePositionAsItWas)
 {
     table->setOrder(byName);
     ASSERT_TRUE(table->goRecord(4));
@@ -121,7 +123,7 @@ TEST_F(TableBookmarkTest, AnEngineErrorLeavesThePositionAsItWas)
     EXPECT_EQ(texts(table->rows(), name), QStringList({"C", "A", "D", "B"}));
 }
 
-TEST_F(TableBookmarkTest, AKeptRecordDeletedMeanwhileGivesTheOneAfterItsPlace)
+TEST_P(TableBookmarkTest, AKeptRecordDeletedMeanwhileGivesTheOneAfterItsPlace)
 {
     // Deleted through the same cursor, in record order and in tag order.
     const struct {
@@ -149,11 +151,11 @@ TEST_F(TableBookmarkTest, AKeptRecordDeletedMeanwhileGivesTheOneAfterItsPlace)
     }
 }
 
-TEST_F(TableBookmarkTest, ARecordDeletedByAnotherConnectionIsPassedOverToo)
+TEST_P(TableBookmarkTest, ARecordDeletedByAnotherConnectionIsPassedOverToo)
 {
     table.reset();
-    table = Table::open(pathOf(QStringLiteral("NAMES")));
-    const auto other = Table::open(pathOf(QStringLiteral("NAMES")));
+    table = open(QStringLiteral("NAMES"));
+    const auto other = open(QStringLiteral("NAMES"));
     table->setOrder(byName);
     ASSERT_TRUE(table->goRecord(2));  // A, then B (4)
     {
@@ -165,7 +167,7 @@ TEST_F(TableBookmarkTest, ARecordDeletedByAnotherConnectionIsPassedOverToo)
     EXPECT_EQ(table->recno(), 4);
 }
 
-TEST_F(TableBookmarkTest, AnErrorPuttingThePositionBackIsPassedOn)
+TEST_P(TableBookmarkTest, AnErrorPuttingThePositionBackIsPassedOn)
 {
     table->setOrder(byName);
     table->goTop();
@@ -180,7 +182,7 @@ TEST_F(TableBookmarkTest, AnErrorPuttingThePositionBackIsPassedOn)
     FAIL() << "the lost tag was not reported";
 }
 
-TEST_F(TableBookmarkTest, WhileAnotherErrorLeavesTheScopeThatErrorIsTheOneReported)
+TEST_P(TableBookmarkTest, WhileAnotherErrorLeavesTheScopeThatErrorIsTheOneReported)
 {
     table->setOrder(byName);
     table->goTop();

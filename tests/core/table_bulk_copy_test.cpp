@@ -9,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_fixture.h"
 #include "installed.h"
-#include "table_fixture.h"
+#include "table_file.h"
 #include "table_values.h"
 
 namespace velmora::test {
@@ -27,12 +28,12 @@ TableDef keyedDef(const QString& name)
             {{keyTag, QStringLiteral("KEY"), false}, {downTag, QStringLiteral("KEY"), true}}};
 }
 
-class TableBulkCopy : public TableTest {
+class TableBulkCopy : public EngineTest {
 protected:
     // The source: C2, A1, B3 (deleted), A0.
     void SetUp() override
     {
-        TableTest::SetUp();
+        EngineTest::SetUp();
         source = make(keyedDef(QStringLiteral("SOURCE")));
         appendEach(*source, keyField, {"C2", "A1", "B3", "A0"});
         ASSERT_TRUE(source->goRecord(3));
@@ -46,7 +47,9 @@ protected:
     std::unique_ptr<Table> target;
 };
 
-TEST_F(TableBulkCopy, theTagsOfAnEmptyTableGiveItsCopiesInOrderAndStayUpToDate)
+VELMORA_ON_EVERY_ENGINE(TableBulkCopy);
+
+TEST_P(TableBulkCopy, theTagsOfAnEmptyTableGiveItsCopiesInOrderAndStayUpToDate)
 {
     EXPECT_EQ(target->appendFrom(*source), 3);
     EXPECT_EQ(inOrder(keyTag), (QStringList{"A0", "A1", "C2"}));
@@ -69,7 +72,7 @@ TEST_F(TableBulkCopy, theTagsOfAnEmptyTableGiveItsCopiesInOrderAndStayUpToDate)
     EXPECT_EQ(walk(*target), (QList<qint64>{3, 2, 4}));
 }
 
-TEST_F(TableBulkCopy, copiesIntoATableWithRecordsJoinItsTags)
+TEST_P(TableBulkCopy, copiesIntoATableWithRecordsJoinItsTags)
 {
     // A deleted record alone still makes the table one with records.
     for (const QVariantList& there : {QVariantList{"B0"}, QVariantList{}}) {
@@ -89,7 +92,7 @@ TEST_F(TableBulkCopy, copiesIntoATableWithRecordsJoinItsTags)
     }
 }
 
-TEST_F(TableBulkCopy, aCopyTakingNothingLeavesAnEmptyTablesTagsInPlace)
+TEST_P(TableBulkCopy, aCopyTakingNothingLeavesAnEmptyTablesTagsInPlace)
 {
     EXPECT_EQ(target->appendFrom(*source, {.tag = keyTag, .keyPrefix = "Q"}), 0);
     EXPECT_EQ(target->tags().size(), 2);
@@ -98,6 +101,7 @@ TEST_F(TableBulkCopy, aCopyTakingNothingLeavesAnEmptyTablesTagsInPlace)
     EXPECT_TRUE(target->queryPlan(downTag).at(0).contains(QStringLiteral("tag_DOWN")));
 }
 
+// Throwaway tables' files, and a file another SQLite program wrote.
 TEST_F(TableTest, aTableCreatedDisposableReplacesTheOldFileAndKeepsItsWrites)
 {
     // What was there before: another structure, with records.
@@ -106,7 +110,7 @@ TEST_F(TableTest, aTableCreatedDisposableReplacesTheOldFileAndKeepsItsWrites)
     old.reset();
 
     const TableDef def = keyedDef(QStringLiteral("SCRATCH"));
-    auto table = Table::createDisposable(pathOf(def.name), def);
+    auto table = createDisposableTableFile(pathOf(def.name), def);
     EXPECT_EQ(table->mode(), OpenMode::Exclusive);
     EXPECT_EQ(table->recordCount(), 0);
     ASSERT_EQ(table->fields().size(), 2);
@@ -125,7 +129,7 @@ TEST_F(TableTest, aTableCreatedDisposableReplacesTheOldFileAndKeepsItsWrites)
                  std::runtime_error);
     table.reset();
 
-    auto reopened = Table::open(pathOf(def.name));
+    auto reopened = openTableFile(pathOf(def.name));
     EXPECT_EQ(texts(reopened->rows(keyTag), keyField), (QStringList{"A", "B"}));
 }
 
@@ -136,8 +140,8 @@ TEST_F(TableTest, aDisposableDefinitionSQLiteRefusesLeavesTheOldFileAlone)
     old.reset();
     const TableDef bad{
         QStringLiteral("SCRATCH"), {charField("KEY", 4)}, {{QStringLiteral("BAD"), QStringLiteral("NOSUCH"), false}}};
-    EXPECT_THROW(Table::createDisposable(pathOf(bad.name), bad), TableError);
-    auto reopened = Table::open(pathOf(bad.name));
+    EXPECT_THROW(createDisposableTableFile(pathOf(bad.name), bad), TableError);
+    auto reopened = openTableFile(pathOf(bad.name));
     EXPECT_EQ(texts(reopened->rows(), keyField), (QStringList{"KEEP"}));
 }
 
@@ -173,7 +177,7 @@ TEST_F(TableTest, valuesAnotherProgramWroteAreReadAsTheStorageRulesReadThem)
     for (int i = 0; i < def.fields.size(); ++i)
         expected.append(table_values::fromStored(def.fields[i], stored[i]));
 
-    auto table = Table::open(pathOf(def.name));
+    auto table = openTableFile(pathOf(def.name));
     EXPECT_EQ(table->record().values(), expected);
     ASSERT_EQ(table->rows().size(), 1);
     EXPECT_EQ(table->rows().front().values(), expected);

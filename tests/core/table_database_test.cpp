@@ -4,19 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include "table_fixture.h"
+#include "engine_fixture.h"
 
 namespace velmora::test {
 namespace {
 
-class DatabaseTest : public TableTest {
-protected:
-    QString dbcPath() const { return dataFolder() + QStringLiteral("Velmora.DBC"); }
-};
+const QString velmora = QStringLiteral("Velmora");
 
-TEST_F(DatabaseTest, newContainerHoldsTheDatabaseEntry)
+class DatabaseTest : public EngineTest {};
+VELMORA_ON_EVERY_ENGINE(DatabaseTest);
+
+TEST_P(DatabaseTest, newContainerHoldsTheDatabaseEntry)
 {
-    auto database = Database::create(dbcPath());
+    auto database = Database::create(location(), velmora);
     const QVector<DatabaseEntry> entries = database->entries();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].objectType, QStringLiteral("Database"));
@@ -25,14 +25,14 @@ TEST_F(DatabaseTest, newContainerHoldsTheDatabaseEntry)
     EXPECT_EQ(database->entriesTable().name(), QStringLiteral("Velmora"));
 }
 
-TEST_F(DatabaseTest, tablesAreListedOnceInOrderAndRemoved)
+TEST_P(DatabaseTest, tablesAreListedOnceInOrderAndRemoved)
 {
     {
-        auto database = Database::create(dbcPath());
+        auto database = Database::create(location(), velmora);
         for (const char* name : {"VELPJ", "VELPM", "VELASSET", "velpm"})
             database->addTable(QString::fromLatin1(name));
     }
-    auto database = Database::open(dbcPath());
+    auto database = Database::open(location(), velmora);
     EXPECT_EQ(database->tableNames(), (QStringList{"VELPJ", "VELPM", "VELASSET"}));
     const QVector<DatabaseEntry> entries = database->entries();
     ASSERT_EQ(entries.size(), 4);
@@ -46,32 +46,63 @@ TEST_F(DatabaseTest, tablesAreListedOnceInOrderAndRemoved)
     EXPECT_EQ(database->entries().last().objectId, 5);
 }
 
-TEST_F(DatabaseTest, packNeedsExclusiveUseAndDropsRemovedEntries)
+TEST_P(DatabaseTest, packNeedsExclusiveUseAndDropsRemovedEntries)
 {
     {
-        auto database = Database::create(dbcPath());
+        auto database = Database::create(location(), velmora);
         database->addTable(QStringLiteral("VELPJ"));
         database->addTable(QStringLiteral("VELHOL"));
         database->removeTable(QStringLiteral("VELPJ"));
     }
     {
-        auto shared = Database::open(dbcPath());
+        auto shared = Database::open(location(), velmora);
         EXPECT_THROW(shared->pack(), TableError);
     }
-    auto database = Database::open(dbcPath(), OpenMode::Exclusive);
+    auto database = Database::open(location(), velmora, OpenMode::Exclusive);
     database->pack();
     EXPECT_EQ(database->entriesTable().recordCount(), 2);
     EXPECT_EQ(database->tableNames(), QStringList{"VELHOL"});
 }
 
-TEST_F(DatabaseTest, openFindsTheContainerInAnyLetterCaseAndRefusesOtherTables)
+TEST_P(DatabaseTest, aContainerAndATableOfTheSameNameAreKeptApart)
 {
-    Database::create(dbcPath()).reset();
-    ASSERT_TRUE(QFile::rename(dbcPath(), dataFolder() + QStringLiteral("VELMORA.dbc")));
-    EXPECT_EQ(Database::open(dbcPath())->entries().size(), 1);
+    Database::create(location(), velmora)->addTable(QStringLiteral("VELHOL"));
+    auto table = make({velmora, {charField("X", 1)}, {}});
+    appendEach(*table, QStringLiteral("X"), {"a", "b"});
+    table.reset();
+    EXPECT_TRUE(Database::exists(location(), QStringLiteral("VELMORA")));
+    EXPECT_EQ(Database::open(location(), QStringLiteral("velmora"))->tableNames(), QStringList{"VELHOL"});
+    EXPECT_EQ(open(velmora)->liveCount(), 2);
 
     make({QStringLiteral("PLAIN"), {charField("X", 1)}, {}}).reset();
-    EXPECT_THROW(Database::open(pathOf(QStringLiteral("PLAIN"))), TableError);
+    EXPECT_FALSE(Database::exists(location(), QStringLiteral("PLAIN")));
+    EXPECT_THROW(Database::open(location(), QStringLiteral("PLAIN")), TableError);
+}
+
+// The container's file, found in any letter case.
+class DatabaseFileTest : public TableTest {
+protected:
+    QString dbcPath() const { return dataFolder() + QStringLiteral("Velmora.DBC"); }
+};
+
+TEST_F(DatabaseFileTest, openFindsTheContainerFileInAnyLetterCase)
+{
+    createDatabaseFile(dbcPath()).reset();
+    ASSERT_TRUE(QFile::rename(dbcPath(), dataFolder() + QStringLiteral("VELMORA.dbc")));
+    EXPECT_EQ(openDatabaseFile(dbcPath())->entries().size(), 1);
+    EXPECT_EQ(openDatabaseFile(dbcPath())->path(), dataFolder() + QStringLiteral("VELMORA.dbc"));
+}
+
+TEST_F(DatabaseFileTest, aContainerFileHoldingAnotherTableIsRefused)
+{
+    make({QStringLiteral("PLAIN"), {charField("X", 1)}, {}}).reset();
+    ASSERT_TRUE(QFile::copy(pathOf(QStringLiteral("PLAIN")), dataFolder() + QStringLiteral("PLAIN.DBC")));
+    try {
+        openDatabaseFile(dataFolder() + QStringLiteral("PLAIN.DBC"));
+        ADD_FAILURE() << "opened";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.reason(), QStringLiteral("not a database container"));
+    }
 }
 
 }  // namespace

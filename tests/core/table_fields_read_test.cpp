@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "table_fixture.h"
+#include "engine_fixture.h"
 
 namespace velmora::test {
 namespace {
@@ -15,12 +15,12 @@ TableDef itemsDef(const QString& name)
         {{QStringLiteral("K"), QStringLiteral("KEY"), false}, {QStringLiteral("DOWN"), QStringLiteral("KEY"), true}}};
 }
 
-class TableFieldsRead : public TableTest {
+class TableFieldsRead : public EngineTest {
 protected:
     // Keys in record order: B1, A2, A9 (deleted), A1, C1.
     void SetUp() override
     {
-        TableTest::SetUp();
+        EngineTest::SetUp();
         source = make(itemsDef(QStringLiteral("SOURCE")));
         int day = 0;
         for (const char* key : {"B1", "A2", "A9", "A1", "C1"}) {
@@ -38,7 +38,9 @@ protected:
     std::unique_ptr<Table> source;
 };
 
-TEST_F(TableFieldsRead, readsOnlyTheNamedFieldsInTheOrderOfTheTag)
+VELMORA_ON_EVERY_ENGINE(TableFieldsRead);
+
+TEST_P(TableFieldsRead, readsOnlyTheNamedFieldsInTheOrderOfTheTag)
 {
     const QVector<Record> rows =
         source->rowsWithFields({QStringLiteral("due"), QStringLiteral("KEY")}, QStringLiteral("K"));
@@ -54,7 +56,7 @@ TEST_F(TableFieldsRead, readsOnlyTheNamedFieldsInTheOrderOfTheTag)
         EXPECT_EQ(rows[i].value(QStringLiteral("DUE")), whole[i].value(QStringLiteral("DUE")));
 }
 
-TEST_F(TableFieldsRead, followsRecordOrderADescendingTagAPrefixAndALimit)
+TEST_P(TableFieldsRead, followsRecordOrderADescendingTagAPrefixAndALimit)
 {
     const QStringList key{QStringLiteral("KEY")};
     EXPECT_EQ(texts(source->rowsWithFields(key), QStringLiteral("KEY")), (QStringList{"B1", "A2", "A1", "C1"}));
@@ -66,14 +68,14 @@ TEST_F(TableFieldsRead, followsRecordOrderADescendingTagAPrefixAndALimit)
               (QStringList{"A1", "A2", "B1"}));
 }
 
-TEST_F(TableFieldsRead, refusesAnUnknownFieldOrTagAndAPrefixWithoutATag)
+TEST_P(TableFieldsRead, refusesAnUnknownFieldOrTagAndAPrefixWithoutATag)
 {
     EXPECT_THROW(source->rowsWithFields({QStringLiteral("NOPE")}), TableError);
     EXPECT_THROW(source->rowsWithFields({QStringLiteral("KEY")}, QStringLiteral("NOTAG")), TableError);
     EXPECT_THROW(source->rowsWithFields({QStringLiteral("KEY")}, {}, QStringLiteral("A")), TableError);
 }
 
-TEST_F(TableFieldsRead, aCopyByRecordNumbersTakesOnlyThoseLiveRecordsWhole)
+TEST_P(TableFieldsRead, aCopyByRecordNumbersTakesOnlyThoseLiveRecordsWhole)
 {
     auto target = make(itemsDef(QStringLiteral("TARGET")));
     // Record 3 is deleted; record 99 does not exist.

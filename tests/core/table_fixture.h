@@ -7,6 +7,7 @@
 
 #include "qt_print.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 namespace velmora::test {
@@ -21,13 +22,8 @@ inline FieldDef logicalField(const QString& name) { return {name, FieldType::Log
 inline FieldDef memoField(const QString& name) { return {name, FieldType::Memo, 4, 0}; }
 inline FieldDef pictureField(const QString& name) { return {name, FieldType::Picture, 4, 0}; }
 
-// A fresh register folder for each test, with helpers to make tables in it.
-class TableTest : public TempRootTest {
-protected:
-    QString dataFolder() const { return folder(QStringLiteral("data")); }
-    QString pathOf(const QString& name) const { return Table::pathFor(dataFolder(), name); }
-    std::unique_ptr<Table> make(const TableDef& def) const { return Table::create(pathOf(def.name), def); }
-
+// What tests of tables share: filling and reading them.
+struct TableHelpers {
     // Appends one record per entry of values, each setting field.
     static void appendEach(Table& table, const QString& field, const QVariantList& values)
     {
@@ -66,6 +62,20 @@ protected:
         for (table.goTop(); !table.eof(); table.skip())
             seen.append(table.recno());
         return seen;
+    }
+};
+
+// A fresh register folder for each test, with helpers to make tables in it:
+// for the tests of the SQLite engine's files.
+class TableTest : public TempRootTest, public TableHelpers {
+protected:
+    QString dataFolder() const { return folder(QStringLiteral("data")); }
+    QString pathOf(const QString& name) const { return tablePath(dataFolder(), name); }
+    TableLocation location() const { return TableLocation::folder(dataFolder()); }
+    std::unique_ptr<Table> make(const TableDef& def) const { return createTableFile(pathOf(def.name), def); }
+    std::unique_ptr<Table> open(const QString& name, OpenMode mode = OpenMode::Shared) const
+    {
+        return Table::open(location(), name, mode);
     }
 };
 

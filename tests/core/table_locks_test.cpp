@@ -3,28 +3,33 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
-#include "table_fixture.h"
+#include "engine_fixture.h"
 #include "table_peer_client.h"
 
 namespace velmora::test {
 namespace {
 
 const QString keyTag = QStringLiteral("K");
+const QString shared = QStringLiteral("SHARED");
 
-class TableLocks : public TableTest {
+// The shared table and a writer killed mid-work, in a fixture Base (an
+// engine's or the SQLite files').
+template <class Base>
+class TableLocksOf : public Base {
 protected:
-    QString path() const { return pathOf(QStringLiteral("SHARED")); }
     void makeTable(const QVariantList& keys = {})
     {
-        auto table = make({QStringLiteral("SHARED"), {charField("KEY", 6)}, {{keyTag, QStringLiteral("KEY"), false}}});
-        appendEach(*table, QStringLiteral("KEY"), keys);
+        auto table = this->make({shared, {charField("KEY", 6)}, {{keyTag, QStringLiteral("KEY"), false}}});
+        this->appendEach(*table, QStringLiteral("KEY"), keys);
     }
     QString openReason(OpenMode mode) const
     {
         try {
-            Table::open(path(), mode);
+            this->open(shared, mode);
         } catch (const TableError& error) {
             return error.reason();
         }
@@ -36,7 +41,62 @@ protected:
                : mode == OpenMode::ReadOnly ? QStringLiteral("readonly")
                                             : QStringLiteral("shared");
     }
+    QString peerOpen(TablePeer& peer, const QString& mode) const { return peer.open(this->location(), shared, mode); }
+
+    static constexpr int churnRows = 40;
+    static constexpr int memoSize = 200000;  // half a transaction is more than SQLite's page cache
+
+    void makeChurnTable()
+    {
+        auto table = this->make({shared, {charField("KEY", 6), charField("WIDE", 254), memoField("NOTES")}, {}});
+        QVector<Record> batch;
+        for (int i = 0; i < churnRows; ++i) {
+            Record record = table->blankRecord();
+            record.set(QStringLiteral("KEY"), QString::number(i));
+            record.set(QStringLiteral("WIDE"), QString(254, u'A'));
+            record.set(QStringLiteral("NOTES"), QString(memoSize, u'A'));
+            batch.append(record);
+        }
+        table->appendMany(batch);
+    }
+
+    // A peer replaces every row's wide values, transaction after transaction,
+    // and is killed once it reports transaction `transaction` under way
+    // (with hold, it waits there, so the kill comes mid-transaction for
+    // certain; whileHeld then looks on). Every row is then entirely old or
+    // entirely new, all rows alike; the fill character is returned.
+    QChar killChurn(int transaction, bool hold, const std::function<void()>& whileHeld = {})
+    {
+        {
+            TablePeer peer;
+            EXPECT_EQ(peerOpen(peer, QStringLiteral("shared")), QStringLiteral("ready"));
+            peer.write(QStringLiteral("churn WIDE NOTES") + (hold ? QStringLiteral(" hold") : QString()));
+            QString line;
+            do
+                line = peer.readLine();
+            while (line.startsWith(QStringLiteral("writing ")) &&
+                   line != QStringLiteral("writing %1").arg(transaction));
+            EXPECT_EQ(line, QStringLiteral("writing %1").arg(transaction));
+            if (hold && whileHeld)
+                whileHeld();
+            peer.kill();
+        }
+        auto table = this->open(shared);
+        const QVector<Record> records = table->rows();
+        EXPECT_EQ(records.size(), churnRows);
+        if (records.isEmpty())
+            return {};
+        const QChar fill = records[0].text(QStringLiteral("WIDE")).at(0);
+        for (const Record& record : records) {
+            EXPECT_EQ(record.text(QStringLiteral("WIDE")), QString(254, fill)) << "record " << record.recno();
+            EXPECT_EQ(record.text(QStringLiteral("NOTES")), QString(memoSize, fill)) << "record " << record.recno();
+        }
+        return fill;
+    }
 };
+
+using TableLocks = TableLocksOf<EngineTest>;
+VELMORA_ON_EVERY_ENGINE(TableLocks);
 
 struct LockCase {
     OpenMode held;
@@ -55,13 +115,13 @@ const LockCase lockCases[] = {
     {OpenMode::Exclusive, OpenMode::Exclusive, "in use by another user"},
 };
 
-TEST_F(TableLocks, anotherProcessesUseDecidesWhetherATableOpens)
+TEST_P(TableLocks, anotherProcessesUseDecidesWhetherATableOpens)
 {
     makeTable({"A"});
     for (const LockCase& c : lockCases) {
         TablePeer peer;
         ASSERT_TRUE(peer.started());
-        ASSERT_EQ(peer.send(QStringLiteral("open %1 %2").arg(path(), modeWord(c.held))), QStringLiteral("ready"));
+        ASSERT_EQ(peerOpen(peer, modeWord(c.held)), QStringLiteral("ready"));
         EXPECT_EQ(openReason(c.wanted), QString::fromLatin1(c.outcome))
             << modeWord(c.held).toStdString() << " then " << modeWord(c.wanted).toStdString();
         EXPECT_EQ(peer.send(QStringLiteral("close")), QStringLiteral("ok"));
@@ -69,64 +129,63 @@ TEST_F(TableLocks, anotherProcessesUseDecidesWhetherATableOpens)
     }
 }
 
-TEST_F(TableLocks, thisProcessesUseIsSeenByAnother)
+TEST_P(TableLocks, thisProcessesUseIsSeenByAnother)
 {
     makeTable({"A"});
     for (const LockCase& c : lockCases) {
-        auto held = Table::open(path(), c.held);
+        auto held = open(shared, c.held);
         TablePeer peer;
         ASSERT_TRUE(peer.started());
         const QString expected = QString::fromLatin1(c.outcome) == QLatin1String("opened")
                                      ? QStringLiteral("ready")
                                      : QStringLiteral("error ") + QString::fromLatin1(c.outcome);
-        EXPECT_EQ(peer.send(QStringLiteral("open %1 %2").arg(path(), modeWord(c.wanted))), expected);
+        EXPECT_EQ(peerOpen(peer, modeWord(c.wanted)), expected);
     }
 }
 
-TEST_F(TableLocks, rulesWithinOneProcessAreTheSame)
+TEST_P(TableLocks, rulesWithinOneProcessAreTheSame)
 {
     makeTable({"A"});
     for (const LockCase& c : lockCases) {
-        auto held = Table::open(path(), c.held);
+        auto held = open(shared, c.held);
         EXPECT_EQ(openReason(c.wanted), QString::fromLatin1(c.outcome))
             << modeWord(c.held).toStdString() << " then " << modeWord(c.wanted).toStdString();
     }
 }
 
-TEST_F(TableLocks, closingOneOfTwoTablesKeepsTheOthersLock)
+TEST_P(TableLocks, closingOneOfTwoTablesKeepsTheOthersLock)
 {
     makeTable({"A"});
-    auto first = Table::open(path());
-    auto second = Table::open(path());
+    auto first = open(shared);
+    auto second = open(shared);
     second.reset();
     {
         TablePeer peer;
-        EXPECT_EQ(peer.send(QStringLiteral("open %1 exclusive").arg(path())),
-                  QStringLiteral("error in use by another user"));
+        EXPECT_EQ(peerOpen(peer, QStringLiteral("exclusive")), QStringLiteral("error in use by another user"));
     }
     EXPECT_EQ(first->liveCount(), 1);
     first.reset();
     TablePeer peer;
-    EXPECT_EQ(peer.send(QStringLiteral("open %1 exclusive").arg(path())), QStringLiteral("ready"));
+    EXPECT_EQ(peerOpen(peer, QStringLiteral("exclusive")), QStringLiteral("ready"));
 }
 
-TEST_F(TableLocks, killedHolderReleasesItsLock)
+TEST_P(TableLocks, killedHolderReleasesItsLock)
 {
     makeTable({"A"});
     TablePeer peer;
-    ASSERT_EQ(peer.send(QStringLiteral("open %1 exclusive").arg(path())), QStringLiteral("ready"));
+    ASSERT_EQ(peerOpen(peer, QStringLiteral("exclusive")), QStringLiteral("ready"));
     EXPECT_EQ(openReason(OpenMode::Shared), QStringLiteral("held exclusively elsewhere"));
     peer.kill();
     EXPECT_EQ(openReason(OpenMode::Exclusive), QStringLiteral("opened"));
 }
 
-TEST_F(TableLocks, cursorStaysValidWhileAnotherProcessWrites)
+TEST_P(TableLocks, cursorStaysValidWhileAnotherProcessWrites)
 {
     makeTable({"B", "D", "F"});  // records 1, 2, 3
-    auto table = Table::open(path());
+    auto table = open(shared);
     table->setOrder(keyTag);
     TablePeer peer;
-    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(path())), QStringLiteral("ready"));
+    ASSERT_EQ(peerOpen(peer, QStringLiteral("shared")), QStringLiteral("ready"));
     auto key = [&] { return table->record().text(QStringLiteral("KEY")).trimmed(); };
 
     table->goTop();
@@ -172,67 +231,59 @@ TEST_F(TableLocks, cursorStaysValidWhileAnotherProcessWrites)
     EXPECT_EQ(table->liveCount(), 2);
 }
 
+// Two processes giving new records the next code (highest plus one), each
+// record in a transaction of its own, at the same time: the transaction
+// holds the table for writing from its start, so no code is taken twice.
+TEST_P(TableLocks, twoProcessesTakingNextCodesAtOnceNeverTakeTheSameOne)
+{
+    constexpr int each = 150;
+    makeTable();
+    TablePeer first;
+    TablePeer second;
+    for (TablePeer* peer : {&first, &second})
+        ASSERT_EQ(peerOpen(*peer, QStringLiteral("shared")), QStringLiteral("ready"));
+    for (TablePeer* peer : {&first, &second})
+        peer->write(QStringLiteral("nextcode %1 KEY %2").arg(keyTag).arg(each));
+    for (TablePeer* peer : {&first, &second})
+        EXPECT_EQ(peer->readLine(), QStringLiteral("ok"));
+    QStringList codes = texts(open(shared)->rows(keyTag), QStringLiteral("KEY"));
+    QStringList expected;
+    for (int code = 1; code <= 2 * each; ++code)
+        expected.append(QString::number(code).rightJustified(6));
+    std::sort(codes.begin(), codes.end(),
+              [](const QString& a, const QString& b) { return a.trimmed().toInt() < b.trimmed().toInt(); });
+    EXPECT_EQ(codes, expected);
+}
+
 // A writer killed in the middle of replacing wide values in many rows in
 // one transaction leaves each row entirely old or entirely new: all rows of
 // that transaction one or the other.
-TEST_F(TableLocks, writerKilledMidWorkLeavesOldOrNewValues)
+TEST_P(TableLocks, writerKilledMidWorkLeavesOldOrNewValues)
 {
-    constexpr int rows = 40;
-    const int memoSize = 200000;  // half a transaction is more than SQLite's page cache
-    {
-        auto table =
-            make({QStringLiteral("SHARED"), {charField("KEY", 6), charField("WIDE", 254), memoField("NOTES")}, {}});
-        QVector<Record> batch;
-        for (int i = 0; i < rows; ++i) {
-            Record record = table->blankRecord();
-            record.set(QStringLiteral("KEY"), QString::number(i));
-            record.set(QStringLiteral("WIDE"), QString(254, u'A'));
-            record.set(QStringLiteral("NOTES"), QString(memoSize, u'A'));
-            batch.append(record);
-        }
-        table->appendMany(batch);
-    }
-    // The first round holds the peer in the middle of its first transaction
-    // for certain; the others kill it at a point of a run of transactions.
-    const struct {
-        int transaction;
-        bool hold;
-    } rounds[] = {{1, true}, {1, false}, {2, false}, {3, false}, {4, false}, {5, false}};
+    makeChurnTable();
+    EXPECT_EQ(killChurn(1, true), u'A');  // the transaction to B never committed
+    for (int transaction : {1, 2, 3, 4, 5})
+        killChurn(transaction, false);
+}
+
+// The same in the table's file: the writer held mid-transaction has written
+// into the file itself, and its journal undoes that.
+using TableLocksSqlite = TableLocksOf<TableTest>;
+
+TEST_F(TableLocksSqlite, aWriterKilledAfterWritingIntoTheFileLeavesTheOldValues)
+{
+    makeChurnTable();
+    const QString path = pathOf(shared);
     auto fileBytes = [&] {
-        QFile file(path());
+        QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    for (const auto& round : rounds) {
-        const QByteArray before = fileBytes();
-        {
-            TablePeer peer;
-            ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(path())), QStringLiteral("ready"));
-            peer.write(QStringLiteral("churn WIDE NOTES") + (round.hold ? QStringLiteral(" hold") : QString()));
-            QString line;
-            do
-                line = peer.readLine();
-            while (line.startsWith(QStringLiteral("writing ")) &&
-                   line != QStringLiteral("writing %1").arg(round.transaction));
-            ASSERT_EQ(line, QStringLiteral("writing %1").arg(round.transaction));
-            if (round.hold) {
-                // Under way, and already written into the table file itself.
-                EXPECT_GT(QFileInfo(path() + QStringLiteral("-journal")).size(), 0);
-                EXPECT_NE(fileBytes(), before);
-            }
-            peer.kill();
-        }
-        auto table = Table::open(path());
-        const QVector<Record> records = table->rows();
-        ASSERT_EQ(records.size(), rows);
-        const QChar fill = records[0].text(QStringLiteral("WIDE")).at(0);
-        for (const Record& record : records) {
-            EXPECT_EQ(record.text(QStringLiteral("WIDE")), QString(254, fill)) << "record " << record.recno();
-            EXPECT_EQ(record.text(QStringLiteral("NOTES")), QString(memoSize, fill)) << "record " << record.recno();
-        }
-        if (round.hold) {
-            EXPECT_EQ(fill, u'A');  // the transaction to B never committed
-        }
-    }
+    const QByteArray before = fileBytes();
+    const QChar fill = killChurn(1, true, [&] {
+        EXPECT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
+        EXPECT_NE(fileBytes(), before);
+    });
+    EXPECT_EQ(fill, u'A');
 }
 
 }  // namespace

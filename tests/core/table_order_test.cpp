@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "table_fixture.h"
+#include "engine_fixture.h"
 
 namespace velmora::test {
 namespace {
@@ -11,14 +11,17 @@ using Strings = QStringList;
 
 const QString keyTag = QStringLiteral("K");
 
-class TableOrder : public TableTest {
+// The tables the order tests read, in a fixture Base (an engine's or the
+// SQLite files').
+template <class Base>
+class TableOrderOf : public Base {
 protected:
     // A table of one character field KEY with tag K on it (optionally descending).
     std::unique_ptr<Table> keyed(const QVariantList& keys, bool descending = false, int width = 6)
     {
-        auto table =
-            make({QStringLiteral("KEYED"), {charField("KEY", width)}, {{keyTag, QStringLiteral("KEY"), descending}}});
-        appendEach(*table, QStringLiteral("KEY"), keys);
+        auto table = this->make(
+            {QStringLiteral("KEYED"), {charField("KEY", width)}, {{keyTag, QStringLiteral("KEY"), descending}}});
+        this->appendEach(*table, QStringLiteral("KEY"), keys);
         table->setOrder(keyTag);
         return table;
     }
@@ -28,10 +31,10 @@ protected:
     std::unique_ptr<Table> events()
     {
         auto table =
-            make({QStringLiteral("EVENTS"),
-                  {charField("ASSETNO", 10), dateField("EDATE"), charField("ETYPE", 3), numField("COST", 12, 2)},
-                  {{QStringLiteral("VELEVNT1"), QStringLiteral("ASSETNO || ETYPE || dtos(EDATE)"), false},
-                   {QStringLiteral("NEWEST"), QStringLiteral("dtos(EDATE)"), true}}});
+            this->make({QStringLiteral("EVENTS"),
+                        {charField("ASSETNO", 10), dateField("EDATE"), charField("ETYPE", 3), numField("COST", 12, 2)},
+                        {{QStringLiteral("VELEVNT1"), QStringLiteral("ASSETNO || ETYPE || dtos(EDATE)"), false},
+                         {QStringLiteral("NEWEST"), QStringLiteral("dtos(EDATE)"), true}}});
         const struct {
             const char* asset;
             QDate date;
@@ -56,7 +59,10 @@ protected:
     }
 };
 
-TEST_F(TableOrder, keysCompareByByteValue)
+using TableOrder = TableOrderOf<EngineTest>;
+VELMORA_ON_EVERY_ENGINE(TableOrder);
+
+TEST_P(TableOrder, keysCompareByByteValue)
 {
     // Blank before digits, digits before upper case, upper before lower,
     // and characters beyond ASCII after all of them.
@@ -74,7 +80,7 @@ TEST_F(TableOrder, keysCompareByByteValue)
     EXPECT_EQ(walked, expected);
 }
 
-TEST_F(TableOrder, registrationInLowerCaseSortsAfterUpperCase)
+TEST_P(TableOrder, registrationInLowerCaseSortsAfterUpperCase)
 {
     auto table = make({QStringLiteral("ASSETS"),
                        {charField("REGNO", 10), dateField("DISPOSED")},
@@ -99,7 +105,7 @@ TEST_F(TableOrder, registrationInLowerCaseSortsAfterUpperCase)
               (Strings{"AA11AAA", "ZZ99ZZZ", "ab12cde", "0A", "AB12CDE"}));
 }
 
-TEST_F(TableOrder, emptyDateSortsFirst)
+TEST_P(TableOrder, emptyDateSortsFirst)
 {
     auto table = make({QStringLiteral("HOLS"),
                        {dateField("HDATE")},
@@ -116,7 +122,7 @@ TEST_F(TableOrder, emptyDateSortsFirst)
     EXPECT_EQ(table->currentKey(), QStringLiteral("19990101"));
 }
 
-TEST_F(TableOrder, equalKeysKeepRecordOrderBothWays)
+TEST_P(TableOrder, equalKeysKeepRecordOrderBothWays)
 {
     auto table = events();
     EXPECT_EQ(recnos(table->rows(QStringLiteral("VELEVNT1"))), (QList<qint64>{3, 4, 5, 7, 2, 6, 1}));
@@ -130,7 +136,7 @@ TEST_F(TableOrder, equalKeysKeepRecordOrderBothWays)
     EXPECT_EQ(back, (QList<qint64>{1, 6, 2, 7, 5, 4, 3}));
 }
 
-TEST_F(TableOrder, descendingTagRunsNewestFirstWithEqualKeysInRecordOrder)
+TEST_P(TableOrder, descendingTagRunsNewestFirstWithEqualKeysInRecordOrder)
 {
     auto table = events();
     EXPECT_EQ(recnos(table->rows(QStringLiteral("NEWEST"))), (QList<qint64>{2, 1, 4, 5, 7, 3, 6}));
@@ -151,11 +157,11 @@ struct SeekCase {
 
 void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.name; }
 
-class TableSeek : public TableOrder, public ::testing::WithParamInterface<SeekCase> {};
+class TableSeek : public TableOrderOf<EngineCaseTest<SeekCase>> {};
 
 TEST_P(TableSeek, findsTheFirstRecordWhoseKeyBeginsWithTheText)
 {
-    const SeekCase& c = GetParam();
+    const SeekCase& c = testCase();
     auto table = events();
     table->setOrder(QString::fromLatin1(c.tag));
     const bool found = table->seek(QString::fromLatin1(c.key));
@@ -164,26 +170,20 @@ TEST_P(TableSeek, findsTheFirstRecordWhoseKeyBeginsWithTheText)
     EXPECT_EQ(table->eof(), c.found == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TableSeek,
-                         ::testing::Values(SeekCase{"whole key", "VELEVNT1", "         1MOT20230301", 4},
-                                           SeekCase{"vehicle and kind", "VELEVNT1", "         1MOT", 3},
-                                           SeekCase{"vehicle", "VELEVNT1", "         2", 6},
-                                           SeekCase{"empty text is the first record", "VELEVNT1", "", 3},
-                                           SeekCase{"key with trailing blanks matters", "VELEVNT1", "1", 0},
-                                           SeekCase{"no such kind", "VELEVNT1", "         1SRV", 0},
-                                           SeekCase{"past every key", "VELEVNT1", "         3", 0},
-                                           SeekCase{"descending gives the newest of the year", "NEWEST", "2023", 1},
-                                           SeekCase{"descending exact date", "NEWEST", "20240301", 2},
-                                           SeekCase{"descending empty date", "NEWEST", "        ", 6},
-                                           SeekCase{"descending not found", "NEWEST", "2025", 0}),
-                         [](const auto& instance) {
-                             std::string name = instance.param.name;
-                             for (char& ch : name)
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+VELMORA_ON_EVERY_ENGINE_WITH(TableSeek,
+                             ::testing::Values(SeekCase{"whole key", "VELEVNT1", "         1MOT20230301", 4},
+                                               SeekCase{"vehicle and kind", "VELEVNT1", "         1MOT", 3},
+                                               SeekCase{"vehicle", "VELEVNT1", "         2", 6},
+                                               SeekCase{"empty text is the first record", "VELEVNT1", "", 3},
+                                               SeekCase{"key with trailing blanks matters", "VELEVNT1", "1", 0},
+                                               SeekCase{"no such kind", "VELEVNT1", "         1SRV", 0},
+                                               SeekCase{"past every key", "VELEVNT1", "         3", 0},
+                                               SeekCase{"descending gives the newest of the year", "NEWEST", "2023", 1},
+                                               SeekCase{"descending exact date", "NEWEST", "20240301", 2},
+                                               SeekCase{"descending empty date", "NEWEST", "        ", 6},
+                                               SeekCase{"descending not found", "NEWEST", "2025", 0}));
 
-TEST_F(TableOrder, seekThenSkipContinuesInOrder)
+TEST_P(TableOrder, seekThenSkipContinuesInOrder)
 {
     auto table = events();
     table->setOrder(QStringLiteral("VELEVNT1"));
@@ -197,13 +197,13 @@ TEST_F(TableOrder, seekThenSkipContinuesInOrder)
     EXPECT_FALSE(table->bof());
 }
 
-TEST_F(TableOrder, seekNeedsATag)
+TEST_P(TableOrder, seekNeedsATag)
 {
     auto table = events();
     EXPECT_THROW(table->seek(QStringLiteral("1")), TableError);
 }
 
-TEST_F(TableOrder, skipStopsAtTheEndsLikeXbase)
+TEST_P(TableOrder, skipStopsAtTheEndsLikeXbase)
 {
     auto table = keyed({QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")});
     table->goTop();
@@ -242,7 +242,7 @@ TEST_F(TableOrder, skipStopsAtTheEndsLikeXbase)
     EXPECT_TRUE(table->eof());
 }
 
-TEST_F(TableOrder, emptyTableIsAtBothEnds)
+TEST_P(TableOrder, emptyTableIsAtBothEnds)
 {
     auto table = keyed({});
     for (auto move : {+[](Table& t) { t.goTop(); }, +[](Table& t) { t.goBottom(); }, +[](Table& t) { t.skip(-1); }}) {
@@ -255,7 +255,7 @@ TEST_F(TableOrder, emptyTableIsAtBothEnds)
     EXPECT_THROW(table->deleteRecord(), TableError);
 }
 
-TEST_F(TableOrder, setOrderKeepsTheCurrentRecord)
+TEST_P(TableOrder, setOrderKeepsTheCurrentRecord)
 {
     auto table = keyed({QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")});
     table->setOrder(QString());
@@ -269,7 +269,7 @@ TEST_F(TableOrder, setOrderKeepsTheCurrentRecord)
     EXPECT_EQ(table->recno(), 2);  // record order goes on from record 1
 }
 
-TEST_F(TableOrder, replacingTheKeyMovesTheRecordInOrder)
+TEST_P(TableOrder, replacingTheKeyMovesTheRecordInOrder)
 {
     auto table = keyed({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     table->goTop();
@@ -280,7 +280,7 @@ TEST_F(TableOrder, replacingTheKeyMovesTheRecordInOrder)
     EXPECT_EQ(texts(table->rows(keyTag), QStringLiteral("KEY")), (Strings{"B", "BB", "C"}));
 }
 
-TEST_F(TableOrder, bulkReadFollowsTheTagWithPrefixAndLimit)
+TEST_P(TableOrder, bulkReadFollowsTheTagWithPrefixAndLimit)
 {
     auto table = events();
     EXPECT_EQ(recnos(table->rows()), (QList<qint64>{1, 2, 3, 4, 5, 6, 7}));
@@ -293,7 +293,7 @@ TEST_F(TableOrder, bulkReadFollowsTheTagWithPrefixAndLimit)
     EXPECT_THROW(table->rows(QString(), QStringLiteral("1")), TableError);
 }
 
-TEST_F(TableOrder, unknownTagIsRefusedNamingIt)
+TEST_P(TableOrder, unknownTagIsRefusedNamingIt)
 {
     auto table = events();
     for (auto use :
@@ -309,7 +309,10 @@ TEST_F(TableOrder, unknownTagIsRefusedNamingIt)
     EXPECT_EQ(table->order(), QString());
 }
 
-TEST_F(TableOrder, everyQueryOfATagUsesItsIndex)
+// SQLite's own plan of each query of a tag.
+using TableOrderSqlite = TableOrderOf<TableTest>;
+
+TEST_F(TableOrderSqlite, everyQueryOfATagUsesItsIndex)
 {
     auto table = events();
     for (const QString& tag : {QStringLiteral("VELEVNT1"), QStringLiteral("NEWEST")}) {
@@ -322,7 +325,7 @@ TEST_F(TableOrder, everyQueryOfATagUsesItsIndex)
     }
 }
 
-TEST_F(TableOrder, keyExpressionsOfTheRegisterWork)
+TEST_P(TableOrder, keyExpressionsOfTheRegisterWork)
 {
     auto table =
         make({QStringLiteral("EXPRS"),

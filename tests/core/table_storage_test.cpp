@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_fixture.h"
 #include "installed.h"
-#include "table_fixture.h"
 
 namespace velmora::test {
 namespace {
@@ -21,25 +21,25 @@ struct StoredCase {
 
 void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
 
-class TableStorage : public TableTest, public ::testing::WithParamInterface<StoredCase> {};
+class TableStorage : public EngineCaseTest<StoredCase> {};
 
 TEST_P(TableStorage, valueIsStoredByTheFieldsRule)
 {
-    const StoredCase& c = GetParam();
+    const StoredCase& c = testCase();
     auto table = make({QStringLiteral("STORE"), {c.field}, {}});
     Record record = table->blankRecord();
     record.set(c.field.name, c.given);
     table->append(record);
     table.reset();
 
-    auto reopened = Table::open(pathOf(QStringLiteral("STORE")));
+    auto reopened = open(QStringLiteral("STORE"));
     EXPECT_EQ(reopened->record().value(c.field.name), c.read);
 }
 
 const QString longMemo(10000, u'm');
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, TableStorage,
+VELMORA_ON_EVERY_ENGINE_WITH(
+    TableStorage,
     ::testing::Values(StoredCase{"character padded", charField("F", 5), QString("ab"), QString("ab   ")},
                       StoredCase{"character cut", charField("F", 5), QString("abcdefg"), QString("abcde")},
                       StoredCase{"character unset is blanks", charField("F", 3), QVariant(), QString("   ")},
@@ -65,13 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"logical unset is false", logicalField("F"), QVariant(), false},
                       StoredCase{"picture bytes kept", pictureField("F"), QByteArray("\x89PNG\0\x01\xff", 7),
                                  QByteArray("\x89PNG\0\x01\xff", 7)},
-                      StoredCase{"picture cleared", pictureField("F"), QByteArray(), QByteArray()}),
-    [](const auto& instance) {
-        std::string name = instance.param.name;
-        for (char& ch : name)
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+                      StoredCase{"picture cleared", pictureField("F"), QByteArray(), QByteArray()}));
 
 struct RefusedCase {
     const char* name;
@@ -82,11 +76,11 @@ struct RefusedCase {
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
-class TableRefusedValue : public TableTest, public ::testing::WithParamInterface<RefusedCase> {};
+class TableRefusedValue : public EngineCaseTest<RefusedCase> {};
 
 TEST_P(TableRefusedValue, isRefusedNamingTableAndFieldAndWritesNothing)
 {
-    const RefusedCase& c = GetParam();
+    const RefusedCase& c = testCase();
     auto table = make({QStringLiteral("REFUSE"), {charField("KEY", 4), c.field}, {}});
     Record first = table->blankRecord();
     first.set(QStringLiteral("KEY"), QStringLiteral("one"));
@@ -110,8 +104,8 @@ TEST_P(TableRefusedValue, isRefusedNamingTableAndFieldAndWritesNothing)
     EXPECT_EQ(table->rows().at(0).value(c.field.name), table->blankRecord().value(c.field.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, TableRefusedValue,
+VELMORA_ON_EVERY_ENGINE_WITH(
+    TableRefusedValue,
     ::testing::Values(RefusedCase{"n2_0 refuses 100", numField("N", 2, 0), 100, "does not fit"},
                       RefusedCase{"n2_0 refuses -10", numField("N", 2, 0), -10, "does not fit"},
                       RefusedCase{"n5_2 refuses what rounds wider", numField("N", 5, 2), 99.995, "does not fit"},
@@ -119,15 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"n12_2 refuses wide negative", numField("N", 12, 2), -999999999.99, "does not fit"},
                       RefusedCase{"n20_0 refuses beyond 64 bits", numField("N", 20, 0), 1e19, "too large"},
                       RefusedCase{"numeric refuses text", numField("N", 6, 0), QString("12a"), "not a number"},
-                      RefusedCase{"date refuses other order", dateField("D"), QString("31/12/2024"), "not a date"}),
-    [](const auto& instance) {
-        std::string name = instance.param.name;
-        for (char& ch : name)
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+                      RefusedCase{"date refuses other order", dateField("D"), QString("31/12/2024"), "not a date"}));
 
-TEST_F(TableTest, blankRecordHoldsEachTypesEmptyValue)
+class TableValues : public EngineTest {};
+VELMORA_ON_EVERY_ENGINE(TableValues);
+
+TEST_P(TableValues, blankRecordHoldsEachTypesEmptyValue)
 {
     auto table = make(
         {QStringLiteral("BLANKS"),
@@ -144,7 +135,7 @@ TEST_F(TableTest, blankRecordHoldsEachTypesEmptyValue)
     EXPECT_EQ(record.recno(), 1);
 }
 
-TEST_F(TableTest, recordRefusesUnknownFieldsAndWrongTypes)
+TEST_P(TableValues, recordRefusesUnknownFieldsAndWrongTypes)
 {
     auto table = make({QStringLiteral("TYPES"), {charField("C", 3), dateField("D")}, {}});
     Record record = table->blankRecord();

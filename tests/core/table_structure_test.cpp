@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "table_fixture.h"
+#include "engine_fixture.h"
 
 namespace velmora::test {
 namespace {
 
 const QString keyTag = QStringLiteral("K");
 
-class TableStructure : public TableTest {
+// The tables the structure tests use, in a fixture Base (an engine's or the
+// SQLite files').
+template <class Base>
+class TableStructureOf : public Base {
 protected:
     TableDef keyedDef() const
     {
@@ -21,13 +24,16 @@ protected:
     }
     std::unique_ptr<Table> items(const QVariantList& keys)
     {
-        auto table = make(keyedDef());
-        appendEach(*table, QStringLiteral("KEY"), keys);
+        auto table = this->make(keyedDef());
+        this->appendEach(*table, QStringLiteral("KEY"), keys);
         return table;
     }
 };
 
-TEST_F(TableStructure, deletedRecordsAreHiddenEverywhereButCounted)
+using TableStructure = TableStructureOf<EngineTest>;
+VELMORA_ON_EVERY_ENGINE(TableStructure);
+
+TEST_P(TableStructure, deletedRecordsAreHiddenEverywhereButCounted)
 {
     auto table = items({"A", "B", "C"});
     table->setOrder(keyTag);
@@ -44,12 +50,12 @@ TEST_F(TableStructure, deletedRecordsAreHiddenEverywhereButCounted)
 
     // Still hidden when the file is opened again.
     table.reset();
-    auto reopened = Table::open(pathOf(QStringLiteral("ITEMS")));
+    auto reopened = open(QStringLiteral("ITEMS"));
     EXPECT_EQ(reopened->liveCount(), 2);
     EXPECT_EQ(reopened->recordCount(), 3);
 }
 
-TEST_F(TableStructure, currentRecordDeletedMovesOnWhenRead)
+TEST_P(TableStructure, currentRecordDeletedMovesOnWhenRead)
 {
     auto table = items({"A", "B", "C"});
     table->setOrder(keyTag);
@@ -62,7 +68,7 @@ TEST_F(TableStructure, currentRecordDeletedMovesOnWhenRead)
     EXPECT_TRUE(table->eof());
 }
 
-TEST_F(TableStructure, packRemovesDeletedAndRenumbersInRecordOrder)
+TEST_P(TableStructure, packRemovesDeletedAndRenumbersInRecordOrder)
 {
     auto table = items({"D", "A", "C", "B", "E"});
     for (qint64 recno : {1, 3}) {
@@ -85,7 +91,7 @@ TEST_F(TableStructure, packRemovesDeletedAndRenumbersInRecordOrder)
     EXPECT_EQ(table->recno(), 4);
 }
 
-TEST_F(TableStructure, packJoinsACallersTransaction)
+TEST_P(TableStructure, packJoinsACallersTransaction)
 {
     auto table = items({"A", "B"});
     table->inTransaction([&] {
@@ -97,7 +103,7 @@ TEST_F(TableStructure, packJoinsACallersTransaction)
     EXPECT_EQ(texts(table->rows(), QStringLiteral("KEY")), QStringList{"B"});
 }
 
-TEST_F(TableStructure, addFieldGivesExistingRowsTheValue)
+TEST_P(TableStructure, addFieldGivesExistingRowsTheValue)
 {
     auto table = items({"A", "B"});
     ASSERT_TRUE(table->goRecord(2));
@@ -111,7 +117,7 @@ TEST_F(TableStructure, addFieldGivesExistingRowsTheValue)
     EXPECT_EQ(values, (QList<double>{12, 12, 0}));
 
     table.reset();
-    auto reopened = Table::open(pathOf(QStringLiteral("ITEMS")));
+    auto reopened = open(QStringLiteral("ITEMS"));
     ASSERT_EQ(reopened->fields().size(), 3);
     const FieldDef& added = reopened->fields().at(2);
     EXPECT_EQ(added.name, QStringLiteral("MJRSRVDIST"));
@@ -120,7 +126,7 @@ TEST_F(TableStructure, addFieldGivesExistingRowsTheValue)
     EXPECT_EQ(added.decimals, 0);
 }
 
-TEST_F(TableStructure, addFieldRefusesAndChangesNothing)
+TEST_P(TableStructure, addFieldRefusesAndChangesNothing)
 {
     auto table = items({"A"});
     EXPECT_THROW(table->addField(numField("N", 2, 0), 100), TableError);  // value does not fit
@@ -130,7 +136,7 @@ TEST_F(TableStructure, addFieldRefusesAndChangesNothing)
     EXPECT_EQ(texts(table->rows(), QStringLiteral("KEY")), QStringList{"A"});
 }
 
-TEST_F(TableStructure, tagsAreAddedReplacedRebuiltAndRemoved)
+TEST_P(TableStructure, tagsAreAddedReplacedRebuiltAndRemoved)
 {
     auto table = items({"B", "A"});
     table->addTag({QStringLiteral("BYQTY"), QStringLiteral("KEY"), true});
@@ -161,10 +167,10 @@ TEST_F(TableStructure, tagsAreAddedReplacedRebuiltAndRemoved)
     EXPECT_THROW(table->setOrder(keyTag), TableError);
 
     table.reset();
-    EXPECT_TRUE(Table::open(pathOf(QStringLiteral("ITEMS")))->tags().isEmpty());
+    EXPECT_TRUE(open(QStringLiteral("ITEMS"))->tags().isEmpty());
 }
 
-TEST_F(TableStructure, zapRemovesEveryRecord)
+TEST_P(TableStructure, zapRemovesEveryRecord)
 {
     auto table = items({"A", "B"});
     table->goRecord(1);
@@ -176,10 +182,10 @@ TEST_F(TableStructure, zapRemovesEveryRecord)
     EXPECT_EQ(table->recno(), 1);
 }
 
-TEST_F(TableStructure, wholeTableOperationsNeedExclusiveUse)
+TEST_P(TableStructure, wholeTableOperationsNeedExclusiveUse)
 {
     items({"A"}).reset();
-    auto table = Table::open(pathOf(QStringLiteral("ITEMS")), OpenMode::Shared);
+    auto table = open(QStringLiteral("ITEMS"), OpenMode::Shared);
     const std::function<void(Table&)> operations[] = {
         [](Table& t) { t.pack(); },
         [](Table& t) { t.rebuildTags(); },
@@ -203,10 +209,10 @@ TEST_F(TableStructure, wholeTableOperationsNeedExclusiveUse)
     EXPECT_EQ(table->liveCount(), 1);
 }
 
-TEST_F(TableStructure, readOnlyUseRefusesWrites)
+TEST_P(TableStructure, readOnlyUseRefusesWrites)
 {
     items({"A"}).reset();
-    auto table = Table::open(pathOf(QStringLiteral("ITEMS")), OpenMode::ReadOnly);
+    auto table = open(QStringLiteral("ITEMS"), OpenMode::ReadOnly);
     EXPECT_EQ(table->mode(), OpenMode::ReadOnly);
     EXPECT_EQ(texts(table->rows(), QStringLiteral("KEY")), QStringList{"A"});
     EXPECT_THROW(table->append(), TableError);
@@ -215,7 +221,7 @@ TEST_F(TableStructure, readOnlyUseRefusesWrites)
     EXPECT_EQ(table->liveCount(), 1);
 }
 
-TEST_F(TableStructure, unknownFieldIsRefusedNamingTableAndField)
+TEST_P(TableStructure, unknownFieldIsRefusedNamingTableAndField)
 {
     auto table = items({"A"});
     const std::function<void(Table&)> uses[] = {
@@ -235,7 +241,7 @@ TEST_F(TableStructure, unknownFieldIsRefusedNamingTableAndField)
     }
 }
 
-TEST_F(TableStructure, recordsFromAnotherTableAreMatchedByName)
+TEST_P(TableStructure, recordsFromAnotherTableAreMatchedByName)
 {
     auto table = items({});
     auto other = make({QStringLiteral("OTHER"), {charField("EXTRA", 2), charField("KEY", 6)}, {}});
@@ -251,7 +257,7 @@ TEST_F(TableStructure, recordsFromAnotherTableAreMatchedByName)
     EXPECT_EQ(table->value(QStringLiteral("QTY")), QVariant(7.0));
 }
 
-TEST_F(TableStructure, structureSurvivesReopening)
+TEST_P(TableStructure, structureSurvivesReopening)
 {
     make({QStringLiteral("SHAPE"),
           {charField("C", 7), numField("N", 12, 2), dateField("D"), logicalField("L"), memoField("M"),
@@ -259,7 +265,7 @@ TEST_F(TableStructure, structureSurvivesReopening)
           {{QStringLiteral("T1"), QStringLiteral("C || dtos(D)"), false},
            {QStringLiteral("T2"), QStringLiteral("dtos(D)"), true}}})
         .reset();
-    auto table = Table::open(pathOf(QStringLiteral("SHAPE")));
+    auto table = open(QStringLiteral("SHAPE"));
     EXPECT_EQ(table->name(), QStringLiteral("SHAPE"));
     const QVector<FieldDef>& fields = table->fields();
     ASSERT_EQ(fields.size(), 6);
@@ -278,47 +284,7 @@ TEST_F(TableStructure, structureSurvivesReopening)
     EXPECT_TRUE(tags[1].descending);
 }
 
-TEST_F(TableStructure, fileThatIsNotATableIsRefused)
-{
-    const QString garbage = pathOf(QStringLiteral("JUNK"));
-    QFile file(garbage);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
-    const QString empty = pathOf(QStringLiteral("EMPTY"));
-    QFile(empty).open(QIODevice::WriteOnly);
-
-    for (const QString& path : {garbage, empty}) {
-        try {
-            Table::open(path);
-            ADD_FAILURE() << "opened " << path.toStdString();
-        } catch (const TableError& error) {
-            EXPECT_EQ(error.reason(), QStringLiteral("not a table"));
-            EXPECT_EQ(error.table(), QFileInfo(path).completeBaseName());
-        }
-    }
-    EXPECT_EQ(QFileInfo(empty).size(), 0);  // opening wrote nothing
-    EXPECT_THROW(Table::open(pathOf(QStringLiteral("MISSING"))), TableError);
-    EXPECT_FALSE(Table::exists(pathOf(QStringLiteral("MISSING"))));
-}
-
-TEST_F(TableStructure, fileNameLetterCaseIsIgnored)
-{
-    items({"A"}).reset();
-    ASSERT_TRUE(QFile::rename(pathOf(QStringLiteral("ITEMS")), dataFolder() + QStringLiteral("items.dbf")));
-    EXPECT_TRUE(Table::exists(pathOf(QStringLiteral("ITEMS"))));
-    {
-        auto table = Table::open(pathOf(QStringLiteral("ITEMS")));
-        EXPECT_EQ(table->path(), dataFolder() + QStringLiteral("items.dbf"));
-        EXPECT_EQ(table->liveCount(), 1);
-    }
-    // Creating replaces the file as it is spelled, not beside it.
-    make(keyedDef()).reset();
-    EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("ITEMS"))));
-    EXPECT_EQ(Table::open(pathOf(QStringLiteral("ITEMS")))->liveCount(), 0);
-}
-
-TEST_F(TableStructure, createRefusesABadDefinitionAndLeavesTheOldFile)
+TEST_P(TableStructure, createRefusesABadDefinitionAndLeavesTheOldTable)
 {
     items({"A"}).reset();
     const TableDef bad[] = {
@@ -330,11 +296,11 @@ TEST_F(TableStructure, createRefusesABadDefinitionAndLeavesTheOldFile)
         {QStringLiteral("ITEMS"), {}, {}},
     };
     for (const TableDef& def : bad)
-        EXPECT_THROW(Table::create(pathOf(QStringLiteral("ITEMS")), def), TableError);
-    EXPECT_EQ(Table::open(pathOf(QStringLiteral("ITEMS")))->liveCount(), 1);
+        EXPECT_THROW(Table::create(location(), QStringLiteral("ITEMS"), def), TableError);
+    EXPECT_EQ(open(QStringLiteral("ITEMS"))->liveCount(), 1);
 }
 
-TEST_F(TableStructure, transactionKeepsAllOrNothing)
+TEST_P(TableStructure, transactionKeepsAllOrNothing)
 {
     auto table = items({"A"});
     EXPECT_THROW(table->inTransaction([&] {
@@ -361,7 +327,7 @@ TEST_F(TableStructure, transactionKeepsAllOrNothing)
     EXPECT_EQ(table->recordCount(), 2);
 }
 
-TEST_F(TableStructure, appendManyWritesAllOrNothing)
+TEST_P(TableStructure, appendManyWritesAllOrNothing)
 {
     auto table = items({});
     QVector<Record> batch;
@@ -375,6 +341,58 @@ TEST_F(TableStructure, appendManyWritesAllOrNothing)
     batch[1].set(QStringLiteral("QTY"), 1000);  // does not fit 3,0
     EXPECT_THROW(table->appendMany(batch), TableError);
     EXPECT_EQ(texts(table->rows(), QStringLiteral("KEY")), (QStringList{"A", "B", "C"}));
+}
+
+TEST_P(TableStructure, aMissingTableIsRefusedAndATableIsFoundInAnyLetterCase)
+{
+    EXPECT_THROW(open(QStringLiteral("MISSING")), TableError);
+    EXPECT_FALSE(Table::exists(location(), QStringLiteral("MISSING")));
+    items({"A"}).reset();
+    EXPECT_TRUE(Table::exists(location(), QStringLiteral("items")));
+    EXPECT_EQ(open(QStringLiteral("Items"))->liveCount(), 1);
+}
+
+// Table files: what is not a table, and file names in any letter case.
+using TableStructureFiles = TableStructureOf<TableTest>;
+
+TEST_F(TableStructureFiles, fileThatIsNotATableIsRefused)
+{
+    const QString garbage = pathOf(QStringLiteral("JUNK"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    const QString empty = pathOf(QStringLiteral("EMPTY"));
+    QFile(empty).open(QIODevice::WriteOnly);
+
+    for (const QString& path : {garbage, empty}) {
+        try {
+            openTableFile(path);
+            ADD_FAILURE() << "opened " << path.toStdString();
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.reason(), QStringLiteral("not a table"));
+            EXPECT_EQ(error.table(), QFileInfo(path).completeBaseName());
+        }
+    }
+    EXPECT_EQ(QFileInfo(empty).size(), 0);  // opening wrote nothing
+    EXPECT_THROW(open(QStringLiteral("MISSING")), TableError);
+    EXPECT_FALSE(tableFileExists(pathOf(QStringLiteral("MISSING"))));
+}
+
+TEST_F(TableStructureFiles, fileNameLetterCaseIsIgnored)
+{
+    items({"A"}).reset();
+    ASSERT_TRUE(QFile::rename(pathOf(QStringLiteral("ITEMS")), dataFolder() + QStringLiteral("items.dbf")));
+    EXPECT_TRUE(tableFileExists(pathOf(QStringLiteral("ITEMS"))));
+    {
+        auto table = openTableFile(pathOf(QStringLiteral("ITEMS")));
+        EXPECT_EQ(table->path(), dataFolder() + QStringLiteral("items.dbf"));
+        EXPECT_EQ(table->liveCount(), 1);
+    }
+    // Creating replaces the file as it is spelled, not beside it.
+    make(keyedDef()).reset();
+    EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("ITEMS"))));
+    EXPECT_EQ(openTableFile(pathOf(QStringLiteral("ITEMS")))->liveCount(), 0);
 }
 
 }  // namespace

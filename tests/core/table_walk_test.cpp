@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_fixture.h"
 #include "installed.h"
-#include "table_fixture.h"
 #include "table_peer_client.h"
 
 namespace velmora::test {
@@ -17,31 +17,40 @@ namespace {
 const QString keyTag = QStringLiteral("K");
 const QString keyField = QStringLiteral("KEY");
 
-class TableWalk : public TableTest {
+// The walked table, in a fixture Base (an engine's or the SQLite files').
+template <class Base>
+class TableWalkOf : public Base {
 protected:
     void SetUp() override
     {
-        TableTest::SetUp();
-        auto made = make({QStringLiteral("WALKED"),
-                          {charField("KEY", 6), charField("NOTE", 6)},
-                          {{keyTag, QStringLiteral("KEY"), false}}});
-        appendEach(*made, keyField, {"A", "C", "E", "G"});  // records 1 to 4
+        Base::SetUp();
+        auto made = this->make({QStringLiteral("WALKED"),
+                                {charField("KEY", 6), charField("NOTE", 6)},
+                                {{keyTag, QStringLiteral("KEY"), false}}});
+        this->appendEach(*made, keyField, {"A", "C", "E", "G"});  // records 1 to 4
     }
-    QString path() const { return pathOf(QStringLiteral("WALKED")); }
     std::unique_ptr<Table> openInOrder() const
     {
-        auto table = Table::open(path());
+        auto table = this->open(QStringLiteral("WALKED"));
         table->setOrder(keyTag);
         return table;
     }
     static QString key(Table& table) { return table.record().text(keyField).trimmed(); }
+};
 
+using TableWalk = TableWalkOf<EngineTest>;
+VELMORA_ON_EVERY_ENGINE(TableWalk);
+
+// The walk's hold on the SQLite file, seen by the sqlite3 program.
+class TableWalkSqlite : public TableWalkOf<TableTest> {
+protected:
     // Another program commits one statement, waiting at most a moment for
     // locks; its exit code (0 when committed).
     int commitElsewhere(const QString& sql) const
     {
         QProcess shell;
-        shell.start(sqlite, {QStringLiteral("-cmd"), QStringLiteral(".timeout 300"), path(), sql});
+        shell.start(sqlite,
+                    {QStringLiteral("-cmd"), QStringLiteral(".timeout 300"), pathOf(QStringLiteral("WALKED")), sql});
         EXPECT_TRUE(shell.waitForFinished(30000));
         return shell.exitCode();
     }
@@ -49,7 +58,7 @@ protected:
     QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
 };
 
-TEST_F(TableWalk, anotherProgramCommitsOnceControlIsBackInTheEventLoopAndTheWalkSeesIt)
+TEST_F(TableWalkSqlite, anotherProgramCommitsOnceControlIsBackInTheEventLoopAndTheWalkSeesIt)
 {
     ASSERT_TRUE(test::installed("sqlite3", "sqlite3"));
     auto table = openInOrder();
@@ -75,7 +84,7 @@ TEST_F(TableWalk, anotherProgramCommitsOnceControlIsBackInTheEventLoopAndTheWalk
     EXPECT_EQ(key(*table), QStringLiteral("A"));
 }
 
-TEST_F(TableWalk, aWriteOfThisProcessDuringAWalkNeedNotWaitForIt)
+TEST_P(TableWalk, aWriteOfThisProcessDuringAWalkNeedNotWaitForIt)
 {
     auto walker = openInOrder();
     auto writer = openInOrder();
@@ -96,7 +105,7 @@ TEST_F(TableWalk, aWriteOfThisProcessDuringAWalkNeedNotWaitForIt)
     EXPECT_TRUE(walker->eof());
 }
 
-TEST_F(TableWalk, aRecordReadIsReadAgainOnceAnotherConnectionHasWrittenTheFile)
+TEST_P(TableWalk, aRecordReadIsReadAgainOnceAnotherConnectionHasWrittenIt)
 {
     auto reader = openInOrder();
     auto writer = openInOrder();
@@ -127,12 +136,12 @@ TEST_F(TableWalk, aRecordReadIsReadAgainOnceAnotherConnectionHasWrittenTheFile)
     EXPECT_EQ(key(*reader), QStringLiteral("G"));
 }
 
-TEST_F(TableWalk, aRecordReadIsReadAgainOnceAnotherProcessHasWrittenIt)
+TEST_P(TableWalk, aRecordReadIsReadAgainOnceAnotherProcessHasWrittenIt)
 {
     auto reader = openInOrder();
     TablePeer peer;
     ASSERT_TRUE(peer.started());
-    ASSERT_EQ(peer.send(QStringLiteral("open %1 shared").arg(path())), QStringLiteral("ready"));
+    ASSERT_EQ(peer.open(location(), QStringLiteral("WALKED"), QStringLiteral("shared")), QStringLiteral("ready"));
     ASSERT_TRUE(reader->seek(QStringLiteral("C")));
     EXPECT_EQ(key(*reader), QStringLiteral("C"));
     ASSERT_EQ(peer.send(QStringLiteral("replace 2 NOTE PEER")), QStringLiteral("ok"));

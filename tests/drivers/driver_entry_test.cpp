@@ -7,6 +7,7 @@
 
 #include "driver_entry.h"
 #include "drivers_fixture.h"
+#include "table_file.h"
 #include "text_helpers.h"
 #include "widgets_edit_box.h"
 #include "widgets_text_box.h"
@@ -182,7 +183,7 @@ TEST_F(DriverEntryTest, EachChoiceOverADriverChangedElsewhere)
         veldrive->replace(QStringLiteral("CONVICTS"), QString());
         DriverEntryScreen& s = open(false);
         {
-            auto other = Table::open(veldrive->path());
+            auto other = openTableFile(veldrive->path());
             ASSERT_TRUE(other->goRecord(brown));
             other->replace(QStringLiteral("LICENCENO"), QStringLiteral("LIC2"));
         }

@@ -12,6 +12,7 @@
 #include "schema.h"
 #include "scripted_ui.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 #include "text_helpers.h"
 #include "widgets_entry.h"
@@ -33,10 +34,10 @@ protected:
         TempRootTest::SetUp();
         setOverwriteTyping(false);
         pv().datalocation = folder(QStringLiteral("register"));
-        veldrive = Table::create(Table::pathFor(pv().datalocation, QStringLiteral("VELDRIVE")),
-                                 schema::registerTable(QStringLiteral("VELDRIVE")).def());
+        veldrive = createTableFile(tablePath(pv().datalocation, QStringLiteral("VELDRIVE")),
+                                   schema::registerTable(QStringLiteral("VELDRIVE")).def());
         veldrive.reset();
-        veldrive = Table::open(Table::pathFor(pv().datalocation, QStringLiteral("VELDRIVE")));
+        veldrive = openTableFile(tablePath(pv().datalocation, QStringLiteral("VELDRIVE")));
         veldrive->setOrder(QStringLiteral("VELDRIV1"));
     }
     void TearDown() override

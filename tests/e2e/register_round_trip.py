@@ -13,10 +13,9 @@ Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
 """
 
 import os
-import subprocess
 import sys
 
-from session import WINDOW_SECONDS, Failure, expect, open_new_register, query, run, system_code
+from session import expect, leave_from_picker, open_new_register, query, run, system_code
 
 WHOLE_RUN_SECONDS = 200
 
@@ -72,14 +71,7 @@ def drive(session):
 
     s.window("Pick Database")
     s.shot("picker-again")
-    s.keys("Escape")
-    s.window("Leave Now")
-    s.keys("alt+y")
-    try:
-        status = s.velmora.wait(timeout=WINDOW_SECONDS)
-    except subprocess.TimeoutExpired:
-        raise Failure("Velmora was still running after leaving the picker")
-    expect("exit status of Velmora", status, 0)
+    leave_from_picker(s)
     return register, [main_menu_shot, days_shot]
 
 

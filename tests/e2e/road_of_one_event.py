@@ -179,11 +179,12 @@ def drive(session):
     wait_for_rows(s, assets, "new-vehicle", ["red", "yellow", "white", "yellow", "grey"])
 
     # The find box moves to the new vehicle; from there "Add MOT" is the
-    # seventh stop: the three vehicle buttons, the print button, the tab bar
-    # (on MOT, the first tab), the tab's list, then its first button.
+    # eighth stop: the three vehicle buttons, the print button, "Who Had It",
+    # the tab bar (on MOT, the first tab), the tab's list, then its first
+    # button.
     s.keys("alt+f")
     s.type(REGNO[:3].lower())
-    s.keys(*["Tab"] * 7, "space")
+    s.keys(*["Tab"] * 8, "space")
     s.window("Add MOT")
     s.type(day_text(mot_date))
     s.keys("Tab")  # leaving the date proposes the renewal a year on

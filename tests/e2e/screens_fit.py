@@ -25,12 +25,14 @@ file is known to describe what is on the screen, and then checks that
 every listed window, frame included, and every one of its buttons lies
 inside the screen, and each button inside its window.
 
-The screenshots of the vehicle register at 1366x768 are kept.
+The screenshots of the vehicle register and of the import's matching at
+1366x768 are kept.
 
 Usage: screens_fit.py <Velmora.EXE> <folder for the kept screenshots>
 Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
 """
 
+import csv
 import hashlib
 import http.server
 import json
@@ -411,7 +413,28 @@ def the_other_utilities(s):
     s.shot("online-update-refused")
     close(s, "Problem", "Online Update Check", keys=("Return",))
     close(s, "Online Update Check", "Other Utilities")
+
+    s.keys("alt+m")  # "Import and Export"
+    recheck(s, "Other Utilities")
+    visit(s, "alt+v", "Export Vehicles", "Other Utilities")  # the chooser of the file to write
+    spreadsheet = os.path.join(s.work, "fleet.csv")
+    with open(spreadsheet, "w", newline="", encoding="utf-8-sig") as f:
+        csv.writer(f, delimiter=";").writerows(
+            [["Registration", "Make", "Model", "Power Type", "Vehicle Type", "First Registered", "Comments"]]
+            + [["FIT%d ABC" % n, maker, model, "DIESEL", "VAN", "2020-0%d-01" % (n + 1), "line one\nline two"]
+               for n, (maker, model) in enumerate(zip(MAKERS, MODELS))])
+    s.keys("alt+h")  # "Import Vehicles": the file chooser, its name box focused
+    s.window("Select the CSV File to Import")
+    s.type(spreadsheet)
+    s.keys("Return")
+    s.gone("Select the CSV File to Import")
+    s.window("Import Vehicles")
+    s.keys("Tab", "Tab", "Down", "Down")  # the second column's field: from "(skip)" to MANUFACT
+    recheck(s, "Import Vehicles")
+    matching = s.shot("import-matching")
+    close(s, "Import Vehicles", "Other Utilities")
     close(s, "Other Utilities", "Main Menu")
+    return matching
 
 
 def the_picker_again(s):
@@ -443,7 +466,7 @@ def body(s):
         register, _ = open_new_register(s, ABBREVIATION, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)
         kept = the_vehicle_register(s, register)
         the_reports(s)
-        the_other_utilities(s)
+        kept.append(the_other_utilities(s))
         the_picker_again(s)
     except Failure:
         print("Windows checked before the failure: " + ", ".join(s.checker.checked))

@@ -55,6 +55,8 @@ class Session:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env.update(HOME=os.path.join(work, "home"), XDG_RUNTIME_DIR=os.path.join(work, "run"),
                         VELMORA_ROOT=self.root)
+        # The folder New Database proposes registers in.
+        self.register_base = os.path.join(self.program, "VELDATA")
         self.processes = []
         self.velmora = None
         self.shot_count = 0
@@ -87,8 +89,8 @@ class Session:
         self.wait_for(lambda: self.xdo("get_desktop", check=False, timeout=5).stdout.strip() != "",
                       "openbox to manage the display")
 
-    def start_velmora(self):
-        self.velmora = self.start([os.path.join(self.program, "Velmora.EXE")], cwd=self.work)
+    def start_velmora(self, program=None):
+        self.velmora = self.start([program or os.path.join(self.program, "Velmora.EXE")], cwd=self.work)
 
     def stop_everything(self):
         for process in reversed(self.processes):
@@ -244,18 +246,19 @@ def missing_tools():
 
 # --- a new register, typed -------------------------------------------------
 
-def open_new_register(s, abbreviation, description, number_typed, number, title):
+def open_new_register(s, abbreviation, description, number_typed, number, title, program=None):
     """From the start of the program to the main menu of a new register.
 
     New Database option 1 (the abbreviation names the folder, the description
     replaces the proposed one), the table make, the structure upgrade, the
     register's number and title, the back-up reminder. Gives the register's
-    folder and the screenshot of the main menu.
+    folder and the screenshot of the main menu. `program` is the executable
+    to start, the session's own copy when not given.
     """
-    register = os.path.join(s.program, "VELDATA", abbreviation) + "/"
+    register = os.path.join(s.register_base, abbreviation) + "/"
 
     s.start_display()
-    s.start_velmora()
+    s.start_velmora(program)
 
     s.window("Pick Database")
     s.appear("Velmora")  # the blue main window behind the picker
@@ -313,7 +316,45 @@ def open_new_register(s, abbreviation, description, number_typed, number, title)
     return register, s.shot("main-menu")
 
 
+def leave_from_picker(s):
+    """Leaves the program from the Pick Database screen and waits until it has ended."""
+    s.window("Pick Database")
+    s.keys("Escape")
+    s.window("Leave Now")
+    s.keys("alt+y")
+    try:
+        status = s.velmora.wait(timeout=WINDOW_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure("Velmora was still running after leaving the picker")
+    expect("exit status of Velmora", status, 0)
+
+
 # --- the run ---------------------------------------------------------------
+
+
+def save_preview_as_pdf(s, preview_caption, name):
+    """Saves the report preview in front as <work>/<name>.pdf through its
+    "Save as PDF" chooser, and keeps a picture of each page (pdftoppm, when
+    installed) beside the screenshots. Returns the PDF's path and the pages'
+    pictures."""
+    pdf = os.path.join(s.work, name + ".pdf")
+    s.keys("ctrl+s")
+    s.window("Save as PDF")
+    s.keys("ctrl+a")
+    s.type(pdf)
+    s.keys("Return")
+    s.gone("Save as PDF")
+    s.wait_for(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, "the saved PDF " + pdf)
+    s.window(preview_caption)
+    pages = []
+    if shutil.which("pdftoppm") is not None:
+        prefix = os.path.join(s.shots, "pdf-" + name)
+        subprocess.run(["pdftoppm", "-r", "60", "-png", pdf, prefix], capture_output=True, timeout=60, check=True)
+        folder = os.path.dirname(prefix)
+        pages = sorted(os.path.join(folder, f) for f in os.listdir(folder)
+                       if f.startswith("pdf-" + name + "-") and f.endswith(".png"))
+    return pdf, pages
+
 
 def run(usage, whole_run_seconds, session_body, passed_text):
     """Runs session_body(session) within whole_run_seconds and cleans up.

@@ -2,6 +2,7 @@
 
 #include "event_entry_fixture.h"
 #include "event_entry_store.h"
+#include "table_file.h"
 
 namespace velmora::test {
 namespace {
@@ -23,13 +24,13 @@ protected:
 
     void otherWrites(const QString& field, const QVariant& value)
     {
-        auto other = Table::open(pathOf(QStringLiteral("VELEVENT")));
+        auto other = openTableFile(pathOf(QStringLiteral("VELEVENT")));
         ASSERT_TRUE(other->goRecord(edited));
         other->replace(field, value);
     }
     void otherDeletes()
     {
-        auto other = Table::open(pathOf(QStringLiteral("VELEVENT")));
+        auto other = openTableFile(pathOf(QStringLiteral("VELEVENT")));
         ASSERT_TRUE(other->goRecord(edited));
         other->deleteRecord();
     }

@@ -2,6 +2,7 @@
 
 #include "event_entry_fixture.h"
 #include "modal_steps.h"
+#include "table_file.h"
 
 namespace velmora::test {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(EventEntryTest, EditedEventDeletedMeanwhileAsksAndBackToEditingWritesNoth
     EventEntryScreen& s = open(motEvent, false);
     {
         // Another workstation deletes the event being edited.
-        const auto other = Table::open(pathOf(QStringLiteral("VELEVENT")));
+        const auto other = openTableFile(pathOf(QStringLiteral("VELEVENT")));
         other->setOrder(QStringLiteral("VELEVNT1"));
         ASSERT_TRUE(other->seek(vehicleCode(1) + QStringLiteral("MOT20240510")));
         other->deleteRecord();
@@ -77,7 +78,7 @@ TEST_F(EventEntryTest, VehicleDeletedMeanwhileGetsNoEvent)
     loadVehicle(2);
     EventEntryScreen& s = open(incidentEvent, true);
     {
-        const auto other = Table::open(pathOf(QStringLiteral("VELASSET")));
+        const auto other = openTableFile(pathOf(QStringLiteral("VELASSET")));
         other->setOrder(QStringLiteral("VELASS1"));
         ASSERT_TRUE(other->seek(vehicleCode(2)));
         other->deleteRecord();

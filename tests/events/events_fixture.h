@@ -15,6 +15,7 @@
 #include "qt_print.h"
 #include "schema.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 // Readable values in failure messages.
@@ -52,7 +53,7 @@ protected:
         TempRootTest::SetUp();
         pv().datalocation = folder(QStringLiteral("register"));
         for (const char* name : {"VELASSET", "VELEVENT", "VELUSER"})
-            Table::create(pathOf(QString::fromLatin1(name)), schema::registerTable(QString::fromLatin1(name)).def());
+            createTableFile(pathOf(QString::fromLatin1(name)), schema::registerTable(QString::fromLatin1(name)).def());
         openTables();
     }
     void TearDown() override
@@ -61,12 +62,12 @@ protected:
         TempRootTest::TearDown();
     }
 
-    QString pathOf(const QString& name) const { return Table::pathFor(pv().datalocation, name); }
+    QString pathOf(const QString& name) const { return tablePath(pv().datalocation, name); }
     void openTables()
     {
-        velasset = Table::open(pathOf(QStringLiteral("VELASSET")));
-        velevent = Table::open(pathOf(QStringLiteral("VELEVENT")));
-        veluser = Table::open(pathOf(QStringLiteral("VELUSER")));
+        velasset = openTableFile(pathOf(QStringLiteral("VELASSET")));
+        velevent = openTableFile(pathOf(QStringLiteral("VELEVENT")));
+        veluser = openTableFile(pathOf(QStringLiteral("VELUSER")));
     }
     void closeTables()
     {

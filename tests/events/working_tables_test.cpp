@@ -6,6 +6,7 @@
 
 #include "event_types.h"
 #include "events_fixture.h"
+#include "table_file.h"
 #include "working_tables.h"
 
 namespace velmora::test {
@@ -45,7 +46,7 @@ TEST_F(WorkingTablesTest, AreMadeEmptyInTempdirWithTheRegisterStructureAndTheirO
     const QStringList eventFields = fieldNames(schema::registerTable(QStringLiteral("VELEVENT")).def().fields);
     const QStringList assignmentFields = fieldNames(schema::registerTable(QStringLiteral("VELUSER")).def().fields);
     for (const QString& name : workingTableNames()) {
-        const auto table = Table::open(Table::pathFor(pv().tempdir, name), OpenMode::Exclusive);
+        const auto table = openTableFile(tablePath(pv().tempdir, name), OpenMode::Exclusive);
         EXPECT_EQ(fieldNames(table->fields()), name == QStringLiteral("TMPUSER") ? assignmentFields : eventFields)
             << name.toStdString();
         ASSERT_EQ(table->tags().size(), 1) << name.toStdString();
@@ -59,11 +60,11 @@ TEST_F(WorkingTablesTest, ReplaceTablesLeftFromBefore)
 {
     makeWorkingTables();
     {
-        const auto left = Table::open(Table::pathFor(pv().tempdir, QStringLiteral("TMPMOT")), OpenMode::Exclusive);
+        const auto left = openTableFile(tablePath(pv().tempdir, QStringLiteral("TMPMOT")), OpenMode::Exclusive);
         left->append();
     }
     makeWorkingTables();
-    EXPECT_EQ(Table::open(Table::pathFor(pv().tempdir, QStringLiteral("TMPMOT")))->liveCount(), 0);
+    EXPECT_EQ(openTableFile(tablePath(pv().tempdir, QStringLiteral("TMPMOT")))->liveCount(), 0);
 }
 
 struct KeyCase {
@@ -76,7 +77,7 @@ class NewestFirstKeyTest : public WorkingTablesTest, public ::testing::WithParam
 TEST_P(NewestFirstKeyTest, CountsTheDaysTo31December2099RightAlignedIn12)
 {
     makeWorkingTables();
-    const auto table = Table::open(Table::pathFor(pv().tempdir, QStringLiteral("TMPMOT")), OpenMode::Exclusive);
+    const auto table = openTableFile(tablePath(pv().tempdir, QStringLiteral("TMPMOT")), OpenMode::Exclusive);
     table->setOrder(QStringLiteral("TMPMOT"));
     Record row = table->blankRecord();
     row.set(QStringLiteral("EDATE"), day(GetParam().date));
@@ -178,7 +179,7 @@ TEST_F(WorkingTablesTest, AreHeldExclusivelyWhileOpenInTheirTagOrder)
         EXPECT_EQ(tables.table(name).order(), name);
         EXPECT_EQ(tables.table(name).mode(), OpenMode::Exclusive);
     }
-    EXPECT_THROW(Table::open(Table::pathFor(pv().tempdir, QStringLiteral("TMPINS"))), TableError);
+    EXPECT_THROW(openTableFile(tablePath(pv().tempdir, QStringLiteral("TMPINS"))), TableError);
     EXPECT_THROW(tables.table(QStringLiteral("VELEVENT")), std::out_of_range);
 }
 

@@ -13,6 +13,7 @@
 #include "prnasset.h"
 #include "reports.h"
 #include "summary_fixture.h"
+#include "table_file.h"
 #include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 #include "widgets_choice.h"
@@ -171,7 +172,7 @@ TEST_F(PrnassetTest, PrintCopiesTheSelectedVehiclesWholeIntoTmpassetAndPreviewsT
 
     // Every field of each copy is the vehicle's own.
     auto velasset = open(QStringLiteral("VELASSET"));
-    auto tmpasset = Table::open(Table::pathFor(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);
+    auto tmpasset = openTableFile(tablePath(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);
     for (const Record& copy : tmpasset->rows()) {
         velasset->setOrder(QStringLiteral("VELASS3"));
         ASSERT_TRUE(velasset->seek(copy.text(QStringLiteral("REGNO"))));
@@ -186,7 +187,7 @@ TEST_F(PrnassetTest, TmpassetHasVelassetsStructureAndOneTagOnTheRegistration)
     PRNASSET screen;
     screen.setKeyPoll(noKey(screen));
     screen.printButton()->click();
-    auto tmpasset = Table::open(Table::pathFor(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);
+    auto tmpasset = openTableFile(tablePath(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);
     const TableDef velasset = schema::registerTable(QStringLiteral("VELASSET")).def();
     ASSERT_EQ(tmpasset->fields().size(), velasset.fields.size());
     for (qsizetype i = 0; i < velasset.fields.size(); ++i) {
@@ -338,12 +339,12 @@ TEST_F(PrnassetTest, TheRegistersTablesAreOpenSharedWhileTheScreenIsOpen)
         PRNASSET screen;
         for (const QString& name : names) {
             SCOPED_TRACE(name.toStdString());
-            EXPECT_THROW(Table::open(Table::pathFor(reg, name), OpenMode::Exclusive), TableError);
-            EXPECT_NO_THROW(Table::open(Table::pathFor(reg, name), OpenMode::Shared));
+            EXPECT_THROW(openTableFile(tablePath(reg, name), OpenMode::Exclusive), TableError);
+            EXPECT_NO_THROW(openTableFile(tablePath(reg, name), OpenMode::Shared));
         }
     }
     for (const QString& name : names)
-        EXPECT_NO_THROW(Table::open(Table::pathFor(reg, name), OpenMode::Exclusive)) << name.toStdString();
+        EXPECT_NO_THROW(openTableFile(tablePath(reg, name), OpenMode::Exclusive)) << name.toStdString();
 }
 
 TEST_F(PrnassetTest, TheDateBoxesOpenTheCalendarWithTheirDateAndTakeItsAnswer)

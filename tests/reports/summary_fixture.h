@@ -13,6 +13,7 @@
 #include "scripted_ui.h"
 #include "summary_extraction.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 namespace velmora::test {
@@ -42,7 +43,7 @@ protected:
         pv().tempdir = folder(QStringLiteral("TEMP/Velmora"));
         pv().project = QStringLiteral("FLEET1");
         for (const schema::RegisterTable& table : schema::registerTables())
-            Table::create(Table::pathFor(reg, table.name), table.def());
+            createTableFile(tablePath(reg, table.name), table.def());
         auto velpj = open(QStringLiteral("VELPJ"));
         Record header = velpj->blankRecord();
         header.set(QStringLiteral("PROJECTNO"), QStringLiteral("FLEET1"));
@@ -51,7 +52,7 @@ protected:
         velpj->append(header);
     }
 
-    std::unique_ptr<Table> open(const QString& name) const { return Table::open(Table::pathFor(reg, name)); }
+    std::unique_ptr<Table> open(const QString& name) const { return openTableFile(tablePath(reg, name)); }
 
     // Appends the vehicles with codes following those already there; every
     // field gets a value of its own, so that a copy can be compared whole.
@@ -97,7 +98,7 @@ protected:
     // The registrations TMPASSET holds, in its own order.
     QStringList summaryRegistrations() const
     {
-        auto tmpasset = Table::open(Table::pathFor(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);
+        auto tmpasset = openTableFile(tablePath(pv().tempdir, kSummaryTable), OpenMode::ReadOnly);
         QStringList regnos;
         for (const Record& row : tmpasset->rows(kSummaryTable))
             regnos.append(row.text(QStringLiteral("REGNO")).trimmed());

@@ -4,6 +4,7 @@
 #include "summary_extraction.h"
 #include "summary_fixture.h"
 #include "summary_selection.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(SummaryRuleTest, ARuleOverATableWithoutTheNextDatesIsRefused)
         QStringLiteral("VELASSET"),
         {{QStringLiteral("CODE"), FieldType::Character, 10}, {QStringLiteral("DISPOSED"), FieldType::Date}},
         {{QStringLiteral("VELASS1"), QStringLiteral("CODE")}}};
-    auto bare = Table::create(pv().tempdir + QStringLiteral("BARE.DBF"), def);
+    auto bare = createTableFile(pv().tempdir + QStringLiteral("BARE.DBF"), def);
     auto tmpasset = makeSummaryTable();
     EXPECT_THROW(extractSummary(*bare, *tmpasset, SummarySelection(), {}), TableError);
 }

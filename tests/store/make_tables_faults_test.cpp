@@ -9,6 +9,7 @@
 #include "lock_file.h"
 #include "make_tables_fixture.h"
 #include "peer_process.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -206,7 +207,7 @@ TEST_F(MakeTablesFaultsTest, DamagedContainerIsMadeAnewKeepingEveryRecord)
 
         ASSERT_EQ(make(), MakeTablesResult::Done);
         EXPECT_EQ(progress.shown.value(0), QStringLiteral("message: Creating Database"));
-        EXPECT_EQ(Database::open(reg + QStringLiteral("Velmora.DBC"))->tableNames(), names);
+        EXPECT_EQ(openDatabaseFile(reg + QStringLiteral("Velmora.DBC"))->tableNames(), names);
         EXPECT_EQ(registerRows(), before);
         EXPECT_EQ(QDir(reg).entryList({QStringLiteral("*.DBC")}, QDir::Files, QDir::Name | QDir::IgnoreCase),
                   QStringList{QStringLiteral("Velmora.DBC")});
@@ -247,7 +248,7 @@ TEST_F(MakeTablesFaultsTest, TableWithoutAFieldTheSchemaNeedsFailsNamingIt)
             if (f.name == QLatin1String(c.field))
                 f = c.replacement;
         }
-        Table::create(pathOf(QLatin1String(c.table)), def);
+        createTableFile(pathOf(QLatin1String(c.table)), def);
         const Before before = remember();
         const QString message = expectFailureNaming(QLatin1String(c.table) + QStringLiteral(".DBF"));
         EXPECT_TRUE(message.contains(QLatin1String(c.field))) << message.toStdString();
@@ -302,11 +303,11 @@ protected:
             }
         });
         auto extra =
-            Table::create(pathOf(QStringLiteral("EXTRA")),
-                          {QStringLiteral("EXTRA"), {{QStringLiteral("NAME"), FieldType::Character, 10, 0}}, {}});
+            createTableFile(pathOf(QStringLiteral("EXTRA")),
+                            {QStringLiteral("EXTRA"), {{QStringLiteral("NAME"), FieldType::Character, 10, 0}}, {}});
         append(*extra, {{{"NAME", "A"}}, {{"NAME", "B"}}});
         remove(*extra, {1});
-        Database::open(reg + QStringLiteral("Velmora.DBC"), OpenMode::Exclusive)->addTable(QStringLiteral("EXTRA"));
+        openDatabaseFile(reg + QStringLiteral("Velmora.DBC"), OpenMode::Exclusive)->addTable(QStringLiteral("EXTRA"));
     }
 };
 
@@ -329,7 +330,7 @@ TEST_F(MakeTablesKilledTest, KilledInTheMiddleLeavesEveryRecordAndTagAndALockThe
         reg = folder(QStringLiteral("case%1").arg(++n));
         makeLargeRegister();
         const QMap<QString, test::Rows> before = registerRows();
-        const test::Rows extraBefore = rowsOf(*Table::open(pathOf(QStringLiteral("EXTRA"))));
+        const test::Rows extraBefore = rowsOf(*openTableFile(pathOf(QStringLiteral("EXTRA"))));
         {
             test::PeerProcess peer(QStringLiteral(MAKE_TABLES_PEER_PATH));
             ASSERT_TRUE(peer.started());
@@ -345,7 +346,7 @@ TEST_F(MakeTablesKilledTest, KilledInTheMiddleLeavesEveryRecordAndTagAndALockThe
         EXPECT_FALSE(QFileInfo::exists(lockFile()));
 
         EXPECT_EQ(registerRows(), before);
-        EXPECT_EQ(rowsOf(*Table::open(pathOf(QStringLiteral("EXTRA")))), extraBefore);
+        EXPECT_EQ(rowsOf(*openTableFile(pathOf(QStringLiteral("EXTRA")))), extraBefore);
         for (const schema::RegisterTable& t : schema::registerTables()) {
             auto table = open(t.name);
             for (const TagDef& tag : t.tags) {

@@ -13,6 +13,7 @@
 #include "qt_print.h"
 #include "schema.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 namespace velmora::test {
@@ -48,8 +49,11 @@ protected:
         return makeTables(reg, defaults, progress);
     }
 
-    QString pathOf(const QString& table) const { return Table::pathFor(reg, table); }
-    std::unique_ptr<Table> open(const QString& table) const { return Table::open(pathOf(table), OpenMode::Exclusive); }
+    QString pathOf(const QString& table) const { return tablePath(reg, table); }
+    std::unique_ptr<Table> open(const QString& table) const
+    {
+        return openTableFile(pathOf(table), OpenMode::Exclusive);
+    }
     QString lockFile() const { return reg + QStringLiteral("LOCKED.DCT"); }
 
     // Appends one row per entry, each setting the given fields.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "make_tables_fixture.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -29,7 +30,7 @@ QStringList tagTexts(const QVector<TagDef>& tags)
 TEST_F(MakeTablesTest, NewRegisterHasEveryTableOfTheFirstStructureInItsDatabase)
 {
     ASSERT_EQ(make(), MakeTablesResult::Done);
-    auto database = Database::open(reg + QStringLiteral("Velmora.DBC"));
+    auto database = openDatabaseFile(reg + QStringLiteral("Velmora.DBC"));
     QStringList names;
     for (const schema::RegisterTable& t : schema::registerTables()) {
         names.append(t.name);
@@ -116,7 +117,7 @@ TEST_F(MakeTablesTest, LostContainerIsMadeAnewListingTheTablesFound)
     QStringList names;
     for (const schema::RegisterTable& t : schema::registerTables())
         names.append(t.name);
-    EXPECT_EQ(Database::open(reg + QStringLiteral("Velmora.DBC"))->tableNames(), names);
+    EXPECT_EQ(openDatabaseFile(reg + QStringLiteral("Velmora.DBC"))->tableNames(), names);
     EXPECT_EQ(open(QStringLiteral("VELASSET"))->recordCount(), 3);
 }
 
@@ -194,7 +195,7 @@ protected:
     void writeDefaults(const QString& fileName, const QString& table, const QVector<QMap<QString, QVariant>>& rows,
                        const QList<qint64>& deleted = {})
     {
-        auto made = Table::create(defaults + fileName, schema::registerTable(table).def());
+        auto made = createTableFile(defaults + fileName, schema::registerTable(table).def());
         append(*made, rows);
         remove(*made, deleted);
     }
@@ -261,15 +262,15 @@ TEST_F(MakeTablesTest, FurtherMemberTablesArePackedOnlyAndUnusableOnesSkipped)
                             {{QStringLiteral("NAME"), FieldType::Character, 10, 0}},
                             {{QStringLiteral("EXTRA1"), QStringLiteral("NAME"), true}}};
     {
-        auto extra = Table::create(pathOf(QStringLiteral("EXTRA")), extraDef);
+        auto extra = createTableFile(pathOf(QStringLiteral("EXTRA")), extraDef);
         append(*extra, {{{"NAME", "KEEP"}}, {{"NAME", "DROP"}}, {{"NAME", "ALSO"}}});
         remove(*extra, {2});
         // A table outside the register folder that an entry points at.
-        auto outside = Table::create(Table::pathFor(root(), QStringLiteral("OUTSIDE")), extraDef);
+        auto outside = createTableFile(tablePath(root(), QStringLiteral("OUTSIDE")), extraDef);
         append(*outside, {{{"NAME", "DROP"}}});
         remove(*outside, {1});
         writeFile(pathOf(QStringLiteral("BROKEN")), "not a table at all");
-        auto database = Database::open(reg + QStringLiteral("Velmora.DBC"), OpenMode::Exclusive);
+        auto database = openDatabaseFile(reg + QStringLiteral("Velmora.DBC"), OpenMode::Exclusive);
         for (const char* name : {"EXTRA", "MISSING", "BROKEN", "../OUTSIDE", "GONE"})
             database->addTable(QLatin1String(name));
         database->removeTable(QStringLiteral("GONE"));
@@ -285,12 +286,12 @@ TEST_F(MakeTablesTest, FurtherMemberTablesArePackedOnlyAndUnusableOnesSkipped)
     const QStringList others = progress.shown.filter(QStringLiteral("Others: "));
     EXPECT_EQ(others,
               (QStringList{"Others: EXTRA...", "Others: MISSING...", "Others: BROKEN...", "Others: ../OUTSIDE..."}));
-    auto extra = Table::open(pathOf(QStringLiteral("EXTRA")), OpenMode::Exclusive);
+    auto extra = openTableFile(pathOf(QStringLiteral("EXTRA")), OpenMode::Exclusive);
     EXPECT_EQ(extra->recordCount(), 2);
     EXPECT_EQ(tagTexts(extra->tags()), tagTexts(extraDef.tags));
-    EXPECT_EQ(Table::open(Table::pathFor(root(), QStringLiteral("OUTSIDE")))->recordCount(), 1);
+    EXPECT_EQ(openTableFile(tablePath(root(), QStringLiteral("OUTSIDE")))->recordCount(), 1);
     // The container's deleted entry is gone.
-    auto container = Table::open(reg + QStringLiteral("Velmora.DBC"));
+    auto container = openTableFile(reg + QStringLiteral("Velmora.DBC"));
     EXPECT_EQ(container->recordCount(), container->liveCount());
 }
 
@@ -314,7 +315,7 @@ TEST_F(MakeTablesTest, PackingCopiesAndArchivesAreDeletedWhateverTheirLetterCase
         EXPECT_EQ(QFileInfo::exists(reg + QLatin1String(c.file)), !c.deleted) << c.file;
     EXPECT_TRUE(QFileInfo(reg + QStringLiteral("FOLDER.ZIP")).isDir());
     for (const schema::RegisterTable& t : schema::registerTables())
-        EXPECT_TRUE(Table::exists(pathOf(t.name))) << t.name.toStdString();
+        EXPECT_TRUE(tableFileExists(pathOf(t.name))) << t.name.toStdString();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "program_end.h"
 #include "program_variables.h"
 #include "scripted_ui.h"
+#include "table_file.h"
 #include "widgets_access_keys.h"
 #include "widgets_buttons.h"
 
@@ -145,7 +146,7 @@ TEST_F(MaketablScreenTest, AutomaticRunMakesTheRegisterAndClosesByItself)
     const QString none = QStringLiteral("Done:       0 Records");
     EXPECT_EQ(boxTexts(screen), (QStringList{none, "Done:       1 Records", none, none, none, none, none, none, ""}));
     for (const schema::RegisterTable& t : schema::registerTables())
-        EXPECT_TRUE(Table::exists(pathOf(t.name))) << t.name.toStdString();
+        EXPECT_TRUE(tableFileExists(pathOf(t.name))) << t.name.toStdString();
 }
 
 TEST_F(MaketablScreenTest, AutomaticRunThroughTheProcedureSetsAndClearsTheRunMode)

@@ -9,6 +9,7 @@
 #include "register_heading.h"
 #include "schema.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 namespace velmora {
@@ -20,9 +21,9 @@ protected:
     {
         TempRootTest::SetUp();
         pv().datalocation = folder(QStringLiteral("register"));
-        const QString path = Table::pathFor(pv().datalocation, QStringLiteral("VELPJ"));
-        Table::create(path, schema::registerTable(QStringLiteral("VELPJ")).def());
-        velpj_ = Table::open(path, OpenMode::Shared);
+        const QString path = tablePath(pv().datalocation, QStringLiteral("VELPJ"));
+        createTableFile(path, schema::registerTable(QStringLiteral("VELPJ")).def());
+        velpj_ = openTableFile(path, OpenMode::Shared);
         velpj_->setOrder(QStringLiteral("VELPJ"));
     }
 

@@ -6,6 +6,7 @@
 #include "scripted_ui.h"
 #include "system_codes.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 namespace velmora {
@@ -17,14 +18,14 @@ protected:
     {
         TempRootTest::SetUp();
         pv().datalocation = folder(QStringLiteral("FLEET1"));
-        auto velpj = Table::create(Table::pathFor(pv().datalocation, QStringLiteral("VELPJ")),
-                                   schema::registerTable(QStringLiteral("VELPJ")).def());
+        auto velpj = createTableFile(tablePath(pv().datalocation, QStringLiteral("VELPJ")),
+                                     schema::registerTable(QStringLiteral("VELPJ")).def());
         Record header = velpj->blankRecord();
         header.set(QStringLiteral("PROJECTNO"), QStringLiteral("FLEET1"));
         header.set(QStringLiteral("PROJTITLE"), QStringLiteral("North Depot"));
         velpj->append(header);
-        velpm = Table::create(Table::pathFor(pv().datalocation, QStringLiteral("VELPM")),
-                              schema::registerTable(QStringLiteral("VELPM")).def());
+        velpm = createTableFile(tablePath(pv().datalocation, QStringLiteral("VELPM")),
+                                schema::registerTable(QStringLiteral("VELPM")).def());
         setBackupReminder([this](Table&, const QString& lastBackup) { reminders << lastBackup; });
     }
     void TearDown() override

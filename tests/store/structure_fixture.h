@@ -19,6 +19,7 @@
 #include "schema.h"
 #include "structure_upgrade.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 namespace velmora::test {
@@ -46,17 +47,17 @@ protected:
         pv().datalocation = reg;
     }
 
-    QString pathOf(const QString& table) const { return Table::pathFor(reg, table); }
+    QString pathOf(const QString& table) const { return tablePath(reg, table); }
     QString lockFile() const { return reg + QStringLiteral("LOCKED.DCT"); }
-    std::unique_ptr<Table> open(const QString& table) const { return Table::open(pathOf(table), OpenMode::Shared); }
+    std::unique_ptr<Table> open(const QString& table) const { return openTableFile(pathOf(table), OpenMode::Shared); }
 
     // The container and the eight tables at structure 1.00; VELPM holds the
     // given version, or no version row at all.
     void makeRegister(const std::optional<QString>& version = schema::kStructure100)
     {
-        auto database = Database::create(reg + schema::kDatabaseFile);
+        auto database = createDatabaseFile(reg + schema::kDatabaseFile);
         for (const schema::RegisterTable& t : schema::registerTables()) {
-            Table::create(pathOf(t.name), t.def(schema::kStructure100));
+            createTableFile(pathOf(t.name), t.def(schema::kStructure100));
             database->addTable(t.name);
         }
         if (version)
@@ -67,7 +68,7 @@ protected:
     // deleted vehicle.
     void addRecords()
     {
-        auto assets = Table::open(pathOf(QStringLiteral("VELASSET")), OpenMode::Exclusive);
+        auto assets = openTableFile(pathOf(QStringLiteral("VELASSET")), OpenMode::Exclusive);
         for (int i = 1; i <= 4; ++i) {
             Record v = assets->blankRecord();
             v.set(QStringLiteral("CODE"), QString::number(i).rightJustified(10));
@@ -80,7 +81,7 @@ protected:
         }
         ASSERT_TRUE(assets->goRecord(3));
         assets->deleteRecord();
-        auto events = Table::open(pathOf(QStringLiteral("VELEVENT")), OpenMode::Exclusive);
+        auto events = openTableFile(pathOf(QStringLiteral("VELEVENT")), OpenMode::Exclusive);
         for (const char* type : {"MOT", "TAX", "SRV"}) {
             Record e = events->blankRecord();
             e.set(QStringLiteral("ASSETNO"), QStringLiteral("         1"));

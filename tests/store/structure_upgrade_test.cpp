@@ -9,6 +9,7 @@
 #include "peer_process.h"
 #include "structure_fixture.h"
 #include "system_codes.h"
+#include "table_file.h"
 #include "text_helpers.h"
 
 namespace velmora {
@@ -105,13 +106,13 @@ TEST_F(StructureUpgrade, AFieldTheTableHasAlreadyKeepsItsValuesAndOnlyTheMissing
     makeUsedRegister();
     const QString kept = QStringLiteral("MNRSRVDIST");
     {
-        auto assets = Table::open(pathOf(kVelasset), OpenMode::Exclusive);
+        auto assets = openTableFile(pathOf(kVelasset), OpenMode::Exclusive);
         assets->addField({kept, FieldType::Numeric, 2, 0}, 0);
         assets->goTop();
         assets->replace(kept, 15);
         assets->skip();
         assets->replace(kept, 99);
-        auto events = Table::open(pathOf(kVelevent), OpenMode::Exclusive);
+        auto events = openTableFile(pathOf(kVelevent), OpenMode::Exclusive);
         events->addField({QStringLiteral("NXTMILEAGE"), FieldType::Numeric, 12, 0}, 52000);
     }
     ASSERT_EQ(upgrade(), StructureUpgradeResult::Completed);
@@ -166,7 +167,7 @@ TEST_F(StructureUpgrade, LeftoverCopiesAndArchivesAreDeletedAndNothingElse)
         EXPECT_TRUE(QFile::exists(reg + name)) << name.toStdString();
     EXPECT_TRUE(QFileInfo(reg + QStringLiteral("OLD.ZIP")).isDir());
     for (const schema::RegisterTable& t : schema::registerTables())
-        EXPECT_TRUE(Table::exists(pathOf(t.name))) << t.name.toStdString();
+        EXPECT_TRUE(tableFileExists(pathOf(t.name))) << t.name.toStdString();
     EXPECT_TRUE(QFile::exists(reg + schema::kDatabaseFile));
 }
 
@@ -236,7 +237,8 @@ TEST_F(StructureUpgrade, ADamagedOrForeignTableFileIsReportedByNameWithNothingWr
         {"missing", QStringLiteral("VELEVENT.DBF"), kVelevent, [](const QString& path) { QFile::remove(path); }},
         {"lacking a field", QStringLiteral("VELPM.DBF"), kVelpm,
          [](const QString& path) {
-             Table::create(path, {QStringLiteral("VELPM"), {{QStringLiteral("CODE"), FieldType::Character, 2, 0}}, {}});
+             createTableFile(path,
+                             {QStringLiteral("VELPM"), {{QStringLiteral("CODE"), FieldType::Character, 2, 0}}, {}});
          }},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "schema.h"
 #include "system_codes.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 
 namespace velmora {
@@ -13,8 +14,8 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        velpm = Table::create(Table::pathFor(folder(QStringLiteral("reg")), QStringLiteral("VELPM")),
-                              schema::registerTable(QStringLiteral("VELPM")).def());
+        velpm = createTableFile(tablePath(folder(QStringLiteral("reg")), QStringLiteral("VELPM")),
+                                schema::registerTable(QStringLiteral("VELPM")).def());
         add(QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("SUN,SAT,"), false);
         add(QStringLiteral("0"), QStringLiteral("BK"), QStringLiteral("01/12/2026"), true);
         add(QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("1.01"), false);

@@ -37,6 +37,12 @@ QString ClockOnlyUi::chooseFile(const QString& caption, const QString&, const QS
     return {};
 }
 
+QString ClockOnlyUi::chooseSaveFile(const QString& caption, const QString&, const QString&, const QString&)
+{
+    unexpected("file chooser", caption);
+    return {};
+}
+
 std::optional<QString> ClockOnlyUi::selectPrinter(const QString& currentPrinter)
 {
     unexpected("printer selection", currentPrinter);

@@ -14,6 +14,8 @@ public:
     QString pickFolder(const QString& caption, const QString& startFolder) override;
     QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
                        const QString& acceptLabel) override;
+    QString chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+                           const QString& defaultSuffix) override;
     std::optional<QString> selectPrinter(const QString& currentPrinter) override;
     bool spellCheck(QString& text, const QString& caption) override;
     void openWithDesktop(const QString& path) override;

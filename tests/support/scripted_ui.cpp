@@ -86,6 +86,7 @@ void ScriptedUi::expectScriptUsed()
     reportUnused(conflictChoices, "conflict choice", [](ConflictChoice c) { return std::string(name(c)); });
     reportUnused(folders, "folder", quoted);
     reportUnused(files, "file", quoted);
+    reportUnused(saveFiles, "file to write", quoted);
     reportUnused(printers, "printer choice",
                  [](const std::optional<QString>& p) { return p ? quoted(*p) : std::string("(cancel)"); });
 }
@@ -147,6 +148,17 @@ QString ScriptedUi::chooseFile(const QString& caption, const QString&, const QSt
         return {};
     QString f = files.front();
     files.pop_front();
+    return f;
+}
+
+QString ScriptedUi::chooseSaveFile(const QString& caption, const QString& startPath, const QString&, const QString&)
+{
+    saveFileCaptions << caption;
+    saveFileStarts << startPath;
+    if (saveFiles.empty())
+        return {};
+    QString f = saveFiles.front();
+    saveFiles.pop_front();
     return f;
 }
 

@@ -51,7 +51,8 @@ public:
     void tolerateUnscripted() { tolerateUnscripted_ = true; }
     void allowUnusedAnswers() { allowUnused_ = true; }
 
-    // Fails the test for each queued answer, choice, folder, file or printer
+    // Fails the test for each queued answer, choice, folder, file (to read or
+    // to write) or printer
     // not used so far, and empties the queues.
     void expectScriptUsed();
 
@@ -60,6 +61,7 @@ public:
     std::deque<ConflictChoice> conflictChoices;  // unscripted: back to editing
     std::deque<QString> folders;
     std::deque<QString> files;
+    std::deque<QString> saveFiles;  // answers of the chooser of a file to write
     std::deque<std::optional<QString>> printers;
     std::function<bool(QString& text, const QString& caption)> spellChecker;
     std::function<int(const QString& scriptPath)> scriptRunner;
@@ -74,6 +76,8 @@ public:
     QStringList folderStarts;  // the start folder of each folder picker
     QStringList fileCaptions;
     QStringList fileAcceptLabels;
+    QStringList saveFileCaptions;
+    QStringList saveFileStarts;  // the start path of each chooser of a file to write
     int printerSelections = 0;
     QStringList spellCaptions;
     QStringList openedFiles;
@@ -88,6 +92,8 @@ public:
     QString pickFolder(const QString& caption, const QString& startFolder) override;
     QString chooseFile(const QString& caption, const QString& startFolder, const QString& filter,
                        const QString& acceptLabel) override;
+    QString chooseSaveFile(const QString& caption, const QString& startPath, const QString& filter,
+                           const QString& defaultSuffix) override;
     std::optional<QString> selectPrinter(const QString& currentPrinter) override;
     bool spellCheck(QString& text, const QString& caption) override;
     void openWithDesktop(const QString& path) override;

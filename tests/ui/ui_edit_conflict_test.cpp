@@ -6,6 +6,7 @@
 #include "program_variables.h"
 #include "scripted_ui.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 #include "text_helpers.h"
 
@@ -19,15 +20,15 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        path = Table::pathFor(folder(QStringLiteral("reg")), QStringLiteral("PARTS"));
+        path = tablePath(folder(QStringLiteral("reg")), QStringLiteral("PARTS"));
         const TableDef def{QStringLiteral("PARTS"),
                            {{QStringLiteral("NAME"), FieldType::Character, 10},
                             {QStringLiteral("QTY"), FieldType::Numeric, 5},
                             {QStringLiteral("BIN"), FieldType::Character, 4},
                             {QStringLiteral("SEEN"), FieldType::Date}},
                            {}};
-        Table::create(path, def).reset();
-        mine = Table::open(path);
+        createTableFile(path, def).reset();
+        mine = openTableFile(path);
         Record part = mine->blankRecord();
         part.set(QStringLiteral("NAME"), QStringLiteral("BOLT"));
         part.set(QStringLiteral("QTY"), 5);
@@ -75,20 +76,20 @@ protected:
 
     void otherUserWrites(const QString& field, const QVariant& value)
     {
-        auto other = Table::open(path);
+        auto other = openTableFile(path);
         ASSERT_TRUE(other->goRecord(recno));
         other->replace(field, value);
     }
     void otherUserDeletes()
     {
-        auto other = Table::open(path);
+        auto other = openTableFile(path);
         ASSERT_TRUE(other->goRecord(recno));
         other->deleteRecord();
     }
     QStringList storedNames() const
     {
         QStringList names;
-        for (const Record& r : Table::open(path)->rows())
+        for (const Record& r : openTableFile(path)->rows())
             names << trimRight(r.text(QStringLiteral("NAME"))) + u'/' +
                          QString::number(r.number(QStringLiteral("QTY")));
         return names;
@@ -115,7 +116,7 @@ TEST_F(GuardedSaveTest, AChangeToAFieldTheScreenDoesNotWriteIsNoConflict)
     otherUserWrites(QStringLiteral("SEEN"), QDate(2026, 1, 2));
     EXPECT_EQ(saveGuarded(guarded(), read, QStringLiteral("Edit Part")).result, GuardedSaveResult::Written);
     EXPECT_TRUE(ui.conflicts.isEmpty());
-    EXPECT_EQ(trimRight(Table::open(path)->rows().front().text(QStringLiteral("BIN"))), QStringLiteral("Z9"));
+    EXPECT_EQ(trimRight(openTableFile(path)->rows().front().text(QStringLiteral("BIN"))), QStringLiteral("Z9"));
 }
 
 TEST_F(GuardedSaveTest, EachChoiceOverAChangedRecord)
@@ -197,7 +198,7 @@ TEST_F(GuardedSaveTest, EachChoiceOverADeletedRecord)
             QStringLiteral("Another user has deleted this record since you opened it.")));
         if (c.choice == ConflictChoice::KeepMine) {
             // The new record is not the old one: clear it for the next case.
-            auto table = Table::open(path);
+            auto table = openTableFile(path);
             table->goTop();
             table->deleteRecord();
         }

@@ -173,6 +173,43 @@ TEST_F(RunScriptTest, ChosenFileComesBackAndCancelGivesNothing)
     EXPECT_EQ(qtUi().chooseFile(QStringLiteral("Find"), root(), QString()), QString());
 }
 
+TEST_F(RunScriptTest, FileToWriteGetsItsSuffixAndAnExistingOneIsReplacedOnlyWhenConfirmed)
+{
+    const QString out = folder(QStringLiteral("out"));
+    // Types the name into the dialog's name box and accepts, as the user would.
+    const auto typeName = [](const QString& name) {
+        return [name](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(box, nullptr);
+            box->setText(name);
+            static_cast<QDialog*>(dialog)->accept();
+        };
+    };
+    QObject owner;
+    whenShown<QFileDialog>(&owner, typeName(out + QStringLiteral("renewals")));
+    EXPECT_EQ(qtUi().chooseSaveFile(QStringLiteral("Export"), out, QStringLiteral("*.ics"), QStringLiteral("ics")),
+              out + QStringLiteral("renewals.ics"));
+
+    // An existing file: the dialog asks; No keeps the dialog open, and
+    // cancelling it then gives nothing.
+    QFile(out + QStringLiteral("renewals.ics")).open(QIODevice::WriteOnly);
+    QObject asked;
+    whenShown<QFileDialog>(&asked, [&](QFileDialog* dialog) {
+        whenShown<QMessageBox>(&asked, [dialog](QMessageBox* box) {
+            box->button(QMessageBox::No)->click();
+            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+        });
+        typeName(out + QStringLiteral("renewals.ics"))(dialog);
+    });
+    EXPECT_EQ(qtUi().chooseSaveFile(QStringLiteral("Export"), out, QStringLiteral("*.ics"), QStringLiteral("ics")),
+              QString());
+
+    QObject again;
+    whenShown<QFileDialog>(&again, [](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(qtUi().chooseSaveFile(QStringLiteral("Export"), out, QString(), QString()), QString());
+}
+
 TEST(QtUiPrinter, CancelledPrinterSelectionGivesNothing)
 {
     QObject owner;

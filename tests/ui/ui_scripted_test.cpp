@@ -111,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "the scripted folder \"/srv/fleet/\" was never asked for"},
                       Leftover{"file", [](ScriptedUi& s) { s.files = {QStringLiteral("/tmp/a.zip")}; },
                                "the scripted file \"/tmp/a.zip\" was never asked for"},
+                      Leftover{"file to write",
+                               [](ScriptedUi& s) { s.saveFiles = {QStringLiteral("/tmp/renewals.ics")}; },
+                               "the scripted file to write \"/tmp/renewals.ics\" was never asked for"},
                       Leftover{"printer", [](ScriptedUi& s) { s.printers = {std::nullopt}; },
                                "the scripted printer choice (cancel) was never asked for"}),
     [](const auto& param) {

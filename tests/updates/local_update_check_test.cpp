@@ -10,6 +10,7 @@
 #include "main_loop.h"
 #include "paths.h"
 #include "program_parts.h"
+#include "program_places.h"
 #include "qt_print.h"
 #include "refused_update.h"
 #include "update_fixture.h"
@@ -81,6 +82,13 @@ TEST_F(LocalUpdateCheckTest, ANewerUpdateLeavesTheDocumentLocationAndHandsOverTo
     EXPECT_EQ(handOff(), QByteArray("/srv/fleet/$WorkStation/"));
     EXPECT_EQ(starts, QStringList{recordedStart()});
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(LocalUpdateCheckTest, AnInstalledProgramLeavesItsUpdatesToThePackageManager)
+{
+    prepare(running.addDays(1));
+    writeFile(pv().whereami + installMarkerName(), "[General]\n");
+    expectNothingHappened(ends(checkLocalUpdate));
 }
 
 TEST_F(LocalUpdateCheckTest, TheProgramFilesAreFoundInAnyLetterCase)

@@ -4,6 +4,9 @@
 
 #include "asset_color.h"
 #include "assets_fixture.h"
+#include "schema.h"
+#include "table.h"
+#include "temp_root.h"
 
 namespace velmora {
 namespace {
@@ -102,6 +105,47 @@ TEST(AssetColorTest, TheReasonNamesTheRuleThatGaveTheColour)
         const AssetStatus status = assetStatus(c.row, today, 14, 1000);
         EXPECT_EQ(status.colour, c.colour);
         EXPECT_EQ(status.reason, QString::fromUtf8(c.reason));
+    }
+}
+
+// The database's form of the rule, over a real vehicle table holding every
+// row of the cases, gives each row the colour the program's rule gives it,
+// whatever the thresholds.
+class AssetColorSqlTest : public test::TempRootTest {};
+
+TEST_F(AssetColorSqlTest, TheDatabaseGivesEachRowTheColourOfTheRule)
+{
+    using namespace schema::field;
+    auto velasset = Table::create(TableLocation::folder(folder(QStringLiteral("register"))), schema::table::VELASSET,
+                                  schema::registerTable(schema::table::VELASSET).def());
+    for (int i = 0; i < int(std::size(colourCases)); ++i) {
+        const AssetColorFields& f = colourCases[i].row;
+        Record car = velasset->blankRecord();
+        car.set(CODE, QStringLiteral("%1").arg(i + 1, 10));
+        car.set(DISPOSED, f.disposed);
+        car.set(NEXTMOT, f.nextMot);
+        car.set(NEXTTAX, f.nextTax);
+        car.set(NEXTINS, f.nextIns);
+        car.set(NEXTSRV, f.nextSrv);
+        car.set(MILEAGE, f.mileage);
+        car.set(NXTMILEAGE, f.nxtMileage);
+        velasset->append(car);
+    }
+    const QColor byKind[] = {disposedColor, overdueColor, dueColor, inOrderColor};
+    const struct {
+        double period;
+        double distance;
+    } thresholds[] = {{14, 1000}, {10.5, 4500}, {0, 0}, {-3, -500}, {1e9, 1e9}};
+    for (const auto& t : thresholds) {
+        SCOPED_TRACE(t.period);
+        const AssetColorSql rule = assetColorSql(today, t.period, t.distance);
+        const QVector<QVariantList> rows =
+            velasset->summarise({{CODE, rule.expression}, {}, QString(), rule.parameters});
+        ASSERT_EQ(rows.size(), qsizetype(std::size(colourCases)));
+        for (int i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(colourCases[i].what);
+            EXPECT_EQ(byKind[rows[i][1].toInt()], ASSETCOLOR(colourCases[i].row, today, t.period, t.distance));
+        }
     }
 }
 

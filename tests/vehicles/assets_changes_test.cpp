@@ -6,6 +6,7 @@
 #include "assets_model.h"
 #include "assets_tabs.h"
 #include "event_types.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -160,7 +161,7 @@ TEST_F(AssetsChangesTest, DeletingATabRowDeletesItsStoredRecordAndRollsUpWhereTh
         SCOPED_TRACE(t.type);
         pv().datalocation = folder(QStringLiteral("register%1").arg(t.tab));
         for (const schema::RegisterTable& table : schema::registerTables())
-            Table::create(pathOf(table.name), table.def());
+            createTableFile(pathOf(table.name), table.def());
         // A stale next MOT shows whether the roll-up ran.
         const qint64 car = addVehicle(1, QStringLiteral("AB12"), {{nextMot, on("01/01/2000")}});
         const qint64 older = addEvent(1, t.type, "01/01/2024");

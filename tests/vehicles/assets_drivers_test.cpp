@@ -7,6 +7,8 @@
 #include "modal_steps.h"
 #include "seldriver.h"
 #include "user_entry_fixture.h"
+#include "whohad.h"
+#include "widgets_text_box.h"
 
 namespace velmora::test {
 namespace {
@@ -51,6 +53,27 @@ TEST_F(AssetsDriversTest, AddAndEditOpenOnTheCurrentVehicleAndTheHighlightedRow)
     EXPECT_EQ(userCalls[1].vehicleCode, codeOf(2));
     EXPECT_EQ(userCalls[1].tmpuserRecno, assets.tabModel(driversTab)->recnoAt(1));
     EXPECT_THAT(eventCalls, IsEmpty());
+}
+
+TEST_F(AssetsDriversTest, WhoHadItAsksAboutTheCurrentVehicle)
+{
+    addVehicle(7, QStringLiteral("ZZ55 ABC"));
+    addAssignment(7, QStringLiteral("JONES"), "01/01/2023");
+    ASSETS& assets = openScreen();
+    assets.findRegistration(QStringLiteral("ZZ55"));
+    ASSERT_EQ(assets.currentCode(), codeOf(7));
+
+    ModalSteps steps;
+    steps.then(QStringLiteral("WHOHAD"), [](QWidget& screen) {
+        auto& whoHad = as<WHOHAD>(screen);
+        EXPECT_EQ(whoHad.registrationBox()->text(), QStringLiteral("ZZ55 ABC"));
+        EXPECT_TRUE(whoHad.find());
+        EXPECT_EQ(whoHad.answer().keepers.size(), 1);
+        whoHad.quitButton()->click();
+    });
+    assets.whoHadButton()->click();
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("WHOHAD")});
+    EXPECT_EQ(assets.currentCode(), codeOf(7));
 }
 
 TEST_F(AssetsDriversTest, TheListIsRedrawnAfterTheScreenClosesWithoutARollUp)

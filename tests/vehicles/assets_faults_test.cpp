@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "assets_fixture.h"
+#include "table_file.h"
 
 namespace velmora {
 namespace {
@@ -16,7 +17,7 @@ using AssetsFaultsTest = test::AssetsTest;
 // Another workstation deletes the vehicle while the screen shows it.
 void deleteElsewhere(qint64 recno)
 {
-    auto velasset = Table::open(Table::pathFor(pv().datalocation, QStringLiteral("VELASSET")));
+    auto velasset = openTableFile(tablePath(pv().datalocation, QStringLiteral("VELASSET")));
     ASSERT_TRUE(velasset->goRecord(recno));
     velasset->deleteRecord();
 }

@@ -24,6 +24,7 @@
 #include "schema.h"
 #include "scripted_ui.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 #include "user_entry.h"
 #include "widgets_edit_box.h"
@@ -68,7 +69,7 @@ protected:
         pv().datalocation = folder(QStringLiteral("register"));
         pv().tempdir = folder(QStringLiteral("TEMP/Velmora"));
         for (const schema::RegisterTable& table : schema::registerTables())
-            Table::create(pathOf(table.name), table.def());
+            createTableFile(pathOf(table.name), table.def());
         makeWorkingTables();
         ui.todayValue = today;
     }
@@ -78,10 +79,10 @@ protected:
         TempRootTest::TearDown();
     }
 
-    static QString pathOf(const QString& name) { return Table::pathFor(pv().datalocation, name); }
+    static QString pathOf(const QString& name) { return tablePath(pv().datalocation, name); }
     static std::unique_ptr<Table> open(const char* name)
     {
-        return Table::open(pathOf(QString::fromLatin1(name)), OpenMode::Shared);
+        return openTableFile(pathOf(QString::fromLatin1(name)), OpenMode::Shared);
     }
 
     // Appends a vehicle with the code and registration and the other fields

@@ -5,6 +5,7 @@
 #include "assets_fixture.h"
 #include "assets_grid.h"
 #include "assets_model.h"
+#include "table_file.h"
 #include "widgets_number_box.h"
 
 namespace velmora {
@@ -14,7 +15,7 @@ using MileageConflictTest = test::AssetsTest;
 
 void otherWritesMileage(qint64 recno, qint64 mileage)
 {
-    auto velasset = Table::open(Table::pathFor(pv().datalocation, QStringLiteral("VELASSET")));
+    auto velasset = openTableFile(tablePath(pv().datalocation, QStringLiteral("VELASSET")));
     ASSERT_TRUE(velasset->goRecord(recno));
     velasset->replace(QStringLiteral("MILEAGE"), mileage);
 }

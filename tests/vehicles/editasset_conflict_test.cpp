@@ -29,7 +29,7 @@ protected:
         pv().assetno = QStringLiteral("         2");
         peer = std::make_unique<PeerProcess>(QStringLiteral(TABLE_PEER_PATH));
         ASSERT_TRUE(peer->started());
-        ASSERT_EQ(peer->send(QStringLiteral("open ") + vehiclesPath() + QStringLiteral(" shared")),
+        ASSERT_EQ(peer->send(QStringLiteral("open %1 VELASSET shared").arg(pv().datalocation)),
                   QStringLiteral("ready"));
     }
     void TearDown() override

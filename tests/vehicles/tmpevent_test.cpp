@@ -3,6 +3,7 @@
 
 #include "assets_fixture.h"
 #include "schema.h"
+#include "table_file.h"
 #include "tmpevent.h"
 
 namespace velmora {
@@ -40,7 +41,7 @@ protected:
             list.append(row.logical(QStringLiteral("FLAG")));
         return list;
     }
-    static QString tmpEventPath() { return Table::pathFor(pv().tempdir, tmpEventTable); }
+    static QString tmpEventPath() { return tablePath(pv().tempdir, tmpEventTable); }
 };
 
 TEST_F(TmpEventTest, VehicleWithoutEventsGetsOneRowHoldingOnlyItsCode)
@@ -184,7 +185,8 @@ TEST_F(TmpEventTest, ASecondRunReplacesTheEarlierTable)
 
 TEST_F(TmpEventTest, ReplacesAFileOfAnotherStructureLeftFromBefore)
 {
-    Table::create(tmpEventPath(), {tmpEventTable, {{QStringLiteral("OTHER"), FieldType::Character, 5}}, {}})->append();
+    createTableFile(tmpEventPath(), {tmpEventTable, {{QStringLiteral("OTHER"), FieldType::Character, 5}}, {}})
+        ->append();
     addVehicle(1, QStringLiteral("AAA111"));
     addEvent(1, "MOT", "01/03/2024");
 
@@ -202,7 +204,7 @@ TEST_F(TmpEventTest, IsClosedOnceMade)
 {
     addVehicle(1, QStringLiteral("AAA111"));
     made(1);
-    EXPECT_NO_THROW(Table::open(tmpEventPath(), OpenMode::Exclusive));
+    EXPECT_NO_THROW(openTableFile(tmpEventPath(), OpenMode::Exclusive));
 }
 
 TEST_F(TmpEventTest, TempFolderIsMadeWhenMissing)

@@ -11,6 +11,7 @@
 
 #include "modal_steps.h"
 #include "seldriver.h"
+#include "table_file.h"
 #include "user_entry_fixture.h"
 #include "widgets_buttons.h"
 
@@ -30,7 +31,7 @@ QVector<QDate> starts(const QVector<Record>& rows)
 
 void setEndDate(qint64 recno, const char* end)
 {
-    auto table = Table::open(Table::pathFor(pv().datalocation, QStringLiteral("VELUSER")));
+    auto table = openTableFile(tablePath(pv().datalocation, QStringLiteral("VELUSER")));
     ASSERT_TRUE(table->goRecord(recno));
     table->replace(QStringLiteral("ENDDT"), on(end));
 }

@@ -15,6 +15,7 @@
 #include "schema.h"
 #include "scripted_ui.h"
 #include "table.h"
+#include "table_file.h"
 #include "temp_root.h"
 #include "text_helpers.h"
 #include "vehicle_entry_form.h"
@@ -46,7 +47,7 @@ protected:
     {
         TempRootTest::SetUp();
         pv().datalocation = folder(QStringLiteral("reg"));
-        Table::create(vehiclesPath(), schema::registerTable(QStringLiteral("VELASSET")).def());
+        createTableFile(vehiclesPath(), schema::registerTable(QStringLiteral("VELASSET")).def());
         setCalendarPicker([this](const QDate& current, QWidget*) {
             calendarAskedWith.append(current);
             return calendarAnswer;
@@ -58,8 +59,8 @@ protected:
         TempRootTest::TearDown();
     }
 
-    static QString vehiclesPath() { return Table::pathFor(pv().datalocation, QStringLiteral("VELASSET")); }
-    static std::unique_ptr<Table> vehicles() { return Table::open(vehiclesPath(), OpenMode::Shared); }
+    static QString vehiclesPath() { return tablePath(pv().datalocation, QStringLiteral("VELASSET")); }
+    static std::unique_ptr<Table> vehicles() { return openTableFile(vehiclesPath(), OpenMode::Shared); }
 
     // Appends a vehicle with the given fields; returns its record number.
     static qint64 addVehicle(const QMap<QString, QVariant>& values)

@@ -36,6 +36,7 @@ public:
     }
     QString pickFolder(const QString&, const QString&) override { return {}; }
     QString chooseFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseSaveFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> selectPrinter(const QString&) override { return std::nullopt; }
     bool spellCheck(QString&, const QString&) override { return false; }
     void openWithDesktop(const QString&) override {}

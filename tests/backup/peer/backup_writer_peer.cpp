@@ -19,6 +19,7 @@
 
 #include "register_lock.h"
 #include "table.h"
+#include "table_file.h"
 
 using namespace velmora;
 
@@ -44,10 +45,8 @@ int main()
             const QString folder = text.mid(6);
             writer = std::thread([&, folder] {
                 try {
-                    const auto assets =
-                        Table::open(Table::pathFor(folder, QStringLiteral("VELASSET")), OpenMode::Shared);
-                    const auto drivers =
-                        Table::open(Table::pathFor(folder, QStringLiteral("VELDRIVE")), OpenMode::Shared);
+                    const auto assets = openTableFile(tablePath(folder, QStringLiteral("VELASSET")), OpenMode::Shared);
+                    const auto drivers = openTableFile(tablePath(folder, QStringLiteral("VELDRIVE")), OpenMode::Shared);
                     auto batchOf = [](const Table& table, const QString& field, int first) {
                         QVector<Record> batch;
                         for (int i = 0; i < batchSize; ++i) {

@@ -13,6 +13,7 @@
 
 #include "days_off.h"
 #include "table.h"
+#include "table_file.h"
 
 using namespace velmora;
 
@@ -26,7 +27,7 @@ int main()
             continue;
         try {
             if (words.first() == QStringLiteral("open") && words.size() == 2) {
-                holidays = Table::open(Table::pathFor(words.at(1), QStringLiteral("VELHOL")), OpenMode::Shared);
+                holidays = openTableFile(tablePath(words.at(1), QStringLiteral("VELHOL")), OpenMode::Shared);
                 std::cout << "ready" << std::endl;
             } else if (words.first() == QStringLiteral("toggle") && holidays) {
                 for (int i = 1; i < words.size(); ++i)

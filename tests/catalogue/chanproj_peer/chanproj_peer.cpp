@@ -15,6 +15,7 @@
 #include <string>
 
 #include "table.h"
+#include "table_file.h"
 #include "text_helpers.h"
 
 using namespace velmora;
@@ -42,7 +43,7 @@ int main()
         const auto [command, rest] = splitFirst(QString::fromStdString(line));
         try {
             if (command == QLatin1String("hold")) {
-                held = Table::open(rest, OpenMode::Shared);
+                held = openTableFile(rest, OpenMode::Shared);
                 answer(QStringLiteral("ready"));
             } else if (command == QLatin1String("read")) {
                 held->goTop();

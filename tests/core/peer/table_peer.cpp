@@ -1,11 +1,14 @@
 // Opens tables as a second process and writes to them on command, for the
 // table engine's tests. One command per line on standard input, one answer
 // per line on standard output:
-//   open <path> shared|exclusive|readonly   -> "ready" or "error <reason>"
+//   open <location> <name> shared|exclusive|readonly
+//                                           -> "ready" or "error <reason>"
+//      (location in the form TableLocation::toString() gives)
 //   append <FIELD> <text>                   -> "ok <recno>"
 //   delete <recno>                          -> "ok"
 //   replace <recno> <FIELD> <text>          -> "ok"
 //   close                                   -> "ok"
+//   nextcode <TAG> <FIELD> <count>          -> "ok"; see takeNextCodes()
 //   churn <FIELD> [<MEMO>] [hold]           -> never answers; see churn()
 // The program ends at the end of its input.
 
@@ -56,15 +59,35 @@ void answer(const QString& line) { std::cout << line.toStdString() << std::endl;
     }
 }
 
+// Appends count records, each in a transaction of its own that reads the
+// highest code in field (the last key of tag, a number right-aligned to the
+// width) and writes the one after it: the rule that gives a new record its
+// code.
+void takeNextCodes(Table& table, const QString& tag, const QString& field, int count)
+{
+    table.setOrder(tag);
+    const int width = table.blankRecord().text(field).size();
+    for (int i = 0; i < count; ++i) {
+        table.inTransaction([&] {
+            table.goBottom();
+            const qint64 highest = table.eof() ? 0 : table.record().text(field).trimmed().toLongLong();
+            velmora::Record values = table.blankRecord();
+            values.set(field, QString::number(highest + 1).rightJustified(width));
+            table.append(values);
+        });
+    }
+}
+
 QString run(std::unique_ptr<Table>& table, const QStringList& words, const QString& rest)
 {
     const QString& command = words.value(0);
     if (command == QLatin1String("open")) {
-        const QString mode = words.value(2);
+        const QString mode = words.value(3);
         table.reset();
-        table = Table::open(words.value(1), mode == QLatin1String("exclusive")  ? OpenMode::Exclusive
-                                            : mode == QLatin1String("readonly") ? OpenMode::ReadOnly
-                                                                                : OpenMode::Shared);
+        table = Table::open(velmora::TableLocation::fromString(words.value(1)), words.value(2),
+                            mode == QLatin1String("exclusive")  ? OpenMode::Exclusive
+                            : mode == QLatin1String("readonly") ? OpenMode::ReadOnly
+                                                                : OpenMode::Shared);
         return QStringLiteral("ready");
     }
     if (command == QLatin1String("close")) {
@@ -89,6 +112,10 @@ QString run(std::unique_ptr<Table>& table, const QStringList& words, const QStri
         if (!table->goRecord(words.value(1).toLongLong()))
             return QStringLiteral("error no such record");
         table->replace(words.value(2), rest);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("nextcode")) {
+        takeNextCodes(*table, words.value(1), words.value(2), words.value(3).toInt());
         return QStringLiteral("ok");
     }
     if (command == QLatin1String("churn")) {

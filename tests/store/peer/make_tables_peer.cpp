@@ -20,6 +20,7 @@
 
 #include "make_tables.h"
 #include "table.h"
+#include "table_file.h"
 
 using namespace velmora;
 
@@ -58,7 +59,7 @@ int main()
         const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
         try {
             if (words.value(0) == QLatin1String("hold")) {
-                held.push_back(Table::open(words.value(1), OpenMode::Shared));
+                held.push_back(openTableFile(words.value(1), OpenMode::Shared));
                 answer(QStringLiteral("ready"));
             } else if (words.value(0) == QLatin1String("make")) {
                 PausingProgress progress(words.value(2), text.section(u' ', 3));

@@ -25,6 +25,7 @@
 #include "lock_file.h"
 #include "structure_upgrade.h"
 #include "table.h"
+#include "table_file.h"
 
 using namespace velmora;
 
@@ -76,7 +77,7 @@ int main()
         const QString& command = words.value(0);
         try {
             if (command == QLatin1String("hold")) {
-                held.push_back(Table::open(words.value(1), OpenMode::Shared));
+                held.push_back(openTableFile(words.value(1), OpenMode::Shared));
                 answer(QStringLiteral("ready"));
             } else if (command == QLatin1String("lock")) {
                 lock = HeldLockFile::acquire(words.value(1));

@@ -1,9 +1,11 @@
 // Copies of a whole table file through SQLite's backup API.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
-#include "table_engine.h"
+#include "sqlite_table_engine.h"
+#include "table_row_copy.h"
 
 namespace velmora {
 
@@ -19,9 +21,19 @@ constexpr int busyTries = 500;
 
 }  // namespace
 
-void Table::copyTo(const QString& destination) const { engine_->copyTo(destination); }
+void SqliteTableEngine::copyTo(const TableLocation& destination)
+{
+    // Into a folder the copy is the file itself, under the same file name.
+    if (destination.kind() == TableLocation::Kind::Folder) {
+        if (QFileInfo(destination.folderPath()).canonicalFilePath() == QFileInfo(path_).canonicalPath())
+            throw TableError(name_, QString(), QStringLiteral("cannot copy a table into itself"));
+        backUpTo(destination.folderPath() + QFileInfo(path_).fileName());
+        return;
+    }
+    table_row_copy::copyTo(*this, destination);
+}
 
-void TableEngine::copyTo(const QString& destination)
+void SqliteTableEngine::backUpTo(const QString& destination)
 {
     // The copy is a new file nobody else has open.
     QFile::remove(destination);

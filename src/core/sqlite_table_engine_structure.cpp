@@ -1,6 +1,6 @@
 // The whole-table operations of the engine: packing, tags and fields.
 
-#include "table_engine.h"
+#include "sqlite_table_engine.h"
 #include "table_keys.h"
 #include "table_schema.h"
 #include "table_values.h"
@@ -15,7 +15,7 @@ using table_sql::Transaction;
 // Structure changes run in one transaction with no statement kept, and the
 // engine rereads the structure afterwards, also when the change failed.
 template <typename Work>
-void TableEngine::structureChange(Work&& work)
+void SqliteTableEngine::structureChange(Work&& work)
 {
     requireExclusive();
     db_->clearStatements();
@@ -36,7 +36,7 @@ void TableEngine::structureChange(Work&& work)
         goRecord(recno);
 }
 
-void TableEngine::pack()
+void SqliteTableEngine::pack()
 {
     structureChange([&] {
         const QString table = quoted(name_);
@@ -57,7 +57,7 @@ void TableEngine::pack()
     goTop();
 }
 
-void TableEngine::rebuildTags()
+void SqliteTableEngine::rebuildTags()
 {
     structureChange([&] {
         for (const Tag& tag : tags_) {
@@ -67,7 +67,7 @@ void TableEngine::rebuildTags()
     });
 }
 
-void TableEngine::removeAllTags()
+void SqliteTableEngine::removeAllTags()
 {
     structureChange([&] {
         for (const Tag& tag : tags_)
@@ -76,7 +76,7 @@ void TableEngine::removeAllTags()
     });
 }
 
-void TableEngine::addTag(const TagDef& tag)
+void SqliteTableEngine::addTag(const TagDef& tag)
 {
     requireExclusive();
     if (!table_keys::isValidName(tag.name))
@@ -95,7 +95,7 @@ void TableEngine::addTag(const TagDef& tag)
     });
 }
 
-void TableEngine::addField(const FieldDef& field, const QVariant& valueForExistingRows)
+void SqliteTableEngine::addField(const FieldDef& field, const QVariant& valueForExistingRows)
 {
     requireExclusive();
     checkField(name_, field);

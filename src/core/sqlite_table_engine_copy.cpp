@@ -4,8 +4,9 @@
 
 #include <optional>
 
-#include "table_engine.h"
+#include "sqlite_table_engine.h"
 #include "table_keys.h"
+#include "table_row_copy.h"
 #include "table_schema.h"
 #include "table_values.h"
 
@@ -19,19 +20,6 @@ using table_sql::Transaction;
 namespace {
 
 const QString sourceSchema = QStringLiteral("copy_source");
-
-// Two fields store the same values when type, width and decimals agree; only
-// character and numeric fields have a width that the storage rules use.
-bool definedAlike(const FieldDef& a, const FieldDef& b)
-{
-    if (a.type != b.type)
-        return false;
-    if (a.type == FieldType::Character)
-        return a.width == b.width;
-    if (a.type == FieldType::Numeric)
-        return a.width == b.width && a.decimals == b.decimals;
-    return true;
-}
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -143,7 +131,7 @@ private:
 
 }  // namespace
 
-std::pair<QString, QString> TableEngine::copyColumns(const TableEngine& source) const
+std::pair<QString, QString> SqliteTableEngine::copyColumns(const SqliteTableEngine& source) const
 {
     QString into;
     QString from;
@@ -152,16 +140,14 @@ std::pair<QString, QString> TableEngine::copyColumns(const TableEngine& source) 
         if (index < 0)
             continue;  // the column's default is the blank value
         const FieldDef& theirs = source.fields_->at(index);
-        if (!definedAlike(field, theirs))
-            throw TableError(name_, field.name, QStringLiteral("defined unlike the field of %1").arg(source.name_));
         into += quoted(field.name) + QStringLiteral(", ");
         from += quoted(theirs.name) + QStringLiteral(", ");
     }
     return {into, from};
 }
 
-std::string TableEngine::copySql(const TableEngine& source, const RecordSelection& selection,
-                                 QVariantList* parameters) const
+std::string SqliteTableEngine::copySql(const SqliteTableEngine& source, const RecordSelection& selection,
+                                       QVariantList* parameters) const
 {
     const auto [into, from] = copyColumns(source);
     QString where = QStringLiteral(" WHERE _deleted = 0");
@@ -208,16 +194,14 @@ std::string TableEngine::copySql(const TableEngine& source, const RecordSelectio
         .toStdString();
 }
 
-void TableEngine::checkCopy(const TableEngine& source) const
+void SqliteTableEngine::checkCopy(const SqliteTableEngine& source) const
 {
-    requireWritable();
-    if (db_->transactionDepth() > 0 || source.db_->transactionDepth() > 0)
-        throw TableError(name_, QString(), QStringLiteral("a copy from another table cannot run inside a transaction"));
+    table_row_copy::checkCopy(*this, source);
     if (sameFile(path_, source.path_))
         throw TableError(name_, QString(), QStringLiteral("cannot copy a table into itself"));
 }
 
-void TableEngine::keepAttached(const TableEngine& source)
+void SqliteTableEngine::keepAttached(const SqliteTableEngine& source)
 {
     if (keptSource_ == source.path_)
         return;
@@ -228,7 +212,14 @@ void TableEngine::keepAttached(const TableEngine& source)
     keptSource_ = source.path_;
 }
 
-qint64 TableEngine::refillFrom(TableEngine& source, const RecordSelection& selection)
+qint64 SqliteTableEngine::refillFrom(TableEngine& source, const RecordSelection& selection)
+{
+    if (auto* file = dynamic_cast<SqliteTableEngine*>(&source))
+        return refillFromFile(*file, selection);
+    return table_row_copy::refillFrom(*this, source, selection);
+}
+
+qint64 SqliteTableEngine::refillFromFile(SqliteTableEngine& source, const RecordSelection& selection)
 {
     requireExclusive();
     checkCopy(source);
@@ -253,7 +244,7 @@ qint64 TableEngine::refillFrom(TableEngine& source, const RecordSelection& selec
     return copied;
 }
 
-void TableEngine::dropKeptSource()
+void SqliteTableEngine::dropKeptSource()
 {
     // A source kept attached by a refill gives way to a copy's own.
     if (!keptSource_.isEmpty()) {
@@ -262,7 +253,7 @@ void TableEngine::dropKeptSource()
     }
 }
 
-QString TableEngine::orderBySql(const QString& tag) const
+QString SqliteTableEngine::orderBySql(const QString& tag) const
 {
     const int order = orderIndex(tag);
     if (order == 0)
@@ -272,7 +263,7 @@ QString TableEngine::orderBySql(const QString& tag) const
         .arg(t.sql, t.def.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
 }
 
-QString TableEngine::filterSql(const RecordFilter& filter, QVariantList* parameters) const
+QString SqliteTableEngine::filterSql(const RecordFilter& filter, QVariantList* parameters) const
 {
     auto mark = [&](const FieldDef& field, const QVariant& value) {
         parameters->append(table_values::toStored(name_, field, value));
@@ -308,8 +299,16 @@ QString TableEngine::filterSql(const RecordFilter& filter, QVariantList* paramet
     return groups.isEmpty() ? QStringLiteral("0") : groups.join(QStringLiteral(" OR "));
 }
 
-qint64 TableEngine::appendSelected(TableEngine& source, const QString& tag, const RecordFilter& filter,
-                                   const KeepGoing& keepGoing)
+qint64 SqliteTableEngine::appendSelected(TableEngine& source, const QString& tag, const RecordFilter& filter,
+                                         const KeepGoing& keepGoing)
+{
+    if (auto* file = dynamic_cast<SqliteTableEngine*>(&source))
+        return appendSelectedFromFile(*file, tag, filter, keepGoing);
+    return table_row_copy::appendSelected(*this, source, tag, filter, keepGoing);
+}
+
+qint64 SqliteTableEngine::appendSelectedFromFile(SqliteTableEngine& source, const QString& tag,
+                                                 const RecordFilter& filter, const KeepGoing& keepGoing)
 {
     checkCopy(source);
     dropKeptSource();
@@ -318,9 +317,9 @@ qint64 TableEngine::appendSelected(TableEngine& source, const QString& tag, cons
     const QString where = source.filterSql(filter, &parameters);
     // One statement: SQLite goes through the source in the tag's order and
     // writes each record taken. keep_going() is the first test of each
-    // record it comes to, so it is asked once per record examined.
+    // live record it comes to, so it is asked once per record examined.
     const std::string sql =
-        (QStringLiteral("INSERT INTO main.%1 (%2_deleted) SELECT %3 0 FROM %4.%5 WHERE keep_going() AND _deleted = 0 "
+        (QStringLiteral("INSERT INTO main.%1 (%2_deleted) SELECT %3 0 FROM %4.%5 WHERE _deleted = 0 AND keep_going() "
                         "AND (%6)")
              .arg(quoted(name_), into, from, sourceSchema, quoted(source.name_), where) +
          source.orderBySql(tag))
@@ -329,7 +328,14 @@ qint64 TableEngine::appendSelected(TableEngine& source, const QString& tag, cons
     return copyIn(source, sql, parameters, &keepGoing);
 }
 
-qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selection)
+qint64 SqliteTableEngine::appendFrom(TableEngine& source, const RecordSelection& selection)
+{
+    if (auto* file = dynamic_cast<SqliteTableEngine*>(&source))
+        return appendFromFile(*file, selection);
+    return table_row_copy::appendFrom(*this, source, selection);
+}
+
+qint64 SqliteTableEngine::appendFromFile(SqliteTableEngine& source, const RecordSelection& selection)
 {
     checkCopy(source);
     dropKeptSource();
@@ -338,8 +344,8 @@ qint64 TableEngine::appendFrom(TableEngine& source, const RecordSelection& selec
     return copyIn(source, sql, parameters, nullptr);
 }
 
-qint64 TableEngine::copyIn(TableEngine& source, const std::string& sql, const QVariantList& parameters,
-                           const KeepGoing* keepGoing)
+qint64 SqliteTableEngine::copyIn(SqliteTableEngine& source, const std::string& sql, const QVariantList& parameters,
+                                 const KeepGoing* keepGoing)
 {
     FileLockLent lent(*source.db_, source.mode_ == OpenMode::Exclusive);
     AttachedSource attached(*db_);
@@ -382,7 +388,7 @@ qint64 TableEngine::copyIn(TableEngine& source, const std::string& sql, const QV
     return copied;
 }
 
-void TableEngine::makeDisposable()
+void SqliteTableEngine::makeDisposable()
 {
     requireExclusive();
     if (db_->transactionDepth() > 0)
@@ -394,7 +400,7 @@ void TableEngine::makeDisposable()
     keepFileLock(*db_);
 }
 
-void TableEngine::keepWritesLoosely()
+void SqliteTableEngine::keepWritesLoosely()
 {
     db_->exec(QStringLiteral("PRAGMA synchronous = OFF"));
     db_->exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));

@@ -1,6 +1,6 @@
 // Bulk reads of some fields of a table only.
 
-#include "table_engine.h"
+#include "sqlite_table_engine.h"
 #include "table_keys.h"
 
 namespace velmora {
@@ -8,14 +8,8 @@ namespace velmora {
 using table_keys::quoted;
 using table_sql::Query;
 
-QVector<Record> Table::rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
-                                      int limit) const
-{
-    return engine_->rowsWithFields(fields, tag, keyPrefix, limit);
-}
-
-QVector<Record> TableEngine::rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
-                                            int limit)
+QVector<Record> SqliteTableEngine::rowsWithFields(const QStringList& fields, const QString& tag,
+                                                  const QString& keyPrefix, int limit)
 {
     auto chosen = std::make_shared<QVector<FieldDef>>();
     QString columns = QStringLiteral("_recno");
