@@ -1,7 +1,6 @@
 #include "backup_scripts.h"
 
-#include <QSaveFile>
-
+#include "file_helpers.h"
 #include "paths.h"
 #include "program_variables.h"
 #include "text_helpers.h"
@@ -64,12 +63,10 @@ QStringList backitLines(const QString& archive, const QString& folder, const QSt
 
 bool writeScript(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray text;
     for (const QString& line : lines)
-        file.write((line + u'\n').toUtf8());
-    return file.commit();
+        text += (line + u'\n').toUtf8();
+    return writeWholeFile(path, text).isEmpty();
 }
 
 }  // namespace velmora

@@ -1,13 +1,13 @@
 #include "restore_record.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "backup_scripts.h"
+#include "file_helpers.h"
 
 namespace velmora {
 
@@ -23,15 +23,11 @@ bool isRestoreWorkFile(const QString& name) { return name.startsWith(recordName)
 
 bool writeRestoreRecord(const QString& folder, const RestoreRecord& record)
 {
-    QSaveFile file(restoreRecordPath(folder));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QString text = QStringLiteral("token=") + record.token + QStringLiteral("\nsafety=") + record.safety +
                    QStringLiteral("\narchive=") + record.archive + u'\n';
     for (const QString& step : record.steps)
         text += QStringLiteral("step=") + step + u'\n';
-    file.write(text.toUtf8());
-    return file.commit();
+    return writeWholeFile(restoreRecordPath(folder), text.toUtf8()).isEmpty();
 }
 
 bool appendRestoreStep(const QString& folder, const QString& step)

@@ -116,6 +116,14 @@ void createFolderWhenMissing(const QString& folder)
     });
 }
 
+QString writeWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return {};
+    return file.errorString();
+}
+
 bool COPY_FILE(const QString& source, const QString& destination)
 {
     createFolderWhenMissing(MYPATHABOVE(destination));

@@ -45,6 +45,10 @@ bool COPY_FILE(const QString& source, const QString& destination);
 // caller tests afterwards whether it exists when that matters.
 void createFolderWhenMissing(const QString& folder);
 
+// Writes the whole file through a temporary file renamed into place, so a
+// failure leaves the old file (or none). Empty when written, else the error.
+QString writeWholeFile(const QString& path, const QByteArray& bytes);
+
 // True when this call is the second click of a double click: at most four
 // whole tenths of a second after the previous call, measured on the
 // monotonic clock (a click on another day, or across midnight, is timed as

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "pg_table_engine.h"
 #include "sqlite_table_engine.h"
 #include "table_files.h"
 #include "table_schema.h"
@@ -30,6 +31,8 @@ std::unique_ptr<TableEngine> TableEngine::create(const TableLocation& location, 
 {
     if (location.kind() == TableLocation::Kind::Folder)
         return SqliteTableEngine::create(tableFilePath(location.folderPath(), name, kind), def, durability);
+    if (location.kind() == TableLocation::Kind::Server)
+        return PgTableEngine::create(location, name, def, kind);
     noEngineFor(location, name);
 }
 
@@ -38,6 +41,8 @@ std::unique_ptr<TableEngine> TableEngine::open(const TableLocation& location, co
 {
     if (location.kind() == TableLocation::Kind::Folder)
         return SqliteTableEngine::open(fileOf(location, name, kind), mode);
+    if (location.kind() == TableLocation::Kind::Server)
+        return PgTableEngine::open(location, name, mode, kind);
     noEngineFor(location, name);
 }
 
@@ -45,6 +50,8 @@ bool TableEngine::exists(const TableLocation& location, const QString& name, Tab
 {
     if (location.kind() == TableLocation::Kind::Folder)
         return QFileInfo(fileOf(location, name, kind)).isFile();
+    if (location.kind() == TableLocation::Kind::Server)
+        return PgTableEngine::exists(location, name, kind);
     noEngineFor(location, name);
 }
 

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "date_text.h"
@@ -41,15 +40,6 @@ QString proposedFile()
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath() + u'/';
     return folder + DOS_FILE(pv().project.trimmed()).trimmed() + QStringLiteral(" renewals.ics");
-}
-
-// Writes the whole file or nothing; the error's text when it failed.
-QString writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return {};
-    return file.errorString();
 }
 
 }  // namespace
@@ -99,7 +89,7 @@ void EXPORTICS::exportCalendar()
                                                  QStringLiteral("ics"));
         if (path.isEmpty())
             return;
-        const QString failure = writeWhole(path, writeCalendar(calendar));
+        const QString failure = writeWholeFile(path, writeCalendar(calendar));
         if (!failure.isEmpty()) {
             tell(QStringLiteral("The calendar could not be written to %1:\r\n%2").arg(path, failure),
                  QStringLiteral("Problem"));

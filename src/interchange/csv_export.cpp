@@ -1,12 +1,12 @@
 #include "csv_export.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include <cmath>
 #include <stdexcept>
 
 #include "csv_writer.h"
+#include "file_helpers.h"
 #include "register_tables.h"
 #include "schema.h"
 #include "table.h"
@@ -123,9 +123,8 @@ int writeCsvExport(CsvExportKind kind, const QString& path)
     CsvWriter writer;
     for (const QStringList& record : records)
         writer.writeRecord(record);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writer.bytes()) != writer.bytes().size() || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    if (const QString error = writeWholeFile(path, writer.bytes()); !error.isEmpty())
+        throw std::runtime_error(error.toStdString());
     return static_cast<int>(records.size() - 1);
 }
 

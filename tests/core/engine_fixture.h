@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "pg_server.h"
 #include "table.h"
 #include "table_fixture.h"
 
@@ -41,6 +42,24 @@ private:
     QTemporaryDir other_;
 };
 
+// A schema of its own on the test run's PostgreSQL server, for the engine
+// on a server.
+class SchemaSpace : public EngineSpace {
+public:
+    TableLocation location() const override
+    {
+        return TableLocation::server(PgServer::shared().conninfo(), schema_.name());
+    }
+    TableLocation otherLocation() const override
+    {
+        return TableLocation::server(PgServer::shared().conninfo(), other_.name());
+    }
+
+private:
+    PgSchema schema_;
+    PgSchema other_;
+};
+
 struct Engine {
     std::string name;  // part of each test's name
     std::function<std::unique_ptr<EngineSpace>()> space;  // a fresh location per test
@@ -54,6 +73,7 @@ inline const std::vector<Engine>& engines()
 {
     static const std::vector<Engine> all{
         {"Sqlite", [] { return std::make_unique<FolderSpace>(); }},
+        {"Postgres", [] { return std::make_unique<SchemaSpace>(); }},
     };
     return all;
 }
