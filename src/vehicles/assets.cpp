@@ -25,6 +25,7 @@
 #include "widgets_buttons.h"
 #include "widgets_columns.h"
 #include "widgets_edit_box.h"
+#include "widgets_list_view.h"
 #include "widgets_pictures.h"
 #include "widgets_scroll_bars.h"
 #include "widgets_text_box.h"
@@ -46,7 +47,7 @@ const OpenTable otherRegisterTables[] = {{schema::table::VELATT, schema::tag::VE
 
 QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
 {
-    auto* list = new QTableView(parent);
+    auto* list = new ListView(parent);
     list->setModel(model);
     list->setItemDelegate(new ListCellDelegate(list));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

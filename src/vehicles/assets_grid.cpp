@@ -18,7 +18,7 @@
 
 namespace velmora {
 
-AssetsGrid::AssetsGrid(QWidget* parent) : QTableView(parent)
+AssetsGrid::AssetsGrid(QWidget* parent) : ListView(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -44,14 +44,14 @@ void AssetsGrid::moveQuietlyTo(int row)
 
 void AssetsGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTableView::currentChanged(current, previous);
+    ListView::currentChanged(current, previous);
     if (!quiet_ && current != previous)
         Q_EMIT cellEntered();
 }
 
 void AssetsGrid::focusInEvent(QFocusEvent* event)
 {
-    QTableView::focusInEvent(event);
+    ListView::focusInEvent(event);
     // Coming back to the window, or from a pop-up menu, is not the list
     // being entered.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
@@ -64,7 +64,7 @@ void AssetsGrid::paintEvent(QPaintEvent* event)
     std::optional<AssetsModel::SameJudging> sameJudging;
     if (const auto* assets = qobject_cast<const AssetsModel*>(model()))
         sameJudging.emplace(*assets);
-    QTableView::paintEvent(event);
+    ListView::paintEvent(event);
 }
 
 ListCellDelegate::ListCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}

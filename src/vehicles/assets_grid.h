@@ -3,9 +3,10 @@
 #include <QFont>
 #include <QSize>
 #include <QStyledItemDelegate>
-#include <QTableView>
 
 #include <memory>
+
+#include "widgets_list_view.h"
 
 namespace velmora {
 
@@ -14,7 +15,7 @@ class LineGlyphs;
 // The vehicle list's view: says when its current cell moves to another row
 // or column and when it receives the focus, the moments the screen shows
 // the current vehicle's details again.
-class AssetsGrid : public QTableView {
+class AssetsGrid : public ListView {
     Q_OBJECT
 public:
     explicit AssetsGrid(QWidget* parent = nullptr);
