@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <functional>
+
 #include "widgets_fixture.h"
 #include "widgets_scroll_bars.h"
 
@@ -50,6 +52,43 @@ TEST_F(ScrollBarsTest, AScrollBarMovedIsDrawnAloneAndLooksAsBefore)
     dialog_->removeEventFilter(&window);
     beside->removeEventFilter(&label);
     EXPECT_EQ(dialog_->grab().toImage(), before);
+}
+
+// A bar painted again looks as the bar draws itself, whether it is as it
+// was drawn last or its value, state or range have changed since.
+TEST_F(ScrollBarsTest, ABarPaintedAgainLooksAsTheBarDrawsItselfChangedOrNot)
+{
+    QPlainTextEdit* boxes[2];
+    for (QPlainTextEdit*& box : boxes) {
+        box = add(new QPlainTextEdit);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setFixedSize(200, 300);
+        box->setPlainText(QStringLiteral("line\n").repeated(200));
+    }
+    paintScrollBarsAlone(*boxes[0]);
+    // The other draws itself on the background of its own it has here.
+    boxes[1]->verticalScrollBar()->setAutoFillBackground(true);
+    show();
+    const struct {
+        const char* name;
+        std::function<void(QPlainTextEdit&)> change;
+    } steps[] = {
+        {"as shown", [](QPlainTextEdit&) {}},
+        {"unchanged", [](QPlainTextEdit&) {}},
+        {"the same text set again", [](QPlainTextEdit& box) { box.setPlainText(box.toPlainText()); }},
+        {"moved", [](QPlainTextEdit& box) { box.verticalScrollBar()->setValue(90); }},
+        {"disabled", [](QPlainTextEdit& box) { box.setEnabled(false); }},
+        {"enabled again", [](QPlainTextEdit& box) { box.setEnabled(true); }},
+        {"fewer lines", [](QPlainTextEdit& box) { box.setPlainText(QStringLiteral("line\n").repeated(30)); }},
+        {"one line", [](QPlainTextEdit& box) { box.setPlainText(QStringLiteral("line")); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (QPlainTextEdit* box : boxes)
+            step.change(*box);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes[0]->verticalScrollBar()->grab().toImage(), boxes[1]->verticalScrollBar()->grab().toImage());
+    }
 }
 
 }  // namespace
