@@ -1,4 +1,5 @@
-// The Overview over a register of 20,000 vehicles and 500,000 events:
+// The Overview over the register of 20,000 vehicles and 500,000 events of
+// fleet_register.h:
 // opening the screen (the figures worked out and the three charts built),
 // the figures alone, and beside them the plain SQLite aggregate queries the
 // figures need (the fleet counted by colour, the renewals counted by month
@@ -8,15 +9,14 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "fleet_register.h"
 #include "overview.h"
 #include "overview_figures.h"
 #include "program_variables.h"
@@ -30,108 +30,14 @@ using namespace velmora;
 
 namespace {
 
-constexpr int vehicleCount = 20000;
-constexpr int eventCount = 500000;
+using bench::isoDate;
+using bench::reg;
 
-sqlite3* openPlain(const QString& path, int flags)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK)
-        throw std::runtime_error("cannot open a table with SQLite");
-    sqlite3_busy_timeout(db, 5000);
-    return db;
-}
-
-void execPlain(sqlite3* db, const std::string& sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-        throw std::runtime_error(error ? error : "sqlite3_exec");
-}
-
-// The register, made once for the run: the tables made by the engine, the
-// rows written straight into them by SQLite (dates around today).
-struct Register {
-    QTemporaryDir root;
-    QString folder;
-    sqlite3* vehicles = nullptr;
-    sqlite3* events = nullptr;
-
-    Register()
-    {
-        qputenv("VELMORA_ROOT", root.path().toUtf8() + '/');
-        resetProgramVariables(root.path() + QStringLiteral("/program/"));
-        folder = root.path() + QStringLiteral("/register/");
-        QDir().mkpath(folder);
-        pv().datalocation = folder;
-        for (const schema::RegisterTable& table : schema::registerTables())
-            Table::create(TableLocation::folder(folder), table.name, table.def());
-        const std::string start = QDate::currentDate().addYears(-3).toString(Qt::ISODate).toStdString();
-        fill("VELASSET",
-             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                 std::to_string(vehicleCount) +
-                 ") INSERT INTO VELASSET (CODE, REGNO, NEXTMOT, NEXTTAX, NEXTINS, NEXTSRV, DISPOSED, MILEAGE, "
-                 "NXTMILEAGE) SELECT printf('%10d', i), printf('%-10s', 'RG' || i), "
-                 "date('now', ((i * 37) % 500 - 60) || ' days'), date('now', ((i * 53) % 500 - 30) || ' days'), "
-                 "date('now', ((i * 71) % 500 - 10) || ' days'), date('now', ((i * 89) % 500 - 90) || ' days'), "
-                 "CASE WHEN i % 20 = 0 THEN '2024-01-01' ELSE '' END, (i * 7919) % 150000, (i * 104729) % 150000 "
-                 "FROM n;");
-        fill("VELEVENT", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                             std::to_string(eventCount) +
-                             ") INSERT INTO VELEVENT (ASSETNO, EDATE, ETYPE, COST, MILEAGE, RENEWAL, COMMENTS) SELECT "
-                             "printf('%10d', 1 + i % " +
-                             std::to_string(vehicleCount) + "), date('" + start +
-                             "', ((i * 7) % 1200) || ' days'), substr('MOTTAXSRVINSINC', 1 + 3 * (i % 5), 3), "
-                             "(i % 100000) / 100.0, i % 150000, date('" +
-                             start + "', ((i * 7) % 1200 + 365) || ' days'), 'Event ' || i FROM n;");
-        vehicles = openPlain(tableFilePath(folder, QStringLiteral("VELASSET")), SQLITE_OPEN_READONLY);
-        events = openPlain(tableFilePath(folder, QStringLiteral("VELEVENT")), SQLITE_OPEN_READONLY);
-    }
-    ~Register()
-    {
-        sqlite3_close(vehicles);
-        sqlite3_close(events);
-    }
-
-    void fill(const char* table, const std::string& sql) const
-    {
-        sqlite3* db = openPlain(tableFilePath(folder, QString::fromLatin1(table)), SQLITE_OPEN_READWRITE);
-        execPlain(db, "BEGIN; " + sql + " COMMIT;");
-        sqlite3_close(db);
-    }
-};
-
-Register& reg()
-{
-    static Register made;
-    return made;
-}
-
-// Steps through every row of a query, reading its columns.
+// Reads every row of the query as the program would take its values.
 qint64 readAll(sqlite3* db, const std::string& sql, const std::vector<std::string>& values)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    for (int i = 0; i < int(values.size()); ++i)
-        sqlite3_bind_text(statement, i + 1, values[i].c_str(), -1, SQLITE_TRANSIENT);
-    qint64 rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                                      sqlite3_column_bytes(statement, c)));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
+    return bench::readAll(db, sql, values, [](const auto& value) { benchmark::DoNotOptimize(value); });
 }
-
-std::string isoDate(const QDate& day) { return day.toString(Qt::ISODate).toStdString(); }
 
 // The queries the figures need, written by hand, in three parts: the
 // counts over the vehicles, the sums over the events, the forecasts' reads.
@@ -139,7 +45,7 @@ enum class Part { VehicleCounts, CostSums, ForecastReads, All };
 void plainAggregates(Part part = Part::All)
 {
     const auto doing = [part](Part p) { return part == Part::All || part == p; };
-    Register& r = reg();
+    bench::Register& r = reg();
     const QDate today = ui().today();
     const std::string now = isoDate(today);
     const std::string soon = isoDate(today.addDays(14));
@@ -251,7 +157,7 @@ void mileageForecasts(benchmark::State& state)
     reg();
     const RenewalRules rules{ui().today(), 14, 1000};
     for (auto _ : state)
-        benchmark::DoNotOptimize(renewalsFrom(ui().today(), rules).size());
+        benchmark::DoNotOptimize(mileageForecastsFrom(ui().today(), rules).size());
 }
 void plainForecastReads(benchmark::State& state)
 {

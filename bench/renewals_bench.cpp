@@ -13,10 +13,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "fleet_register.h"
 #include "renewals.h"
 #include "renewals_due.h"
 #include "renewals_due_model.h"
-#include "renewals_register.h"
 
 using namespace velmora;
 
@@ -51,31 +51,10 @@ void openingTheList(benchmark::State& state)
 }
 BENCHMARK(openingTheList)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-sqlite3_stmt* prepare(sqlite3* db, const std::string& sql)
+// Reads every row of the query as the program would take its values.
+qint64 readAll(sqlite3* db, const std::string& sql)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    return statement;
-}
-
-// Steps through the statement, taking each column's value; returns the rows.
-qint64 readAll(sqlite3_stmt* statement)
-{
-    qint64 rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-            if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                                      sqlite3_column_bytes(statement, c)));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
+    return bench::readAll(db, sql, {}, [](const auto& value) { benchmark::DoNotOptimize(value); });
 }
 
 // The same reads as plain SQL: the vehicles in service with the fields the
@@ -89,12 +68,11 @@ void plainQueries(benchmark::State& state)
     const std::string to = today.toString(Qt::ISODate).toStdString();
     qint64 rows = 0;
     for (auto _ : state) {
-        rows =
-            readAll(prepare(r.vehicles, "SELECT CODE, REGNO, NEXTMOT, NEXTTAX, NEXTINS, NEXTSRV, MILEAGE, NXTMILEAGE "
-                                        "FROM VELASSET WHERE _deleted = 0 AND DISPOSED = ''"));
-        rows += readAll(prepare(r.events, "SELECT ASSETNO, EDATE, MILEAGE FROM VELEVENT NOT INDEXED WHERE _deleted = 0 "
-                                          "AND MILEAGE > 0 AND EDATE BETWEEN '" +
-                                              from + "' AND '" + to + "'"));
+        rows = readAll(r.vehicles, "SELECT CODE, REGNO, NEXTMOT, NEXTTAX, NEXTINS, NEXTSRV, MILEAGE, NXTMILEAGE "
+                                   "FROM VELASSET WHERE _deleted = 0 AND DISPOSED = ''");
+        rows += readAll(r.events, "SELECT ASSETNO, EDATE, MILEAGE FROM VELEVENT NOT INDEXED WHERE _deleted = 0 "
+                                  "AND MILEAGE > 0 AND EDATE BETWEEN '" +
+                                      from + "' AND '" + to + "'");
     }
     state.counters["rows"] = double(rows);
 }
@@ -103,7 +81,7 @@ BENCHMARK(plainQueries)->Unit(benchmark::kMillisecond)->MinTime(2);
 // The first column of the statement's one row, the dates bound in order.
 double aggregate(sqlite3* db, const char* sql, const QStringList& dates)
 {
-    sqlite3_stmt* statement = prepare(db, sql);
+    sqlite3_stmt* statement = bench::prepare(db, sql);
     QVector<QByteArray> bound;
     for (const QString& date : dates)
         bound.append(date.toUtf8());

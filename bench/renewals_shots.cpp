@@ -9,12 +9,12 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "fleet_register.h"
 #include "qt_ui.h"
 #include "register_heading.h"
 #include "renewals_due.h"
 #include "renewals_due_model.h"
 #include "renewals_due_report.h"
-#include "renewals_register.h"
 #include "report_writer.h"
 
 using namespace velmora;

@@ -46,6 +46,12 @@ qint64 nameKey(const QString& schema, const QString& table)
     return key;
 }
 
+// The statement with its limit written in. A limit given as a parameter
+// has the server plan the statement at every run (a generic plan cannot
+// know it); written in, each of the few batch sizes is one statement,
+// prepared and planned once.
+std::string limited(const std::string& sql, qint64 limit) { return sql + " LIMIT " + std::to_string(limit); }
+
 // The name a table or container is kept under: a container as <NAME>.DBC,
 // which no table's name can be.
 const QString kContainerSuffix = QStringLiteral(".DBC");
@@ -193,12 +199,12 @@ PgTableEngine::OrderSql PgTableEngine::orderSql(const Tag* tag) const
     auto sql = [](const QString& text) { return text.toStdString(); };
     if (!tag) {
         const QString row = QStringLiteral("SELECT %1, '' FROM %2 WHERE NOT _deleted").arg(columns, t);
-        o.first = sql(row + QStringLiteral(" ORDER BY _recno ASC LIMIT $1"));
-        o.last = sql(row + QStringLiteral(" ORDER BY _recno DESC LIMIT $1"));
+        o.first = sql(row + QStringLiteral(" ORDER BY _recno ASC"));
+        o.last = sql(row + QStringLiteral(" ORDER BY _recno DESC"));
         o.atRecno = sql(row + QStringLiteral(" AND _recno = $1"));
         o.keyOf = sql(QStringLiteral("SELECT '' FROM %1 WHERE _recno = $1").arg(t));
-        o.next = sql(row + QStringLiteral(" AND _recno > $1 ORDER BY _recno ASC LIMIT $2"));
-        o.prev = sql(row + QStringLiteral(" AND _recno < $1 ORDER BY _recno DESC LIMIT $2"));
+        o.next = sql(row + QStringLiteral(" AND _recno > $1 ORDER BY _recno ASC"));
+        o.prev = sql(row + QStringLiteral(" AND _recno < $1 ORDER BY _recno DESC"));
         o.rows =
             sql(QStringLiteral("SELECT %1 FROM %2 WHERE NOT _deleted ORDER BY _recno ASC LIMIT $1").arg(columns, t));
         return o;
@@ -224,20 +230,16 @@ PgTableEngine::OrderSql PgTableEngine::orderSql(const Tag* tag) const
                               .arg(columns, key, t);
     o.tag = tag->def.name;
     o.keyed = true;
-    o.first = sql(row + inOrder + QStringLiteral(" LIMIT $1"));
-    o.last = sql(row + inReverse + QStringLiteral(" LIMIT $1"));
+    o.first = sql(row + inOrder);
+    o.last = sql(row + inReverse);
     o.seek = sql(row + QStringLiteral(" AND %1 >= $1 AND %1 < $1 || chr(1114111)").arg(key) + inOrder +
                  QStringLiteral(" LIMIT 1"));
     o.atRecno = sql(row + QStringLiteral(" AND _recno = $1"));
     o.keyOf = sql(QStringLiteral("SELECT %1 FROM %2 WHERE _recno = $1").arg(key, t));
-    o.next = sql(row + beyond(after, QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral(">")) + inOrder +
-                 QStringLiteral(" LIMIT $3"));
-    o.prev = sql(row + beyond(before, QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral("<")) + inReverse +
-                 QStringLiteral(" LIMIT $3"));
-    o.nextOf = sql(ofRow + beyond(after, QStringLiteral("p.k"), QStringLiteral("$1"), QStringLiteral(">")) + inOrder +
-                   QStringLiteral(" LIMIT $2"));
-    o.prevOf = sql(ofRow + beyond(before, QStringLiteral("p.k"), QStringLiteral("$1"), QStringLiteral("<")) +
-                   inReverse + QStringLiteral(" LIMIT $2"));
+    o.next = sql(row + beyond(after, QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral(">")) + inOrder);
+    o.prev = sql(row + beyond(before, QStringLiteral("$1"), QStringLiteral("$2"), QStringLiteral("<")) + inReverse);
+    o.nextOf = sql(ofRow + beyond(after, QStringLiteral("p.k"), QStringLiteral("$1"), QStringLiteral(">")) + inOrder);
+    o.prevOf = sql(ofRow + beyond(before, QStringLiteral("p.k"), QStringLiteral("$1"), QStringLiteral("<")) + inReverse);
     const QString rowsHead = QStringLiteral("SELECT %1 FROM %2 WHERE NOT _deleted").arg(columns, t);
     o.rows = sql(rowsHead + inOrder + QStringLiteral(" LIMIT $1"));
     o.rowsPrefix = sql(rowsHead + QStringLiteral(" AND %1 >= $1 AND %1 < $1 || chr(1114111)").arg(key) + inOrder +
@@ -267,22 +269,22 @@ QVector<TagDef> PgTableEngine::tags() const
 QStringList PgTableEngine::queryPlan(const QString& tag)
 {
     const OrderSql& o = orders_[orderIndex(tag)];
-    const std::pair<const char*, const std::string*> queries[] = {
-        {"first", &o.first},
-        {"last", &o.last},
-        {"next", &o.next},
-        {"prev", &o.prev},
-        {"seek", &o.seek},
-        {"rows", &o.rows},
-        {"rowsPrefix", &o.rowsPrefix},
+    const std::pair<const char*, std::string> queries[] = {
+        {"first", limited(o.first, 1)},
+        {"last", limited(o.last, 1)},
+        {"next", limited(o.next, 1)},
+        {"prev", limited(o.prev, 1)},
+        {"seek", o.seek},
+        {"rows", o.rows},
+        {"rowsPrefix", o.rowsPrefix},
     };
     // As the server would run them where a sequential scan is dearest: a
     // small table is read whole, whatever its tags.
     QStringList plans;
     Transaction transaction(*db_, QStringLiteral("SET LOCAL enable_seqscan = off"));
     for (const auto& [label, sql] : queries) {
-        if (!sql->empty())
-            plans.append(QString::fromLatin1(label) + QStringLiteral(": ") + db_->explain(*sql));
+        if (!sql.empty())
+            plans.append(QString::fromLatin1(label) + QStringLiteral(": ") + db_->explain(sql));
     }
     return plans;
 }
@@ -382,7 +384,7 @@ bool PgTableEngine::ensureKey()
 bool PgTableEngine::fetchEnd(bool first)
 {
     nextBatch_ = firstBatch;
-    return takeFirst(db_->run(first ? currentOrder().first : currentOrder().last, {qint64(1)}));
+    return takeFirst(db_->run(limited(first ? currentOrder().first : currentOrder().last, 1), {}));
 }
 
 // Moves to the record after (or before) the position (key, recno); the
@@ -397,20 +399,20 @@ bool PgTableEngine::step(bool forward)
         take(std::move(row), walkStamp_);
         return true;
     }
-    // A walk going on in its direction from a batch still good fetches a
-    // larger one; any other starts small again.
-    if (walkForward_ != forward || !fresh(walkStamp_))
-        nextBatch_ = firstBatch;
+    // A walk going on in its direction within one turn of the event loop
+    // fetches ever larger batches ahead; a step after a turn or a change of
+    // direction (a screen moving one row a key press) reads its one record.
+    const bool goingOn = walkForward_ == forward && fresh(walkStamp_);
     walk_.clear();
     const OrderSql& o = currentOrder();
-    const qint64 limit = std::max(nextBatch_, firstBatch);
+    const qint64 limit = goingOn ? std::max(nextBatch_, firstBatch) : 1;
     Result result;
     if (!o.keyed)
-        result = db_->run(forward ? o.next : o.prev, {recno_, limit});
+        result = db_->run(limited(forward ? o.next : o.prev, limit), {recno_});
     else if (keyKnown_)
-        result = db_->run(forward ? o.next : o.prev, {key_, recno_, limit});
+        result = db_->run(limited(forward ? o.next : o.prev, limit), {key_, recno_});
     else
-        result = db_->run(forward ? o.nextOf : o.prevOf, {recno_, limit});
+        result = db_->run(limited(forward ? o.nextOf : o.prevOf, limit), {recno_});
     if (result.rows() == 0)
         return false;
     const Stamp when = stamp();
@@ -420,7 +422,9 @@ bool PgTableEngine::step(bool forward)
     walkForward_ = forward;
     walkStamp_ = when;
     // A batch that came back full is followed by a larger one.
-    if (result.rows() == limit)
+    if (!goingOn)
+        nextBatch_ = firstBatch;
+    else if (result.rows() == limit)
         nextBatch_ = std::min(nextBatch_ * 2, mostBatch);
     return true;
 }

@@ -144,12 +144,12 @@ private:
     struct OrderSql {
         QString tag;
         bool keyed = false;
-        std::string first, last;  // limit
+        std::string first, last;  // (first, last, next, prev, nextOf, prevOf: see limited)
         std::string seek;  // prefix
         std::string atRecno;  // recno
         std::string keyOf;  // recno -> key
-        std::string next, prev;  // key, recno, limit (record order: recno, limit)
-        std::string nextOf, prevOf;  // recno, limit: from that record's key
+        std::string next, prev;  // key, recno (record order: recno)
+        std::string nextOf, prevOf;  // recno: from that record's key
         std::string rows, rowsPrefix;  // [prefix,] limit
     };
     // When a read was made, to tell whether it still holds.

@@ -66,6 +66,7 @@ public:
     QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit) override;
     QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
                                    int limit) override;
+    QVector<Record> rowsSelected(const QStringList& fields, const RecordFilter& filter) override;
     QStringList queryPlan(const QString& tag) override;
     QVector<QVariantList> summarise(const Summary& summary) override;
 
@@ -150,6 +151,10 @@ private:
     // that fill them, each list ending in ", ".
     std::pair<QString, QString> copyColumns(const SqliteTableEngine& source) const;
     QString filterSql(const RecordFilter& filter, QVariantList* parameters) const;
+    // The rows of sql (_recno, then the chosen fields' columns) as Records
+    // of those fields.
+    QVector<Record> readFields(const std::shared_ptr<const QVector<FieldDef>>& chosen, const std::string& sql,
+                               const QVariantList& parameters);
     QString orderBySql(const QString& tag) const;
     void keepAttached(const SqliteTableEngine& source);
     qint64 appendFromFile(SqliteTableEngine& source, const RecordSelection& selection);

@@ -8,18 +8,48 @@ namespace velmora {
 using table_keys::quoted;
 using table_sql::Query;
 
+namespace {
+
+// The fields named, as the table defines them, and their columns, each
+// after ", ".
+std::pair<std::shared_ptr<const QVector<FieldDef>>, QString> chosenFields(const TableEngine& table,
+                                                                          const QStringList& fields)
+{
+    auto chosen = std::make_shared<QVector<FieldDef>>();
+    QString columns;
+    for (const QString& name : fields) {
+        const int index = table.fieldIndex(name);
+        if (index < 0)
+            throw TableError(table.name(), name, QStringLiteral("unknown field"));
+        chosen->append(table.fields().at(index));
+        columns += QStringLiteral(", ") + quoted(table.fields().at(index).name);
+    }
+    return {chosen, columns};
+}
+
+}  // namespace
+
+QVector<Record> SqliteTableEngine::readFields(const std::shared_ptr<const QVector<FieldDef>>& chosen,
+                                              const std::string& sql, const QVariantList& parameters)
+{
+    Query q(*db_, sql);
+    for (const QVariant& parameter : parameters)
+        q.bind(parameter);
+    QVector<Record> result;
+    while (q.next()) {
+        QVector<QVariant> values;
+        values.reserve(chosen->size());
+        for (int i = 0; i < chosen->size(); ++i)
+            values.append(q.fieldValue(chosen->at(i), i + 1));
+        result.append(Record(chosen, std::move(values), q.integer(0), name_));
+    }
+    return result;
+}
+
 QVector<Record> SqliteTableEngine::rowsWithFields(const QStringList& fields, const QString& tag,
                                                   const QString& keyPrefix, int limit)
 {
-    auto chosen = std::make_shared<QVector<FieldDef>>();
-    QString columns = QStringLiteral("_recno");
-    for (const QString& name : fields) {
-        const int index = fieldIndex(name);
-        if (index < 0)
-            throw TableError(name_, name, QStringLiteral("unknown field"));
-        chosen->append(fields_->at(index));
-        columns += QStringLiteral(", ") + quoted(fields_->at(index).name);
-    }
+    const auto [chosen, columns] = chosenFields(*this, fields);
 
     const int order = orderIndex(tag);
     QString where = QStringLiteral(" WHERE _deleted = 0");
@@ -35,24 +65,29 @@ QVector<Record> SqliteTableEngine::rowsWithFields(const QStringList& fields, con
         throw TableError(name_, QString(), QStringLiteral("a key prefix needs a tag"));
     }
     const QString limitMark = keyPrefix.isEmpty() ? QStringLiteral("?1") : QStringLiteral("?2");
-    const std::string sql = (QStringLiteral("SELECT %1 FROM %2").arg(columns, quoted(name_)) + where + inOrder +
+    const std::string sql = (QStringLiteral("SELECT _recno%1 FROM %2").arg(columns, quoted(name_)) + where + inOrder +
                              QStringLiteral(" LIMIT ") + limitMark)
                                 .toStdString();
-
-    Query q(*db_, sql);
+    QVariantList parameters;
     if (!keyPrefix.isEmpty())
-        q.bind(keyPrefix);
-    q.bind(static_cast<qint64>(limit < 0 ? -1 : limit));
-    QVector<Record> result;
-    std::shared_ptr<const QVector<FieldDef>> shared = chosen;
-    while (q.next()) {
-        QVector<QVariant> values;
-        values.reserve(chosen->size());
-        for (int i = 0; i < chosen->size(); ++i)
-            values.append(q.fieldValue(chosen->at(i), i + 1));
-        result.append(Record(shared, std::move(values), q.integer(0), name_));
-    }
-    return result;
+        parameters.append(keyPrefix);
+    parameters.append(static_cast<qint64>(limit < 0 ? -1 : limit));
+    return readFields(chosen, sql, parameters);
+}
+
+QVector<Record> SqliteTableEngine::rowsSelected(const QStringList& fields, const RecordFilter& filter)
+{
+    const auto [chosen, columns] = chosenFields(*this, fields);
+    QVariantList parameters;
+    const QString where = filterSql(filter, &parameters);
+    // NOT INDEXED: the tags are partial indexes over "_deleted = 0", which
+    // SQLite would walk, reading the table in key order, many times slower
+    // than one pass through it in its own order.
+    const std::string sql =
+        QStringLiteral("SELECT _recno%1 FROM %2 NOT INDEXED WHERE _deleted = 0 AND (%3) ORDER BY _recno ASC")
+            .arg(columns, quoted(name_), where)
+            .toStdString();
+    return readFields(chosen, sql, parameters);
 }
 
 }  // namespace velmora

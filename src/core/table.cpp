@@ -89,6 +89,10 @@ QVector<Record> Table::rowsWithFields(const QStringList& fields, const QString& 
 {
     return engine_->rowsWithFields(fields, tag, keyPrefix, limit);
 }
+QVector<Record> Table::rowsSelected(const QStringList& fields, const RecordFilter& filter) const
+{
+    return engine_->rowsSelected(fields, filter);
+}
 
 QStringList Table::queryPlan(const QString& tag) const { return engine_->queryPlan(tag); }
 

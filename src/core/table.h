@@ -298,6 +298,11 @@ public:
     // many records that need few of their fields.
     QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag = {}, const QString& keyPrefix = {},
                                    int limit = -1) const;
+    // The named fields, as rowsWithFields reads them, of the live records
+    // that filter takes (see appendSelected), in record order: one pass
+    // through the table, without a copy, for reads of a few fields of the
+    // records of a range.
+    QVector<Record> rowsSelected(const QStringList& fields, const RecordFilter& filter) const;
 
     // The rows of a summary (see Summary), each group values then aggregate
     // values as the engine gives them (integers as qint64, sums of decimals

@@ -7,6 +7,7 @@
 #include "pg_table_engine.h"
 #include "sqlite_table_engine.h"
 #include "table_files.h"
+#include "table_row_copy.h"
 #include "table_schema.h"
 
 namespace velmora {
@@ -70,6 +71,11 @@ int TableEngine::fieldIndex(const QString& name) const
             return i;
     }
     return -1;
+}
+
+QVector<Record> TableEngine::rowsSelected(const QStringList& fields, const RecordFilter& filter)
+{
+    return table_row_copy::rowsSelected(*this, fields, filter);
 }
 
 }  // namespace velmora

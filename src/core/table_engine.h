@@ -86,6 +86,9 @@ public:
     virtual QVector<Record> rows(const QString& tag, const QString& keyPrefix, int limit) = 0;
     virtual QVector<Record> rowsWithFields(const QStringList& fields, const QString& tag, const QString& keyPrefix,
                                            int limit) = 0;
+    // Unless the engine has a way of its own: every record read and tested
+    // in the program (see table_row_copy.h).
+    virtual QVector<Record> rowsSelected(const QStringList& fields, const RecordFilter& filter);
     virtual QStringList queryPlan(const QString& tag) = 0;
     virtual QVector<QVariantList> summarise(const Summary& summary) = 0;
 

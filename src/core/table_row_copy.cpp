@@ -200,6 +200,32 @@ qint64 appendSelected(TableEngine& target, TableEngine& source, const QString& t
     return write(target, taken);
 }
 
+QVector<Record> rowsSelected(TableEngine& source, const QStringList& fields, const RecordFilter& filter)
+{
+    auto chosen = std::make_shared<QVector<FieldDef>>();
+    QVector<int> places;
+    for (const QString& name : fields) {
+        const int index = source.fieldIndex(name);
+        if (index < 0)
+            throw TableError(source.name(), name, QStringLiteral("unknown field"));
+        chosen->append(source.fields().at(index));
+        places.append(index);
+    }
+    const ReadyFilter ready = readyFilter(source, filter);
+    std::shared_ptr<const QVector<FieldDef>> shared = chosen;
+    QVector<Record> taken;
+    for (const Record& record : source.rows(QString(), QString(), -1)) {
+        if (!takes(ready, source, record))
+            continue;
+        QVector<QVariant> values;
+        values.reserve(places.size());
+        for (int index : places)
+            values.append(record.values().at(index));
+        taken.append(Record(shared, std::move(values), record.recno(), source.name()));
+    }
+    return taken;
+}
+
 void copyTo(TableEngine& source, const TableLocation& destination)
 {
     if (destination == source.location())

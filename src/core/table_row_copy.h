@@ -22,6 +22,9 @@ qint64 appendFrom(TableEngine& target, TableEngine& source, const RecordSelectio
 qint64 refillFrom(TableEngine& target, TableEngine& source, const RecordSelection& selection);
 qint64 appendSelected(TableEngine& target, TableEngine& source, const QString& tag, const RecordFilter& filter,
                       const KeepGoing& keepGoing);
+// The named fields of the live records of source that filter takes, in
+// record order, each record read whole and tested here.
+QVector<Record> rowsSelected(TableEngine& source, const QStringList& fields, const RecordFilter& filter);
 // The live records of source in record order, into a new table of its name
 // and structure in destination.
 void copyTo(TableEngine& source, const TableLocation& destination);

@@ -85,16 +85,19 @@ MonthlyFigures costsByMonth(const Table& velevent, const QDate& today)
     using namespace schema::field;
     // Dates are stored as yyyy-mm-dd: the month is the first seven characters.
     const Summary sums{
-        {QStringLiteral("substr(%1, 1, 7)").arg(EDATE),
-         QStringLiteral("CASE %1 WHEN ?3 THEN 0 WHEN ?4 THEN 1 WHEN ?5 THEN 2 WHEN ?6 THEN 3 ELSE 4 END").arg(ETYPE)},
+        {QStringLiteral("(CAST(substr(%1, 1, 4) AS INTEGER) * 12 + CAST(substr(%1, 6, 2) AS INTEGER)) * 5 + CASE %2 "
+                        "WHEN ?3 THEN 0 WHEN ?4 THEN 1 WHEN ?5 THEN 2 WHEN ?6 THEN 3 ELSE 4 END")
+             .arg(EDATE, ETYPE)},
         {QStringLiteral("SUM(%1)").arg(COST)},
         QStringLiteral("%1 >= ?1 AND %1 <= ?2").arg(EDATE),
         {figures.firstMonth.toString(Qt::ISODate), last.toString(Qt::ISODate), motEvent, taxEvent, serviceEvent,
          insuranceEvent}};
+    const qint64 first = figures.firstMonth.year() * 12 + figures.firstMonth.month();
     for (const QVariantList& row : velevent.summarise(sums)) {
-        const int month = figures.monthOf(storedMonth(row[0]));
-        if (month >= 0)
-            figures.values[row[1].toInt()][month] = row[2].toDouble();
+        const qint64 key = row[0].toLongLong();
+        const qint64 month = key / 5 - first;
+        if (month >= 0 && month < months)
+            figures.values[key % 5][month] = row[1].toDouble();
     }
     return figures;
 }
@@ -148,7 +151,7 @@ OverviewFigures loadOverviewFigures(const QDate& today)
     const auto velevent = openRegisterTable(schema::table::VELEVENT);
     OverviewFigures figures{today, fleetByStatus(*velasset, today, rules.warningPeriod, rules.warningDistance),
                             renewalsByMonth(*velasset, today), costsByMonth(*velevent, today)};
-    addMileageForecasts(figures.renewals, renewalsFrom(today, rules));
+    addMileageForecasts(figures.renewals, mileageForecastsFrom(today, rules));
     return figures;
 }
 

@@ -52,6 +52,9 @@ struct RenewalRules {
 QVector<Renewal> renewalsDueBy(const QDate& last, const RenewalRules& rules);
 QVector<Renewal> renewalsDueWithin(int days, const RenewalRules& rules);
 QVector<Renewal> renewalsFrom(const QDate& from, const RenewalRules& rules);
+// The renewals of service by mileage among those of renewalsFrom: the
+// forecasts falling on or after from, sorted alike.
+QVector<Renewal> mileageForecastsFrom(const QDate& from, const RenewalRules& rules);
 
 // True when any renewal of a vehicle in service is overdue.
 bool anyRenewalOverdue(const RenewalRules& rules);

@@ -8,15 +8,12 @@
 #include <array>
 #include <optional>
 
-#include "file_helpers.h"
 #include "mileage_forecast.h"
-#include "program_variables.h"
 #include "register_tables.h"
 #include "renewals.h"
 #include "schema.h"
 #include "table.h"
 #include "text_helpers.h"
-#include "working_copy.h"
 
 namespace velmora {
 
@@ -24,29 +21,19 @@ namespace {
 
 namespace field = schema::field;
 
-// The working table of the readings in tempdir, remade for each reading.
-const QString kReadingsTable = QStringLiteral("TMPMILES");
-
 using Readings = QHash<QString, QVector<MileageReading>>;
 
 // Each vehicle's readings (a MILEAGE above 0 on a dated event) of the
 // forecast's window, by vehicle code: the engine picks them out of VELEVENT
-// into a working table of three fields, read back in one pass.
+// in one pass.
 Readings recentReadings(const QDate& today)
 {
     const QStringList fields{field::ASSETNO, field::EDATE, field::MILEAGE};
-    auto velevent = openRegisterTable(schema::table::VELEVENT);
-    // Read back once in record order: no tag to keep up while it fills.
-    TableDef def =
-        workingCopyDef(schema::table::VELEVENT, kReadingsTable, TagDef{kReadingsTable, field::ASSETNO}, fields);
-    def.tags.clear();
-    createFolderWhenMissing(pv().tempdir);
-    auto readings = Table::createDisposable(workingLocation(), kReadingsTable, def);
+    const auto velevent = openRegisterTable(schema::table::VELEVENT);
     const RecordFilter inWindow{{{field::EDATE, FieldTest::Kind::Within, today.addMonths(-kForecastMonths), today},
                                  {field::MILEAGE, FieldTest::Kind::Within, 1, {}}}};
-    readings->appendSelected(*velevent, {}, inWindow);
     Readings byVehicle;
-    for (const Record& r : readings->rowsWithFields(fields)) {
+    for (const Record& r : velevent->rowsSelected(fields, inWindow)) {
         const QVector<QVariant>& v = r.values();  // in the order of fields
         byVehicle[v[0].toString()].append({v[1].toDate(), v[2].toDouble()});
     }
@@ -155,6 +142,13 @@ QVector<Renewal> renewalsFrom(const QDate& from, const RenewalRules& rules)
     return readRenewals(rules, [&](const Renewal& renewal) {
         const QDate when = renewal.when();
         return when.isValid() && when >= from;
+    });
+}
+
+QVector<Renewal> mileageForecastsFrom(const QDate& from, const RenewalRules& rules)
+{
+    return readRenewals(rules, [&](const Renewal& renewal) {
+        return renewal.type == RenewalType::ServiceByMileage && renewal.forecast.isValid() && renewal.forecast >= from;
     });
 }
 

@@ -34,6 +34,7 @@ struct CopyPath {
     qint64 (*appendSelected)(Table& into, const Table& from, const QString& tag, const RecordFilter& filter,
                              const KeepGoing& keepGoing);
     void (*copyTo)(const Table& from, const TableLocation& destination);
+    QVector<Record> (*rowsSelected)(const Table& from, const QStringList& fields, const RecordFilter& filter);
 };
 
 void PrintTo(const CopyPath& path, std::ostream* os) { *os << path.name; }
@@ -45,7 +46,10 @@ const CopyPath copyPaths[] = {
      [](Table& into, const Table& from, const QString& tag, const RecordFilter& filter, const KeepGoing& keepGoing) {
          return into.appendSelected(from, tag, filter, keepGoing);
      },
-     [](const Table& from, const TableLocation& destination) { from.copyTo(destination); }},
+     [](const Table& from, const TableLocation& destination) { from.copyTo(destination); },
+     [](const Table& from, const QStringList& fields, const RecordFilter& filter) {
+         return from.rowsSelected(fields, filter);
+     }},
     {"RowByRow",
      [](Table& into, const Table& from, const RecordSelection& selection) {
          return table_row_copy::appendFrom(engineOf(into), engineOf(from), selection);
@@ -56,7 +60,10 @@ const CopyPath copyPaths[] = {
      [](Table& into, const Table& from, const QString& tag, const RecordFilter& filter, const KeepGoing& keepGoing) {
          return table_row_copy::appendSelected(engineOf(into), engineOf(from), tag, filter, keepGoing);
      },
-     [](const Table& from, const TableLocation& destination) { table_row_copy::copyTo(engineOf(from), destination); }},
+     [](const Table& from, const TableLocation& destination) { table_row_copy::copyTo(engineOf(from), destination); },
+     [](const Table& from, const QStringList& fields, const RecordFilter& filter) {
+         return table_row_copy::rowsSelected(engineOf(from), fields, filter);
+     }},
 };
 
 class TableCopy : public EngineCaseTest<CopyPath> {
@@ -390,6 +397,44 @@ TEST_P(TableCopy, aFilteredCopyTakesTheRecordsOfAnyGroupWhoseTestsAllHold)
     }
     EXPECT_THROW(appendSelected(*target, *source, {}, {{blank("NOPE")}}), TableError);
     EXPECT_THROW(appendSelected(*target, *source, QStringLiteral("NOPE"), {{blank("QTY")}}), TableError);
+}
+
+TEST_P(TableCopy, aFilteredReadGivesTheNamedFieldsOfTheRecordsTakenInRecordOrder)
+{
+    // QTY: B1 1.5, A2 0, A1 2, C1 1.5, A1 1.5 after this change.
+    ASSERT_TRUE(source->goRecord(4));
+    source->replace(QStringLiteral("QTY"), 2.0);
+    ASSERT_TRUE(source->goRecord(2));
+    source->replace(QStringLiteral("QTY"), 0.0);
+    const auto within = [](const char* field, QVariant from, QVariant to) {
+        return FieldTest{QString::fromLatin1(field), FieldTest::Kind::Within, from, to};
+    };
+    const struct {
+        const char* name;
+        RecordFilter filter;
+        QList<qint64> recnos;
+    } cases[] = {
+        {"every live record", {{}}, {1, 2, 4, 5, 6}},
+        {"a range of numbers", {{within("QTY", 1.6, 2)}}, {4}},
+        {"a number from 1 up", {{within("QTY", 1, QVariant())}}, {1, 4, 5, 6}},
+        {"every test of a group", {{within("QTY", 1, 9), within("KEY", "A", "A1")}}, {4, 6}},
+        {"any group", {{within("KEY", "C", QVariant())}, {within("KIND", "Y", "Y")}}, {2, 5, 6}},
+        {"no group takes none", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recnos(testCase().rowsSelected(*source, {keyField}, c.filter)), c.recnos);
+    }
+    const QVector<Record> read =
+        testCase().rowsSelected(*source, {QStringLiteral("qty"), keyField}, {{within("KIND", "Y", "Y")}});
+    ASSERT_EQ(read.size(), 2);
+    ASSERT_EQ(read.front().fields().size(), 2);
+    EXPECT_EQ(read.front().fields().at(0).name, QStringLiteral("QTY"));
+    EXPECT_EQ(read.front().number(QStringLiteral("QTY")), 0.0);
+    EXPECT_EQ(read.back().text(keyField), QStringLiteral("A1  "));
+    EXPECT_EQ(read.back().fieldIndex(kindField), -1);
+    EXPECT_THROW(testCase().rowsSelected(*source, {QStringLiteral("NOPE")}, {{}}), TableError);
+    EXPECT_THROW(testCase().rowsSelected(*source, {keyField}, {{within("NOPE", 1, 2)}}), TableError);
 }
 
 TEST_P(TableCopy, aFilteredCopyAsksOncePerLiveRecordInOrderAndStopsWhereTold)

@@ -1,8 +1,9 @@
 #pragma once
 
-// A register of real size for the renewals benchmarks and screenshots:
-// 20,000 vehicles and 500,000 events in a temporary root, made once per
-// run, with plain SQLite handles on its two tables for the comparisons.
+// A register of real size for the renewals and overview benchmarks and
+// screenshots: 20,000 vehicles and 500,000 events in a temporary root, made
+// once per run, with plain SQLite handles on its two tables and the means
+// of running the plain queries the comparisons need.
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -11,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "program_variables.h"
 #include "schema.h"
@@ -125,5 +128,39 @@ inline Register& reg()
     static Register made;
     return made;
 }
+
+inline sqlite3_stmt* prepare(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    return statement;
+}
+
+// Steps through every row of the query, the texts bound in order, taking
+// each column's value as the program would (texts as QString); returns the
+// rows.
+template <typename Consume>
+qint64 readAll(sqlite3* db, const std::string& sql, const std::vector<std::string>& values, Consume consume)
+{
+    sqlite3_stmt* statement = prepare(db, sql);
+    for (int i = 0; i < int(values.size()); ++i)
+        sqlite3_bind_text(statement, i + 1, values[i].c_str(), -1, SQLITE_TRANSIENT);
+    qint64 rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+            if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
+                consume(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                                          sqlite3_column_bytes(statement, c)));
+            else
+                consume(sqlite3_column_double(statement, c));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+inline std::string isoDate(const QDate& day) { return day.toString(Qt::ISODate).toStdString(); }
 
 }  // namespace velmora::bench
