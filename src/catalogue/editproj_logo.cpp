@@ -17,6 +17,9 @@ LogoBox::LogoBox(QWidget* parent) : QLabel(parent)
 
 void LogoBox::setPicture(const QByteArray& bytes)
 {
+    // No picture after none: nothing to draw again, nor to lay out.
+    if (bytes.isEmpty() && picture_.isNull())
+        return;
     picture_ = QPixmap();
     if (!bytes.isEmpty())
         picture_.loadFromData(bytes);

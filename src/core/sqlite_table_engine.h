@@ -189,6 +189,18 @@ private:
     std::vector<OrderSql> orders_;  // [0] is record order
     int order_ = 0;
     QString keptSource_;  // the file refillFrom keeps attached, if any
+    // The last refill's statement and parameters, made again only when the
+    // selection (but for its key prefix, the first parameter) or either
+    // table's structure differs: a screen refills the same way per move.
+    struct RefillPlan {
+        QString sourcePath;
+        std::shared_ptr<const QVector<FieldDef>> sourceFields;  // kept: compared by identity
+        std::shared_ptr<const QVector<FieldDef>> fields;
+        RecordSelection selection;
+        std::string sql;
+        QVariantList parameters;
+    };
+    std::optional<RefillPlan> refillPlan_;
 
     // Cursor: (key, recno) of the current record, or end of file.
     qint64 recno_ = 0;

@@ -219,12 +219,39 @@ qint64 SqliteTableEngine::refillFrom(TableEngine& source, const RecordSelection&
     return table_row_copy::refillFrom(*this, source, selection);
 }
 
+namespace {
+
+// Whether two selections differ in their key prefix at most (and not in
+// whether they have one).
+bool sameButForPrefix(const RecordSelection& a, const RecordSelection& b)
+{
+    return a.tag == b.tag && a.keyPrefix.isEmpty() == b.keyPrefix.isEmpty() && a.field == b.field &&
+           a.values == b.values && a.except == b.except && a.recnos == b.recnos;
+}
+
+}  // namespace
+
 qint64 SqliteTableEngine::refillFromFile(SqliteTableEngine& source, const RecordSelection& selection)
 {
     requireExclusive();
-    checkCopy(source);
-    QVariantList parameters;
-    const std::string sql = copySql(source, selection, &parameters);
+    const bool planned = refillPlan_ && refillPlan_->sourcePath == source.path_ && keptSource_ == source.path_ &&
+                         refillPlan_->sourceFields == source.fields_ && refillPlan_->fields == fields_ &&
+                         sameButForPrefix(refillPlan_->selection, selection);
+    if (planned) {
+        // The source attached is another file, as checked when it was
+        // attached; the rest is checked again.
+        table_row_copy::checkCopy(*this, source);
+        if (!selection.keyPrefix.isEmpty())
+            refillPlan_->parameters[0] = selection.keyPrefix;
+    } else {
+        checkCopy(source);
+        refillPlan_.reset();
+        RefillPlan plan{source.path_, source.fields_, fields_, selection, {}, {}};
+        plan.sql = copySql(source, selection, &plan.parameters);
+        refillPlan_ = std::move(plan);
+    }
+    const std::string& sql = refillPlan_->sql;
+    const QVariantList& parameters = refillPlan_->parameters;
     FileLockLent lent(*source.db_, source.mode_ == OpenMode::Exclusive);
     keepAttached(source);
     qint64 copied = 0;

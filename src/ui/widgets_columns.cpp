@@ -23,11 +23,12 @@ void fitColumnsToContents(QTableView& list, int maxCharacters)
     for (int column = 0; column < model->columnCount(); ++column) {
         if (header.isSectionHidden(column))
             continue;
-        int width = header.sectionSizeHint(column);
+        // The heading is measured once: the style lays its text out each time.
+        const int heading = header.sectionSizeHint(column);
+        int width = heading;
         for (int row = 0; row < rows; ++row)
             width = qMax(width, list.sizeHintForIndex(model->index(row, column)).width() + room);
-        header.resizeSection(column,
-                             qBound(header.minimumSectionSize(), width, qMax(widest, header.sectionSizeHint(column))));
+        header.resizeSection(column, qBound(header.minimumSectionSize(), width, qMax(widest, heading)));
     }
 }
 

@@ -25,7 +25,9 @@
 #include "widgets_buttons.h"
 #include "widgets_columns.h"
 #include "widgets_edit_box.h"
+#include "widgets_list_view.h"
 #include "widgets_pictures.h"
+#include "widgets_scroll_bars.h"
 #include "widgets_text_box.h"
 #include "window_state.h"
 #include "working_tables.h"
@@ -45,14 +47,16 @@ const OpenTable otherRegisterTables[] = {{schema::table::VELATT, schema::tag::VE
 
 QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
 {
-    auto* list = new QTableView(parent);
+    auto* list = new ListView(parent);
     list->setModel(model);
+    list->setItemDelegate(new ListCellDelegate(list));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setTabKeyNavigation(false);
     list->verticalHeader()->hide();
     list->horizontalHeader()->setStretchLastSection(true);
+    paintScrollBarsAlone(*list);
     return list;
 }
 
@@ -92,6 +96,7 @@ void ASSETS::buildLayout()
     grid_->setItemDelegate(new ListCellDelegate(grid_));
     grid_->setItemDelegateForColumn(AssetsModel::Mileage, new MileageDelegate(grid_));
     connect(grid_, &AssetsGrid::cellEntered, this, &ASSETS::showCurrentVehicle);
+    paintScrollBarsAlone(*grid_);
 
     find_ = new TextBox(this);
     find_->setObjectName(QStringLiteral("find"));
@@ -123,6 +128,10 @@ void ASSETS::buildLayout()
         pages_.append(TabPage{&def});
         tabs_->addTab(buildTabPage(pages_.back()), def.caption);
     }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab >= 0 && tab < pages_.size())
+            fitTabColumns(pages_[tab]);
+    });
 
     auto* top = new QHBoxLayout;
     top->addWidget(makeLabel(QStringLiteral("Find"), u'F', find_, this));
@@ -153,6 +162,7 @@ QWidget* ASSETS::buildDetails()
     comments_->setObjectName(QStringLiteral("comments"));
     comments_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     comments_->installEventFilter(this);
+    paintScrollBarsAlone(*comments_);
     spell_ = makeSpellCheckButton(comments_, QStringLiteral("Comments"), details);
     spell_->setObjectName(QStringLiteral("spellCheck"));
 

@@ -102,6 +102,7 @@ private:
         QPushButton* add = nullptr;
         QPushButton* edit = nullptr;
         QPushButton* remove = nullptr;
+        bool columnsFitted = false;  // to the rows the list now holds
     };
 
     void openTables();
@@ -122,6 +123,8 @@ private:
     void rollUp();
     void emptyWorkingTables();
     void showTab(TabPage& page, qint64 currentRecno);
+    // Fits the tab list's columns to its rows, unless done since they came.
+    void fitTabColumns(TabPage& page);
     Table& workingTableOf(const TabPage& page) const;
     // Stores a mileage typed over the one shown unless another user changed
     // it meanwhile; then the user chooses (see saveGuarded).

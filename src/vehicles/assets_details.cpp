@@ -70,10 +70,21 @@ Table& ASSETS::workingTableOf(const TabPage& page) const { return working_->tabl
 void ASSETS::showTab(TabPage& page, qint64 currentRecno)
 {
     page.model->refresh(workingTableOf(page));
-    fitColumnsToContents(*page.list);
+    // Only a list in sight is measured; the others when their tab is shown.
+    page.columnsFitted = false;
+    if (tabs_->currentWidget() == page.list->parentWidget())
+        fitTabColumns(page);
     const int row = qMax(0, page.model->rowOf(currentRecno));
     if (row < page.model->rowCount())
         page.list->setCurrentIndex(page.model->index(row, 0));
+}
+
+void ASSETS::fitTabColumns(TabPage& page)
+{
+    if (page.columnsFitted)
+        return;
+    fitColumnsToContents(*page.list);
+    page.columnsFitted = true;
 }
 
 void ASSETS::findRegistration(const QString& text)

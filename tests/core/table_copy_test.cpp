@@ -285,6 +285,7 @@ TEST_P(TableCopy, aRefillReplacesEveryRecordByTheSelectionAndStandsOnTheFirst)
         QStringList keys;  // in the tag's order
     } refills[] = {
         {{.tag = keyTag, .keyPrefix = "A"}, 3, {"A1", "A1", "A2"}},
+        {{.tag = keyTag, .keyPrefix = "B"}, 1, {"B1"}},
         {{.tag = keyTag, .keyPrefix = "A", .field = kindField, .values = {"Y"}}, 2, {"A1", "A2"}},
         {{.tag = keyTag, .keyPrefix = "Q"}, 0, {}},
         {{.tag = keyTag, .field = kindField, .values = {"Y"}, .except = true}, 3, {"A1", "B1", "C1"}},
@@ -308,6 +309,20 @@ TEST_P(TableCopy, aRefillReplacesEveryRecordByTheSelectionAndStandsOnTheFirst)
     EXPECT_EQ(texts(target->rows(keyTag), keyField), (QStringList{"A1", "B1", "C1", "O1"}));
     EXPECT_EQ(refillFrom(*target, *other), 1);
     EXPECT_EQ(texts(target->rows(keyTag), keyField), (QStringList{"O1"}));
+}
+
+TEST_P(TableCopy, aRefillAfterEitherTableGainsAFieldCopiesByTheNewStructure)
+{
+    const QString note = QStringLiteral("NOTE");
+    EXPECT_EQ(refillFrom(*target, *source, {.tag = keyTag, .keyPrefix = "B"}), 1);
+    // Only the target has the field: it is blank in the copies.
+    target->addField(charField(note, 2), QStringLiteral("T"));
+    EXPECT_EQ(refillFrom(*target, *source, {.tag = keyTag, .keyPrefix = "C"}), 1);
+    EXPECT_EQ(texts(target->rows(keyTag), note), QStringList{""});
+    // Both have it: the source's values are copied.
+    source->addField(charField(note, 2), QStringLiteral("S"));
+    EXPECT_EQ(refillFrom(*target, *source, {.tag = keyTag, .keyPrefix = "B"}), 1);
+    EXPECT_EQ(texts(target->rows(keyTag), note), QStringList{"S"});
 }
 
 TEST_P(TableCopy, aRefillSeesWhatOtherProcessesWroteAndLeavesThemFreeToWrite)

@@ -452,6 +452,34 @@ TEST_F(AssetsScreenTest, MovingToAnotherVehicleShowsItsDetails)
     EXPECT_EQ(assets.tabModel(1)->rowCount(), 2);
 }
 
+TEST_F(AssetsScreenTest, ATabShownAfterAMoveHasItsColumnsFittedToTheVehiclesRows)
+{
+    const QString shortName = QStringLiteral("AL");
+    const QString longName = QStringLiteral("MONTGOMERY-WORTHINGTON");
+    addVehicle(1, QStringLiteral("AB12"));
+    addVehicle(2, QStringLiteral("CD34"));
+    addAssignment(1, shortName, "01/01/2024");
+    addAssignment(2, longName, "01/01/2024");
+    ASSETS& assets = openScreen();
+    const int drivers = 2;
+    QTableView* list = assets.tabList(drivers);
+    const auto fitsName = [&](const QString& name) {
+        return list->columnWidth(0) >= list->fontMetrics().horizontalAdvance(name);
+    };
+    EXPECT_TRUE(fitsName(shortName));
+    for (const int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        assets.tabs()->setCurrentIndex(0);
+        assets.grid()->setCurrentIndex(assets.model()->index(row, 0));
+        assets.tabs()->setCurrentIndex(drivers);
+        const QString shown = row == 1 ? longName : shortName;
+        EXPECT_EQ(assets.tabModel(drivers)->index(0, 0).data().toString(), shown);
+        EXPECT_TRUE(fitsName(shown));
+        // Columns judged from these rows alone: narrower again for the short name.
+        EXPECT_EQ(fitsName(longName), row == 1);
+    }
+}
+
 TEST_F(AssetsScreenTest, AnEmptyRegisterOpensWithEverythingEmpty)
 {
     ASSETS& assets = openScreen();
