@@ -88,10 +88,16 @@ public:
     }
 
     // SIGKILL to the peer's process group: the peer and what it started.
+    // Returns when every member has ended, so that the locks they held are
+    // free: a member still dying would otherwise look like one at work.
     void killGroup()
     {
-        if (ownGroup_ && group_ > 0)
+        if (ownGroup_ && group_ > 0) {
             ::kill(-group_, SIGKILL);
+            process_.waitForFinished(30000);
+            for (int wait = 0; wait < 600 && groupLivesInThisSession(true); ++wait)
+                ::usleep(50000);
+        }
         group_ = 0;  // the whole group has had its SIGKILL
         process_.waitForFinished(30000);
     }
@@ -99,8 +105,9 @@ public:
 private:
     // A group id names this peer's group only while one of its members
     // lives (then it cannot be given to another process): some process of
-    // this session must still have it.
-    bool groupLivesInThisSession() const
+    // this session must still have it. With runningOnly a zombie does not
+    // count: it has released what it held.
+    bool groupLivesInThisSession(bool runningOnly = false) const
     {
         const pid_t session = ::getsid(0);
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -110,7 +117,8 @@ private:
             // After "pid (name) ": state, parent, group, session.
             const QByteArray text = stat.readAll();
             const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 3 && fields.at(2).toLongLong() == group_ && fields.at(3).toLongLong() == session)
+            if (fields.size() > 3 && fields.at(2).toLongLong() == group_ && fields.at(3).toLongLong() == session &&
+                !(runningOnly && fields.at(0) == "Z"))
                 return true;
         }
         return false;
