@@ -52,8 +52,9 @@ QString storedName(const QString& name, TableKind kind)
 // Opening
 
 PgTableEngine::PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, TableLocation where, OpenMode mode)
-    : db_(std::move(connection)), where_(std::move(where)), mode_(mode), name_(db_->table())
+    : CursorTableEngine(mode), db_(std::move(connection)), where_(std::move(where))
 {
+    name_ = db_->table();
 }
 
 PgTableEngine::~PgTableEngine()
@@ -233,25 +234,6 @@ PgTableEngine::OrderSql PgTableEngine::orderSql(const Tag* tag) const
     return o;
 }
 
-int PgTableEngine::orderIndex(const QString& tag) const
-{
-    if (tag.isEmpty())
-        return 0;
-    for (int i = 1; i < static_cast<int>(orders_.size()); ++i) {
-        if (sameName(orders_[i].tag, tag))
-            return i;
-    }
-    throw TableError(name_, tag, QStringLiteral("unknown tag"));
-}
-
-QVector<TagDef> PgTableEngine::tags() const
-{
-    QVector<TagDef> defs;
-    for (const Tag& tag : tags_)
-        defs.append(tag.def);
-    return defs;
-}
-
 QStringList PgTableEngine::queryPlan(const QString& tag)
 {
     const OrderSql& o = orders_[orderIndex(tag)];
@@ -339,20 +321,11 @@ bool PgTableEngine::takeFirst(const Result& result)
     return true;
 }
 
-void PgTableEngine::setEnd()
+void PgTableEngine::forgetPosition()
 {
     held_.reset();
     walk_.clear();
-    eof_ = true;
-    recno_ = 0;
     key_.clear();
-    keyKnown_ = false;
-}
-
-void PgTableEngine::setEmpty()
-{
-    setEnd();
-    bof_ = true;
 }
 
 bool PgTableEngine::ensureKey()
@@ -415,15 +388,10 @@ bool PgTableEngine::step(bool forward)
     return true;
 }
 
-void PgTableEngine::setOrder(const QString& tag)
+void PgTableEngine::leaveOrder()
 {
-    const int index = orderIndex(tag);
-    if (index != order_) {
-        walk_.clear();
-        nextBatch_ = firstBatch;  // a walk in the new order starts small
-        order_ = index;
-        keyKnown_ = false;
-    }
+    walk_.clear();
+    nextBatch_ = firstBatch;  // a walk in the new order starts small
 }
 
 QString PgTableEngine::order() const { return currentOrder().tag; }
@@ -448,64 +416,11 @@ QString PgTableEngine::currentKey()
     return key_;
 }
 
-void PgTableEngine::goTop()
-{
-    bof_ = false;
-    if (!fetchEnd(true))
-        setEmpty();
-}
-
-void PgTableEngine::goBottom()
-{
-    bof_ = false;
-    if (!fetchEnd(false))
-        setEmpty();
-}
-
-void PgTableEngine::skip(int count)
-{
-    for (; count > 0 && !eof_; --count) {
-        bof_ = false;
-        if (!step(true))
-            setEnd();
-    }
-    for (; count < 0; ++count) {
-        if (eof_) {
-            // Back from end of file is the last record.
-            if (!fetchEnd(false)) {
-                setEmpty();
-                return;
-            }
-            bof_ = false;
-            continue;
-        }
-        if (!step(false)) {
-            bof_ = true;  // stays on the first record
-            return;
-        }
-        bof_ = false;
-    }
-}
-
 bool PgTableEngine::goRecord(qint64 recno)
 {
     bof_ = false;
     nextBatch_ = firstBatch;
     if (takeFirst(db_->run(currentOrder().atRecno, {recno})))
-        return true;
-    setEnd();
-    return false;
-}
-
-bool PgTableEngine::returnTo(qint64 recno)
-{
-    if (goRecord(recno))
-        return true;
-    // Deleted meanwhile: on from where it stood, by the key it has now.
-    recno_ = recno;
-    keyKnown_ = false;
-    eof_ = false;
-    if (ensureKey() && step(true))
         return true;
     setEnd();
     return false;
@@ -543,14 +458,6 @@ QVariant PgTableEngine::value(const QString& field)
     if (index < 0)
         throw TableError(name_, field, QStringLiteral("unknown field"));
     return record().values().at(index);
-}
-
-Record PgTableEngine::blankRecord() const
-{
-    QVector<QVariant> values;
-    for (const FieldDef& field : *fields_)
-        values.append(table_values::blank(field));
-    return Record(fields_, std::move(values), 0, name_);
 }
 
 QVector<Record> PgTableEngine::readRecords(const Result& result, const QVector<FieldDef>& fields) const
@@ -604,34 +511,6 @@ QVector<Record> PgTableEngine::rowsWithFields(const QStringList& names, const QS
 
 // ---------------------------------------------------------------------------
 // Writes
-
-void PgTableEngine::requireWritable() const
-{
-    if (mode_ == OpenMode::ReadOnly)
-        throw TableError(name_, QString(), QStringLiteral("opened read-only"));
-}
-
-void PgTableEngine::requireExclusive() const
-{
-    if (mode_ != OpenMode::Exclusive)
-        throw TableError(name_, QString(), QStringLiteral("needs exclusive use"));
-}
-
-void PgTableEngine::requireCurrent() const
-{
-    if (eof_)
-        throw TableError(name_, QString(), QStringLiteral("no current record (end of file)"));
-}
-
-QVector<int> PgTableEngine::fieldMap(const Record& values) const
-{
-    QVector<int> map;
-    map.reserve(fields_->size());
-    const bool sameLayout = &values.fields() == fields_.get();
-    for (int i = 0; i < fields_->size(); ++i)
-        map.append(sameLayout ? i : values.fieldIndex(fields_->at(i).name));
-    return map;
-}
 
 QVector<QVariant> PgTableEngine::storedValues(const Record& values, const QVector<int>& map, qint64 recno) const
 {

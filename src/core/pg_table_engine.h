@@ -45,7 +45,7 @@
 #include <utility>
 #include <vector>
 
-#include "table_engine.h"
+#include "cursor_table_engine.h"
 
 namespace velmora {
 
@@ -58,7 +58,7 @@ class Result;
 // connection parameters (a URI or key=value words; a password only through
 // libpq's own files) and the schema. A database container of a name is kept
 // apart from the table of that name, as <NAME>.DBC.
-class PgTableEngine : public TableEngine {
+class PgTableEngine : public CursorTableEngine {
 public:
     // Creates the table (replacing one of that name, which nobody may have
     // open) and opens it exclusively; a definition is refused before
@@ -74,28 +74,16 @@ public:
     const QString& name() const override { return shownName_; }
     const TableLocation& location() const override { return where_; }
     QString path() const override;
-    OpenMode mode() const override { return mode_; }
-    const QVector<FieldDef>& fields() const override { return *fields_; }
-    QVector<TagDef> tags() const override;
 
-    void setOrder(const QString& tag) override;
     QString order() const override;
     bool seek(const QString& key) override;
     QString currentKey() override;
-    void goTop() override;
-    void goBottom() override;
-    void skip(int count) override;
     bool goRecord(qint64 recno) override;
-    bool returnTo(qint64 recno) override;
-    bool eof() const override { return eof_; }
-    bool bof() const override { return bof_; }
-    qint64 recno() const override { return eof_ ? 0 : recno_; }
     qint64 recordCount() override;
     qint64 liveCount() override;
 
     Record record() override;
     QVariant value(const QString& field) override;
-    Record blankRecord() const override;
 
     void replace(const QString& field, const QVariant& value) override;
     void replace(const Record& values) override;
@@ -135,10 +123,6 @@ public:
     void makeDisposable() override;
 
 private:
-    struct Tag {
-        TagDef def;
-        QString sql;  // the expression as plain SQL
-    };
     // The statements of one order: record order (keyed false) or a tag.
     // Rows: _recno, fields..., key.
     struct OrderSql {
@@ -172,7 +156,6 @@ private:
     void loadStructure(const QString& name);
     void buildStatements();
     OrderSql orderSql(const Tag* tag) const;
-    int orderIndex(const QString& tag) const;
     const OrderSql& currentOrder() const { return orders_[order_]; }
     QString table() const;  // schema-qualified, quoted
 
@@ -184,17 +167,13 @@ private:
     QVector<Record> readRecords(const pg_sql::Result& result, const QVector<FieldDef>& fields) const;
     void take(Row row, const Stamp& when);
     bool takeFirst(const pg_sql::Result& result);
-    bool fetchEnd(bool first);
-    bool step(bool forward);
-    void setEnd();
-    void setEmpty();
-    bool ensureKey();
+    bool fetchEnd(bool first) override;
+    bool step(bool forward) override;
+    bool ensureKey() override;
+    void forgetPosition() override;
+    void leaveOrder() override;
 
-    void requireWritable() const;
-    void requireExclusive() const;
-    void requireCurrent() const;
     QVector<QVariant> storedValues(const Record& values, const QVector<int>& map, qint64 recno) const;
-    QVector<int> fieldMap(const Record& values) const;
     void insertRows(const QVector<QVector<QVariant>>& rows);
     template <typename Work>
     void structureChange(Work&& work);
@@ -211,28 +190,18 @@ private:
 
     std::unique_ptr<pg_sql::Connection> db_;
     TableLocation where_;
-    OpenMode mode_;
-    QString name_;  // as kept on the server (a container's with .DBC)
+    // name_ is the name as kept on the server (a container's with .DBC).
     QString shownName_;  // as the table is named to its callers
     qint64 lockKey_ = 0;
     bool locked_ = false;
-    std::shared_ptr<const QVector<FieldDef>> fields_;
-    QVector<Tag> tags_;
-
     std::string columns_;  // _recno, "f1", ...
     std::string insertHead_;  // INSERT INTO t ("f1", ...) VALUES
     std::string countAllSql_, countLiveSql_, deleteSql_;
     std::vector<OrderSql> orders_;  // [0] is record order
     // The column types of each summary's statement, as the server told them.
     std::unordered_map<std::string, std::vector<unsigned>> summaryTypes_;
-    int order_ = 0;
 
-    // Cursor: (key, recno) of the current record, or end of file.
-    qint64 recno_ = 0;
-    QString key_;
-    bool keyKnown_ = false;
-    bool eof_ = true;
-    bool bof_ = true;
+    QString key_;  // the current record's, once known
 
     // The current record as read, and the records after it (walkForward_)
     // or before it that the last walk fetched, nearest first.

@@ -41,9 +41,10 @@ std::unique_ptr<PresenceLock> takeLock(const QString& path, const QString& table
 
 SqliteTableEngine::SqliteTableEngine(std::unique_ptr<PresenceLock> lock, std::unique_ptr<Connection> db, QString path,
                                      OpenMode mode)
-    : lock_(std::move(lock)), db_(std::move(db)), path_(std::move(path)),
-      location_(TableLocation::folder(QFileInfo(path_).path())), mode_(mode), name_(db_->table())
+    : CursorTableEngine(mode), lock_(std::move(lock)), db_(std::move(db)), path_(std::move(path)),
+      location_(TableLocation::folder(QFileInfo(path_).path()))
 {
+    name_ = db_->table();
 }
 
 SqliteTableEngine::~SqliteTableEngine() = default;
@@ -229,25 +230,6 @@ SqliteTableEngine::OrderSql SqliteTableEngine::orderSql(const Tag* tag) const
     return o;
 }
 
-int SqliteTableEngine::orderIndex(const QString& tag) const
-{
-    if (tag.isEmpty())
-        return 0;
-    for (int i = 1; i < static_cast<int>(orders_.size()); ++i) {
-        if (sameName(orders_[i].tag, tag))
-            return i;
-    }
-    throw TableError(name_, tag, QStringLiteral("unknown tag"));
-}
-
-QVector<TagDef> SqliteTableEngine::tags() const
-{
-    QVector<TagDef> defs;
-    for (const Tag& tag : tags_)
-        defs.append(tag.def);
-    return defs;
-}
-
 QStringList SqliteTableEngine::queryPlan(const QString& tag)
 {
     const OrderSql& o = orders_[orderIndex(tag)];
@@ -334,20 +316,11 @@ qint64 SqliteTableEngine::dataVersion()
     return pagerVersion();
 }
 
-void SqliteTableEngine::setEnd()
+void SqliteTableEngine::forgetPosition()
 {
     letGo();
     held_.reset();
-    eof_ = true;
-    recno_ = 0;
     key_ = QVariant();
-    keyKnown_ = false;
-}
-
-void SqliteTableEngine::setEmpty()
-{
-    setEnd();
-    bof_ = true;
 }
 
 bool SqliteTableEngine::ensureKey()
@@ -418,16 +391,6 @@ bool SqliteTableEngine::fetchEnd(bool first)
     return take(q);
 }
 
-void SqliteTableEngine::setOrder(const QString& tag)
-{
-    const int index = orderIndex(tag);
-    if (index != order_) {
-        letGo();
-        order_ = index;
-        keyKnown_ = false;
-    }
-}
-
 QString SqliteTableEngine::order() const { return currentOrder().tag; }
 
 bool SqliteTableEngine::seek(const QString& key)
@@ -451,48 +414,14 @@ QString SqliteTableEngine::currentKey()
     return key_.toString();
 }
 
-void SqliteTableEngine::goTop()
-{
-    bof_ = false;
-    if (!fetchEnd(true))
-        setEmpty();
-}
-
-void SqliteTableEngine::goBottom()
-{
-    bof_ = false;
-    if (!fetchEnd(false))
-        setEmpty();
-}
-
 void SqliteTableEngine::skip(int count)
 {
-    // Steps of one call see one state of the file; a single step needs no
-    // transaction of its own (and one would keep its walk from standing).
+    // A single step needs no transaction of its own (and one would keep its
+    // walk from standing).
     std::optional<table_sql::ReadTogether> together;
     if (count > 1 || count < -1)
         together.emplace(*db_);
-    for (; count > 0 && !eof_; --count) {
-        bof_ = false;
-        if (!step(true))
-            setEnd();
-    }
-    for (; count < 0; ++count) {
-        if (eof_) {
-            // Back from end of file is the last record.
-            if (!fetchEnd(false)) {
-                setEmpty();
-                return;
-            }
-            bof_ = false;
-            continue;
-        }
-        if (!step(false)) {
-            bof_ = true;  // stays on the first record
-            return;
-        }
-        bof_ = false;
-    }
+    CursorTableEngine::skip(count);
 }
 
 bool SqliteTableEngine::goRecord(qint64 recno)
@@ -501,23 +430,6 @@ bool SqliteTableEngine::goRecord(qint64 recno)
     q.bind(recno);
     bof_ = false;
     if (take(q))
-        return true;
-    setEnd();
-    return false;
-}
-
-// Back on record recno in the current order. When it was deleted since
-// (but is still in the file), on to the record after its place, as the
-// cursor itself moves on from a record deleted under it; end of file when
-// there is none or when the file holds no such record.
-bool SqliteTableEngine::returnTo(qint64 recno)
-{
-    if (goRecord(recno))
-        return true;
-    recno_ = recno;
-    keyKnown_ = false;
-    eof_ = false;
-    if (ensureKey() && step(true))
         return true;
     setEnd();
     return false;
@@ -612,14 +524,6 @@ QVariant SqliteTableEngine::value(const QString& field)
     return record().values().at(index);
 }
 
-Record SqliteTableEngine::blankRecord() const
-{
-    QVector<QVariant> values;
-    for (const FieldDef& field : *fields_)
-        values.append(table_values::blank(field));
-    return Record(fields_, std::move(values), 0, name_);
-}
-
 QVector<Record> SqliteTableEngine::rows(const QString& tag, const QString& keyPrefix, int limit)
 {
     const OrderSql& o = orders_[orderIndex(tag)];
@@ -638,24 +542,6 @@ QVector<Record> SqliteTableEngine::rows(const QString& tag, const QString& keyPr
 // ---------------------------------------------------------------------------
 // Writes
 
-void SqliteTableEngine::requireWritable() const
-{
-    if (mode_ == OpenMode::ReadOnly)
-        throw TableError(name_, QString(), QStringLiteral("opened read-only"));
-}
-
-void SqliteTableEngine::requireExclusive() const
-{
-    if (mode_ != OpenMode::Exclusive)
-        throw TableError(name_, QString(), QStringLiteral("needs exclusive use"));
-}
-
-void SqliteTableEngine::requireCurrent() const
-{
-    if (eof_)
-        throw TableError(name_, QString(), QStringLiteral("no current record (end of file)"));
-}
-
 // A single statement is atomic by itself inside a caller's transaction.
 template <typename Work>
 void SqliteTableEngine::writeOne(Work&& work)
@@ -673,16 +559,6 @@ void SqliteTableEngine::writeOne(Work&& work)
 Transaction::Begin SqliteTableEngine::writeBegin() const
 {
     return keptSource_.isEmpty() ? Transaction::Begin::Immediate : Transaction::Begin::Deferred;
-}
-
-QVector<int> SqliteTableEngine::fieldMap(const Record& values) const
-{
-    QVector<int> map;
-    map.reserve(fields_->size());
-    const bool sameLayout = &values.fields() == fields_.get();
-    for (int i = 0; i < fields_->size(); ++i)
-        map.append(sameLayout ? i : values.fieldIndex(fields_->at(i).name));
-    return map;
 }
 
 QVector<QVariant> SqliteTableEngine::storedValues(const Record& values, const QVector<int>& map) const

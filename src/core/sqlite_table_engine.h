@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "cursor_table_engine.h"
 #include "presence_lock.h"
 #include "table.h"
-#include "table_engine.h"
 #include "table_sql.h"
 
 namespace velmora {
 
-class SqliteTableEngine final : public TableEngine {
+class SqliteTableEngine final : public CursorTableEngine {
 public:
     // The table kept in the file at path (letter case of its name ignored).
     static std::unique_ptr<SqliteTableEngine> create(const QString& path, const TableDef& def,
@@ -27,28 +27,18 @@ public:
     const QString& name() const override { return name_; }
     const TableLocation& location() const override { return location_; }
     QString path() const override { return path_; }
-    OpenMode mode() const override { return mode_; }
-    const QVector<FieldDef>& fields() const override { return *fields_; }
-    QVector<TagDef> tags() const override;
 
-    void setOrder(const QString& tag) override;
     QString order() const override;
     bool seek(const QString& key) override;
     QString currentKey() override;
-    void goTop() override;
-    void goBottom() override;
+    // Steps of one call see one state of the file.
     void skip(int count) override;
     bool goRecord(qint64 recno) override;
-    bool returnTo(qint64 recno) override;
-    bool eof() const override { return eof_; }
-    bool bof() const override { return bof_; }
-    qint64 recno() const override { return eof_ ? 0 : recno_; }
     qint64 recordCount() override;
     qint64 liveCount() override;
 
     Record record() override;
     QVariant value(const QString& field) override;
-    Record blankRecord() const override;
 
     void replace(const QString& field, const QVariant& value) override;
     void replace(const Record& values) override;
@@ -81,10 +71,6 @@ public:
     void makeDisposable() override;
 
 private:
-    struct Tag {
-        TagDef def;
-        QString sql;  // the expression as plain SQL
-    };
     // The statements of one order: record order (keyed false) or a tag.
     struct OrderSql {
         QString tag;
@@ -108,7 +94,6 @@ private:
     void loadStructure();
     void buildStatements();
     OrderSql orderSql(const Tag* tag) const;
-    int orderIndex(const QString& tag) const;
     const OrderSql& currentOrder() const { return orders_[order_]; }
 
     // Takes the record a query of one record gives (left standing on it,
@@ -123,15 +108,12 @@ private:
     qint64 dataVersion();
     // The held record while it is still good, else null.
     const Record* heldRecord();
-    bool ensureKey();
-    bool step(bool forward);
-    bool fetchEnd(bool first);
-    void setEnd();
-    void setEmpty();
+    bool ensureKey() override;
+    bool step(bool forward) override;
+    bool fetchEnd(bool first) override;
+    void forgetPosition() override;
+    void leaveOrder() override { letGo(); }
     Record readRecord(const table_sql::Query& query) const;
-    // For each field of this table, the index of the field of values with
-    // its name, or -1.
-    QVector<int> fieldMap(const Record& values) const;
     QVector<QVariant> storedValues(const Record& values, const QVector<int>& map) const;
     void insertRow(const QVector<QVariant>& stored);
     std::string copySql(const SqliteTableEngine& source, const RecordSelection& selection,
@@ -164,9 +146,6 @@ private:
     // The copy of the whole file through SQLite's backup API.
     void backUpTo(const QString& destination);
 
-    void requireWritable() const;
-    void requireExclusive() const;
-    void requireCurrent() const;
     template <typename Work>
     void writeOne(Work&& work);
     template <typename Work>
@@ -177,17 +156,12 @@ private:
     std::unique_ptr<table_sql::Connection> db_;
     QString path_;
     TableLocation location_;  // the file's folder
-    OpenMode mode_;
-    QString name_;
-    std::shared_ptr<const QVector<FieldDef>> fields_;
-    QVector<Tag> tags_;
 
     std::string columns_;  // _recno, "F1", ...
     QString fieldColumns_;  // "F1", ...
     std::string insert_;
     std::string countAllSql_, countLiveSql_, deleteSql_;
     std::vector<OrderSql> orders_;  // [0] is record order
-    int order_ = 0;
     QString keptSource_;  // the file refillFrom keeps attached, if any
     // The last refill's statement and parameters, made again only when the
     // selection (but for its key prefix, the first parameter) or either
@@ -202,12 +176,7 @@ private:
     };
     std::optional<RefillPlan> refillPlan_;
 
-    // Cursor: (key, recno) of the current record, or end of file.
-    qint64 recno_ = 0;
-    QVariant key_;
-    bool keyKnown_ = false;
-    bool eof_ = true;
-    bool bof_ = true;
+    QVariant key_;  // the current record's, once known
 
     // The current record as last read, with the file's data version then
     // (pagerVersion): good while the cursor stays, this table writes

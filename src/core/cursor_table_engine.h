@@ -1,0 +1,79 @@
+#pragma once
+
+// What every table engine keeps alike: the table's fields and tags, the
+// cursor over the current order (the current record by its record number,
+// end and beginning of file) and how the cursor moves, written in terms of
+// each engine's own reads of an end of the order and of one step; and the
+// checks before a write. An engine reads and writes its own way beneath.
+
+#include <memory>
+
+#include "table_engine.h"
+
+namespace velmora {
+
+class CursorTableEngine : public TableEngine {
+public:
+    OpenMode mode() const override { return mode_; }
+    const QVector<FieldDef>& fields() const override { return *fields_; }
+    QVector<TagDef> tags() const override;
+
+    void setOrder(const QString& tag) override;
+    void goTop() override;
+    void goBottom() override;
+    void skip(int count) override;
+    bool returnTo(qint64 recno) override;
+    bool eof() const override { return eof_; }
+    bool bof() const override { return bof_; }
+    qint64 recno() const override { return eof_ ? 0 : recno_; }
+    Record blankRecord() const override;
+
+protected:
+    struct Tag {
+        TagDef def;
+        QString sql;  // the expression as plain SQL
+    };
+
+    explicit CursorTableEngine(OpenMode mode) : mode_(mode) {}
+
+    // The engine's reads. Each takes the record it comes to as current
+    // (false when there is none): the first or last of the order; the next
+    // one in the order or the one before, from the current record's key.
+    virtual bool fetchEnd(bool first) = 0;
+    virtual bool step(bool forward) = 0;
+    // The current record's key read when not known (false when the record
+    // is no longer in the file).
+    virtual bool ensureKey() = 0;
+    // Forgets what the engine read or keeps for the current position.
+    virtual void forgetPosition() = 0;
+    // The walk of the order that is left when the order changes.
+    virtual void leaveOrder() = 0;
+
+    // Index into the engine's orders (0: record order, then one per tag in
+    // the order of tags_); unknown tags are refused.
+    int orderIndex(const QString& tag) const;
+    // At end of file; and with it at beginning of file (an empty order).
+    void setEnd();
+    void setEmpty();
+
+    void requireWritable() const;
+    void requireExclusive() const;
+    void requireCurrent() const;
+    // For each field of this table, the index of the field of values with
+    // its name, or -1.
+    QVector<int> fieldMap(const Record& values) const;
+
+    OpenMode mode_;
+    QString name_;  // the name errors give: as the table is kept
+    std::shared_ptr<const QVector<FieldDef>> fields_;
+    QVector<Tag> tags_;
+    int order_ = 0;
+
+    // Cursor: the current record's number (its key once read), or end of file.
+    qint64 recno_ = 0;
+    bool keyKnown_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+};
+
+}  // namespace velmora
