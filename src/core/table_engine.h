@@ -1,7 +1,8 @@
 #pragma once
 
 // The table engine behind Table: one interface, one implementation per kind
-// of location (SqliteTableEngine for a folder). Table forwards each of its
+// of location (SqliteTableEngine for a folder, PgTableEngine for a server,
+// both built on the cursor of CursorTableEngine). Table forwards each of its
 // methods to the engine of the same name; the meaning of each is that of
 // Table's (see table.h), which every engine keeps.
 
