@@ -140,4 +140,37 @@ QVector<int> CursorTableEngine::fieldMap(const Record& values) const
     return map;
 }
 
+QString CursorTableEngine::filterSql(const RecordFilter& filter, QVariantList* parameters) const
+{
+    QStringList groups;
+    for (const QVector<FieldTest>& group : filter) {
+        QStringList tests;
+        for (const FieldTest& test : group) {
+            const int index = fieldIndex(test.field);
+            if (index < 0)
+                throw TableError(name_, test.field, QStringLiteral("unknown field"));
+            const FieldDef& field = fields_->at(index);
+            const QString column = filterColumn(field);
+            const QVariant blankValue = table_values::toStored(name_, field, table_values::blank(field));
+            const QString blank = filterParameter(parameters, field, table_values::blank(field));
+            if (test.kind == FieldTest::Kind::Blank) {
+                tests.append(QStringLiteral("%1 = %2").arg(column, blank));
+                continue;
+            }
+            tests.append(QStringLiteral("%1 <> %2").arg(column, blank));
+            // An end given as nothing or as the blank value is open.
+            auto isEnd = [&](const QVariant& end) {
+                return end.isValid() && table_values::toStored(name_, field, end) != blankValue;
+            };
+            if (isEnd(test.from))
+                tests.append(QStringLiteral("%1 >= %2").arg(column, filterParameter(parameters, field, test.from)));
+            if (isEnd(test.to))
+                tests.append(QStringLiteral("%1 <= %2").arg(column, filterParameter(parameters, field, test.to)));
+        }
+        // Written so that both engines' SQL reads them as true and false.
+        groups.append(u'(' + (tests.isEmpty() ? QStringLiteral("1 = 1") : tests.join(QStringLiteral(" AND "))) + u')');
+    }
+    return groups.isEmpty() ? QStringLiteral("1 = 0") : groups.join(QStringLiteral(" OR "));
+}
+
 }  // namespace velmora

@@ -63,6 +63,14 @@ protected:
     // its name, or -1.
     QVector<int> fieldMap(const Record& values) const;
 
+    // The records filter takes as an SQL condition on this table's columns,
+    // its values appended to parameters.
+    QString filterSql(const RecordFilter& filter, QVariantList* parameters) const;
+    // For filterSql: how the engine names a field's column, and a value of the field
+    // given as a parameter (appended, in the engine's stored form).
+    virtual QString filterColumn(const FieldDef& field) const = 0;
+    virtual QString filterParameter(QVariantList* parameters, const FieldDef& field, const QVariant& value) const = 0;
+
     OpenMode mode_;
     QString name_;  // the name errors give: as the table is kept
     std::shared_ptr<const QVector<FieldDef>> fields_;

@@ -106,37 +106,12 @@ QString PgTableEngine::selectionSql(const RecordSelection& selection, QVector<QV
     return where;
 }
 
-QString PgTableEngine::filterSql(const RecordFilter& filter, QVector<QVariant>* parameters) const
+QString PgTableEngine::filterColumn(const FieldDef& field) const { return column(field.name); }
+
+QString PgTableEngine::filterParameter(QVector<QVariant>* parameters, const FieldDef& field,
+                                       const QVariant& value) const
 {
-    QStringList groups;
-    for (const QVector<FieldTest>& group : filter) {
-        QStringList tests;
-        for (const FieldTest& test : group) {
-            const int index = fieldIndex(test.field);
-            if (index < 0)
-                throw TableError(name_, test.field, QStringLiteral("unknown field"));
-            const FieldDef& field = fields_->at(index);
-            const QString col = column(field.name);
-            const QVariant blankValue = table_values::toStored(name_, field, table_values::blank(field));
-            const QString blank = mark(parameters, blankValue);
-            if (test.kind == FieldTest::Kind::Blank) {
-                tests.append(QStringLiteral("%1 = %2").arg(col, blank));
-                continue;
-            }
-            tests.append(QStringLiteral("%1 <> %2").arg(col, blank));
-            // An end given as nothing or as the blank value is open.
-            auto isEnd = [&](const QVariant& end) {
-                return end.isValid() && table_values::toStored(name_, field, end) != blankValue;
-            };
-            if (isEnd(test.from))
-                tests.append(
-                    QStringLiteral("%1 >= %2").arg(col, mark(parameters, toServer(name_, field, test.from, 0))));
-            if (isEnd(test.to))
-                tests.append(QStringLiteral("%1 <= %2").arg(col, mark(parameters, toServer(name_, field, test.to, 0))));
-        }
-        groups.append(u'(' + (tests.isEmpty() ? QStringLiteral("true") : tests.join(QStringLiteral(" AND "))) + u')');
-    }
-    return groups.isEmpty() ? QStringLiteral("false") : groups.join(QStringLiteral(" OR "));
+    return mark(parameters, toServer(name_, field, value, 0));
 }
 
 // Inserts the source's live records that where takes, in order, in the

@@ -184,7 +184,8 @@ private:
     QString orderBySql(const QString& tag) const;
     QString summarySql(const QString& expression, const QVariantList& parameters) const;
     QString selectionSql(const RecordSelection& selection, QVector<QVariant>* parameters) const;
-    QString filterSql(const RecordFilter& filter, QVector<QVariant>* parameters) const;
+    QString filterColumn(const FieldDef& field) const override;
+    QString filterParameter(QVector<QVariant>* parameters, const FieldDef& field, const QVariant& value) const override;
     qint64 copyIn(const PgTableEngine& source, const QString& where, const QString& order,
                   const QVector<QVariant>& parameters);
 

@@ -132,7 +132,8 @@ private:
     // The copied fields: this table's columns and the source's columns
     // that fill them, each list ending in ", ".
     std::pair<QString, QString> copyColumns(const SqliteTableEngine& source) const;
-    QString filterSql(const RecordFilter& filter, QVariantList* parameters) const;
+    QString filterColumn(const FieldDef& field) const override;
+    QString filterParameter(QVariantList* parameters, const FieldDef& field, const QVariant& value) const override;
     // The rows of sql (_recno, then the chosen fields' columns) as Records
     // of those fields.
     QVector<Record> readFields(const std::shared_ptr<const QVector<FieldDef>>& chosen, const std::string& sql,

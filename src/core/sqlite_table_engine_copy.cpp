@@ -290,40 +290,12 @@ QString SqliteTableEngine::orderBySql(const QString& tag) const
         .arg(t.sql, t.def.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
 }
 
-QString SqliteTableEngine::filterSql(const RecordFilter& filter, QVariantList* parameters) const
+QString SqliteTableEngine::filterColumn(const FieldDef& field) const { return quoted(field.name); }
+
+QString SqliteTableEngine::filterParameter(QVariantList* parameters, const FieldDef& field, const QVariant& value) const
 {
-    auto mark = [&](const FieldDef& field, const QVariant& value) {
-        parameters->append(table_values::toStored(name_, field, value));
-        return QStringLiteral("?%1").arg(parameters->size());
-    };
-    QStringList groups;
-    for (const QVector<FieldTest>& group : filter) {
-        QStringList tests;
-        for (const FieldTest& test : group) {
-            const int index = fieldIndex(test.field);
-            if (index < 0)
-                throw TableError(name_, test.field, QStringLiteral("unknown field"));
-            const FieldDef& field = fields_->at(index);
-            const QString column = quoted(field.name);
-            const QVariant blankValue = table_values::toStored(name_, field, table_values::blank(field));
-            const QString blank = mark(field, blankValue);
-            if (test.kind == FieldTest::Kind::Blank) {
-                tests.append(QStringLiteral("%1 = %2").arg(column, blank));
-                continue;
-            }
-            tests.append(QStringLiteral("%1 <> %2").arg(column, blank));
-            // An end given as nothing or as the blank value is open.
-            auto isEnd = [&](const QVariant& end) {
-                return end.isValid() && table_values::toStored(name_, field, end) != blankValue;
-            };
-            if (isEnd(test.from))
-                tests.append(QStringLiteral("%1 >= %2").arg(column, mark(field, test.from)));
-            if (isEnd(test.to))
-                tests.append(QStringLiteral("%1 <= %2").arg(column, mark(field, test.to)));
-        }
-        groups.append(u'(' + (tests.isEmpty() ? QStringLiteral("1") : tests.join(QStringLiteral(" AND "))) + u')');
-    }
-    return groups.isEmpty() ? QStringLiteral("0") : groups.join(QStringLiteral(" OR "));
+    parameters->append(table_values::toStored(name_, field, value));
+    return QStringLiteral("?%1").arg(parameters->size());
 }
 
 qint64 SqliteTableEngine::appendSelected(TableEngine& source, const QString& tag, const RecordFilter& filter,
