@@ -5,7 +5,6 @@
 #include "error_report.h"
 #include "file_helpers.h"
 #include "program_variables.h"
-#include "register_location.h"
 #include "table_files.h"
 #include "text_helpers.h"
 
@@ -84,17 +83,6 @@ bool catalogueListsFolder(const Table& table, const QString& folder)
     const QString wanted = trimRight(folder);
     for (const Record& row : table.rows()) {
         if (row.text(kCataloguePath).startsWith(wanted))
-            return true;
-    }
-    return false;
-}
-
-bool catalogueListsServerRegister(const Table& table, const QString& path)
-{
-    const RegisterLocation wanted = parseRegisterLocation(path);
-    for (const Record& row : table.rows()) {
-        const RegisterLocation listed = parseRegisterLocation(row.text(kCataloguePath));
-        if (listed.isServer() && listed.tables() == wanted.tables())
             return true;
     }
     return false;

@@ -66,11 +66,6 @@ QString catalogueDescriptionKey(const QString& description);
 // below it, is already listed). Compared as stored.
 bool catalogueListsFolder(const Table& table, const QString& folder);
 
-// True when some row's PATH names the same register on a server as path:
-// the same connection and schema, whatever the order of the URI's
-// parameters.
-bool catalogueListsServerRegister(const Table& table, const QString& path);
-
 // Appends a row and makes it current.
 void appendCatalogueRow(Table& table, const QString& description, const QString& path);
 

@@ -221,10 +221,8 @@ void NEWPROJ::addNewFolderRow()
         say(QStringLiteral("You Must Specify a Unique Database Abbreviation"), QStringLiteral("Error"));
         return;
     }
-    // A folder, or a register on a server: either is made when it is first
-    // selected.
     const RegisterLocation location = parseRegisterLocation(path);
-    if (!location.isFolder() && !location.isServer()) {
+    if (!location.isFolder()) {
         say(locationRefusal(location), QStringLiteral("Problem"));
         return;
     }
@@ -237,7 +235,7 @@ void NEWPROJ::addNewFolderRow()
         say(QStringLiteral("A Database with this Description Already Exists"), QStringLiteral("Error"));
         return;
     }
-    if (location.isServer() ? catalogueListsServerRegister(catalogue_, path) : catalogueListsFolder(catalogue_, path)) {
+    if (catalogueListsFolder(catalogue_, path)) {
         say(QStringLiteral("An Entry For This Database Already Exists"), QStringLiteral("Error"));
         return;
     }

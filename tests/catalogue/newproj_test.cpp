@@ -183,42 +183,6 @@ TEST_F(NewDatabase, OptionOneAddsTheRowAndMakesItCurrent)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/PROG/VELDATA/AB/SUB/DEEPER/")));
 }
 
-TEST_F(NewDatabase, OptionOneAddsARegisterOnAServerOnceAndMakesNothing)
-{
-    const QString server = QStringLiteral("fleet@db.example.com/velmora?");
-    // The same register with its parameters in another order is already
-    // listed; a schema whose name begins with the listed one is another.
-    const std::vector<std::tuple<QString, QString, bool>> cases{
-        {QStringLiteral("NORTH SERVER"), QStringLiteral("postgresql://") + server + "schema=north&sslmode=require",
-         true},
-        {QStringLiteral("NORTH AGAIN"), QStringLiteral("POSTGRESQL://") + server + "sslmode=require&schema=north",
-         false},
-        {QStringLiteral("NORTH EAST"), QStringLiteral("postgresql://") + server + "sslmode=require&schema=northeast",
-         true}};
-    for (const auto& [description, path, added] : cases) {
-        SCOPED_TRACE(path.toStdString());
-        ui_.messages.clear();
-        if (!added)
-            ui_.answers.push_back(Answer::Ok);
-        auto screen = open();
-        typeAbbreviation(*screen, QStringLiteral("N"));
-        screen->descriptionBox()->setText(description);
-        screen->pathBox()->setText(path);
-        const auto before = storedRows();
-        screen->actionButton()->click();
-        if (added) {
-            EXPECT_EQ(screen->result(), QDialog::Accepted);
-            EXPECT_EQ(trimRight(table_->record().text(kCataloguePath)), path);
-            EXPECT_EQ(storedRows().size(), before.size() + 1);
-            EXPECT_TRUE(ui_.messages.isEmpty());
-        } else {
-            expectMessage(QStringLiteral("An Entry For This Database Already Exists"), QStringLiteral("Error"));
-            EXPECT_EQ(storedRows(), before);
-        }
-    }
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("postgresql:")));
-}
-
 TEST_F(NewDatabase, ActionByAccessKeyLeavesTheAbbreviationFirst)
 {
     auto screen = open();
