@@ -4,7 +4,7 @@
 Adds a register with option 2 of New Database, its Data Path typed on the
 list as the test run's server and a schema of its own; creates
 it (the table make and the structure upgrade run on the server), saves its
-number and title, opens "Main Vehicle Register", adds a vehicle and an MOT
+number and title (no back-up reminder comes), opens "Main Vehicle Register", adds a vehicle and an MOT
 for it. Then it reads the schema with psql: the header, the vehicle, the
 MOT and the vehicle's next MOT following it are there, and no folder was
 made for the register.
@@ -109,9 +109,9 @@ def drive_with(server):
         s.wait_for(lambda: server.try_rows(header) == [[NUMBER, TITLE]], "the register's number to be saved")
         s.window("Select Database")
         s.keys("alt+s")
-        s.window("Back Up Not Done")
-        s.keys("alt+o")
+        # No back-up reminder: the server's own back-ups keep the register.
         s.window("Main Menu")
+        expect("a back-up reminder", "Back Up Not Done" in s.visible_windows(), False)
         menu_shot = s.shot("main-menu-of-a-register-on-a-server")
 
         today = datetime.date.today()
