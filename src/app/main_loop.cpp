@@ -125,18 +125,12 @@ void createRegisterWhenAsked()
     const bool onServer = chosenOnServer();
     if (registerHasDatabase())
         return;
-    if (onServer) {
-        if (pv().datalocation == QLatin1String("MULTIPLE"))  // not reached, and said so
-            return;
-        ui().message(QStringLiteral("There is no Velmora Database in ") + pv().datalocation + pv().crlf +
-                         QStringLiteral("This version of Velmora makes Databases in folders only."),
-                     QStringLiteral("Problem"), Buttons::Ok, Icon::Exclamation);
-        chooseNone();
+    if (onServer && pv().datalocation == QLatin1String("MULTIPLE"))  // not reached, and said so
         return;
-    }
     // Tables without their container, or a restore's safety copy: a new
-    // register made here would bury them.
-    if (holdsRegisterRemains(pv().datalocation)) {
+    // register made here would bury them. A schema on a server keeps no such
+    // files.
+    if (!onServer && holdsRegisterRemains(pv().datalocation)) {
         ui().message(QStringLiteral("This folder holds the files of a Velmora Database, but not its Database file "
                                     "Velmora.DBC.") +
                          pv().crlf + QStringLiteral("A new Database is not made over them."),

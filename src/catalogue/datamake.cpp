@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "program_variables.h"
+#include "register_location.h"
 #include "widgets_buttons.h"
 
 namespace velmora {
@@ -13,8 +14,10 @@ DATAMAKE::DATAMAKE(QWidget* parent) : Screen(QStringLiteral("DATAMAKE"), QString
 {
     auto* messageLine = new QLabel(QStringLiteral("Create New Database"), this);
     messageLine->setObjectName(QStringLiteral("messageLine"));
+    const QString where = parseRegisterLocation(pv().datalocation).isServer() ? QStringLiteral("ON SERVER: ")
+                                                                              : QStringLiteral("IN FOLDER: ");
     auto* explanation = new QLabel(QStringLiteral("Are You Sure You Want To Create A New Velmora Database") +
-                                       pv().crlf + QStringLiteral("IN FOLDER: ") + pv().datalocation,
+                                       pv().crlf + where + pv().datalocation,
                                    this);
     explanation->setObjectName(QStringLiteral("explanation"));
     explanation->setTextFormat(Qt::PlainText);

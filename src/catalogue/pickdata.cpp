@@ -21,7 +21,6 @@
 #include "paths.h"
 #include "program_variables.h"
 #include "register_location.h"
-#include "register_tables.h"
 #include "text_helpers.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -56,24 +55,6 @@ QString versionText()
 }
 
 void refuse(const QString& text, const QString& title) { ui().message(text, title, Buttons::Ok, Icon::Exclamation); }
-
-// A register on a server is not opened by this version: what the user is
-// told is whether its server answers.
-void refuseServerRegister(const RegisterLocation& location)
-{
-    // The server is only asked whether the register is there; nothing is
-    // made. A server that cannot be reached is told within its connect
-    // timeout.
-    try {
-        registerExists(location);
-    } catch (const TableError& error) {
-        refuse(serverUnreachable(location, error.reason()), QStringLiteral("Problem"));
-        return;
-    }
-    refuse(QStringLiteral("The server of the Data Path ") + location.typed + QStringLiteral(" answers.") + pv().crlf +
-               QStringLiteral("This version of Velmora opens Databases kept in folders only."),
-           QStringLiteral("Problem"));
-}
 
 // The list of the screen. Receiving the focus without a current row keeps
 // it that way: the list does not pick its first row by itself.
@@ -387,16 +368,18 @@ void PICKDATA::selectDatabase()
     const RegisterLocation location = parseRegisterLocation(path_->text());
     if (location.isInvalid())
         refuse(locationRefusal(location), QStringLiteral("Problem"));
-    if (location.isServer()) {
-        refuseServerRegister(location);
-        return;
-    }
-    if (!location.isFolder())
+    if (!location.isFolder() && !location.isServer())
         return;
     ProgramVariables& v = pv();
-    v.datalocation = location.folder;
+    v.datalocation = location.isServer() ? location.typed : location.folder;
     v.projtitle = catalogueDescriptionKey(description_->text());
     v.lastproject = v.projtitle;
+    // A register on a server has no folder to make; whether its server
+    // answers, and whether the register is there, is asked when it is opened.
+    if (location.isServer()) {
+        accept();
+        return;
+    }
     if (!QFileInfo(v.datalocation).isDir()) {
         createFolderWhenMissing(v.datalocation);
         if (!QFileInfo(v.datalocation).isDir()) {

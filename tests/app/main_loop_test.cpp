@@ -379,17 +379,31 @@ TEST_F(MainLoopServerTest, ARegisterInUseAloneElsewhereStopsTheProgramAsALockDoe
     EXPECT_EQ(calls, QStringList{QStringLiteral("pick")});
 }
 
-TEST_F(MainLoopServerTest, NoRegisterInTheSchemaIsSaidAndNothingIsMade)
+TEST_F(MainLoopServerTest, ARegisterIsMadeInAnEmptySchemaOnlyWhenTheUserAgrees)
 {
-    picks = {onServer()};
-    ui.answers = {Answer::Ok};
-    runUntilTheEnd();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("pick")}));
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.lastMessage().text,
-              QStringLiteral("There is no Velmora Database in ") + onServer() +
-                  QStringLiteral("\r\nThis version of Velmora makes Databases in folders only."));
-    EXPECT_FALSE(registerExists(parseRegisterLocation(onServer())));
+    RegisterScreens screens = registerScreens();
+    screens.makeTables = [this](bool withoutAsking) {
+        calls << (withoutAsking ? QStringLiteral("maketabl quiet") : QStringLiteral("maketabl asking"));
+        makeRegister();
+    };
+    setRegisterScreens(screens);
+    const QString current = folder(QStringLiteral("current"));
+    QDir::setCurrent(current);
+    for (const bool agreed : {false, true}) {
+        SCOPED_TRACE(agreed);
+        calls.clear();
+        createAnswer = agreed;
+        picks = {onServer()};
+        runUntilTheEnd();
+        const QStringList made{
+            QStringLiteral("pick"),        QStringLiteral("datamake"),           QStringLiteral("maketabl quiet"),
+            QStringLiteral("update_stru"), QStringLiteral("menu ") + onServer(), QStringLiteral("pick")};
+        const QStringList refused{QStringLiteral("pick"), QStringLiteral("datamake"), QStringLiteral("pick")};
+        EXPECT_EQ(calls, agreed ? made : refused);
+        EXPECT_EQ(registerExists(parseRegisterLocation(onServer())), agreed);
+    }
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(QDir(current).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(MainLoopServerTest, AServerThatCannotBeReachedIsSaidAndThePickerComesBack)

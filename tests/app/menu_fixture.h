@@ -18,7 +18,7 @@ protected:
         pv().tempdir = folder(QStringLiteral("TEMP/Velmora"));
         openRegister(reg, QStringLiteral("FLEET1"), QStringLiteral("FIRST FLEET"));
         for (const QString& name : {QStringLiteral("VELASSET"), QStringLiteral("VELEVENT")})
-            Table::create(TableLocation::folder(reg), name, schema::registerTable(name).def());
+            Table::create(TableLocation::fromString(reg), name, schema::registerTable(name).def());
         mainWindow = std::make_unique<QMainWindow>();
     }
     void TearDown() override

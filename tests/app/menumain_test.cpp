@@ -46,12 +46,14 @@ TEST_F(MenumainTest, ActivationReadsTheRegistersDaysAndPeriodAndNamesItInTheCapt
     QObject::connect(menu.messageLine(), &QLineEdit::textChanged,
                      [&](const QString& text) { shownMessages.append(text); });
 
+    const QString before = QDir::currentPath();
     menu.activate();
     EXPECT_EQ(mainWindow->windowTitle(), QStringLiteral("Velmora Project:FLEET1 Name:FIRST FLEET"));
     EXPECT_EQ(pv().date, ui.todayValue);
     EXPECT_EQ(pv().inhibitdays, QStringLiteral("MON,"));
     EXPECT_EQ(pv().warningperiod, 30);
-    EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(reg));
+    // A register folder becomes the current folder; a server's address never does.
+    EXPECT_EQ(QFileInfo(QDir::currentPath()), QFileInfo(test::registersOnServer() ? before : reg));
     EXPECT_EQ(shownMessages, (QStringList{QStringLiteral("Closing Tables ..."), QStringLiteral("Opening Tables ..."),
                                           QStringLiteral("Opening Tables VELPM"), QString()}));
     EXPECT_EQ(menu.versionText()->text(), QStringLiteral("1.01       C"));
@@ -141,11 +143,11 @@ TEST_F(MenumainTest, ClosingAScreenOpenedFromTheMenuReadsTheSettingsAgain)
 TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!tableFileExists(tablePath(reg, table.name)))
-            createTableFile(tablePath(reg, table.name), table.def());
+        if (!Table::exists(TableLocation::fromString(reg), table.name))
+            Table::create(TableLocation::fromString(reg), table.name, table.def());
     }
     {
-        auto velasset = openTableFile(tablePath(reg, QStringLiteral("VELASSET")));
+        auto velasset = Table::open(TableLocation::fromString(reg), QStringLiteral("VELASSET"));
         Record vehicle = velasset->blankRecord();
         vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
         vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
@@ -183,8 +185,8 @@ TEST_F(MenumainTest, MainVehicleRegisterMakesTheWorkingTablesAndOpensTheRegister
 TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtilities)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!tableFileExists(tablePath(reg, table.name)))
-            createTableFile(tablePath(reg, table.name), table.def());
+        if (!Table::exists(TableLocation::fromString(reg), table.name))
+            Table::create(TableLocation::fromString(reg), table.name, table.def());
     }
     MENUMAIN menu(mainWindow.get());
     menu.activate();
@@ -220,8 +222,8 @@ TEST_F(MenumainTest, ReportsOpensTheReportsMenuBetweenTheRegisterAndOtherUtiliti
 TEST_F(MenumainTest, OverviewAndWhoHadTheVehicleOpenTheirScreensAndComeBackToTheMenu)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(TableLocation::folder(reg), table.name))
-            Table::create(TableLocation::folder(reg), table.name, table.def());
+        if (!Table::exists(TableLocation::fromString(reg), table.name))
+            Table::create(TableLocation::fromString(reg), table.name, table.def());
     }
     MENUMAIN menu(mainWindow.get());
     menu.activate();
@@ -301,7 +303,7 @@ TEST_F(MenumainTest, ViewOnlyRightsKeepOtherUtilitiesOnTheSecondPageAlsoAfterSwi
     pv().userid = QStringLiteral("U");
     const QString second = makeRegisterFolder(QStringLiteral("VELDATA/FLEET2"));
     for (const QString& name : {QStringLiteral("VELASSET"), QStringLiteral("VELEVENT")})
-        Table::create(TableLocation::folder(second), name, schema::registerTable(name).def());
+        Table::create(TableLocation::fromString(second), name, schema::registerTable(name).def());
     for (const QString& number : {QStringLiteral("FLEET1"), QStringLiteral("FLEET2")}) {
         SCOPED_TRACE(number.toStdString());
         if (number == QLatin1String("FLEET2"))
@@ -334,7 +336,7 @@ class MenumainRenewalsTest : public test::MenuTest {
 protected:
     void addVehicle(const QDate& nextMot)
     {
-        auto velasset = Table::open(TableLocation::folder(reg), QStringLiteral("VELASSET"));
+        auto velasset = Table::open(TableLocation::fromString(reg), QStringLiteral("VELASSET"));
         Record vehicle = velasset->blankRecord();
         vehicle.set(QStringLiteral("CODE"), QStringLiteral("         1"));
         vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12 CDE"));
@@ -346,8 +348,8 @@ protected:
 TEST_F(MenumainRenewalsTest, AnythingOverdueOpensRenewalsDueOnceAfterTheRegisterIsSelected)
 {
     for (const schema::RegisterTable& table : schema::registerTables()) {
-        if (!Table::exists(TableLocation::folder(reg), table.name))
-            Table::create(TableLocation::folder(reg), table.name, table.def());
+        if (!Table::exists(TableLocation::fromString(reg), table.name))
+            Table::create(TableLocation::fromString(reg), table.name, table.def());
     }
     addVehicle(ui.todayValue.addDays(-1));
     pv().project.clear();
@@ -372,7 +374,7 @@ TEST_F(MenumainRenewalsTest, NothingOverdueOrTheOfferSwitchedOffGoesStraightToTh
 {
     const NoOfferCase cases[] = {{"due today, not overdue", 0, true}, {"overdue, offer switched off", -1, false}};
     for (const NoOfferCase& c : cases) {
-        Table::open(TableLocation::folder(reg), QStringLiteral("VELASSET"), OpenMode::Exclusive)->zap();
+        Table::open(TableLocation::fromString(reg), QStringLiteral("VELASSET"), OpenMode::Exclusive)->zap();
         addVehicle(ui.todayValue.addDays(c.nextMotFromToday));
         setFlag(schema::setting::renewalsNotOffered, !c.offered);
         test::ModalSteps steps;

@@ -247,7 +247,7 @@ TEST_F(OthutilsTest, ACopyThatFailsIsPassedOverAndTheSavedMessageStillShows)
 
 TEST_F(OthutilsTest, WithoutTheRegistersOwnTablesNoSavedMessageShows)
 {
-    QFile::remove(tablePath(reg, QStringLiteral("VELPM")));
+    test::dropFromRegister(QStringLiteral("VELPM"));
     ui.answers = {Answer::Yes};
     saveSettingsAsDefaults();
     EXPECT_EQ(ui.messages.size(), 1);
@@ -312,6 +312,8 @@ TEST_F(OthutilsTest, ChangeProjectDetailsReloadsTheRegistersSettingsAfterwards)
 
 TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
 {
+    if (test::registersOnServer())
+        GTEST_SKIP() << "both apply to folder registers; their refusal on a server is tested with their screens";
     OTHUTILS screen;
     test::ModalSteps steps;
     steps.then(QStringLiteral("CHANPROJ"), [](QWidget& shown) { test::as<CHANPROJ>(shown).closeButton()->click(); })
@@ -323,8 +325,7 @@ TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
 
 TEST_F(OthutilsTest, DriversOpensTheDriversRegister)
 {
-    createTableFile(tablePath(pv().datalocation, QStringLiteral("VELDRIVE")),
-                    schema::registerTable(QStringLiteral("VELDRIVE")).def());
+    test::createInRegister(QStringLiteral("VELDRIVE"), schema::registerTable(QStringLiteral("VELDRIVE")).def());
     OTHUTILS screen;
     test::ModalSteps steps;
     steps.then(QStringLiteral("DRIVERS"), [](QWidget& shown) { test::as<DRIVERS>(shown).closeButton()->click(); });

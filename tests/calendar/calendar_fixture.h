@@ -15,6 +15,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 
 // Readable values in failure messages.
 inline void PrintTo(const QDate& date, std::ostream* os)
@@ -37,16 +38,14 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        pv().datalocation = folder(QStringLiteral("register"));
-        createTableFile(holidayPath(), schema::registerTable(QStringLiteral("VELHOL")).def());
+        pv().datalocation = register_.place(folder(QStringLiteral("register")));
+        createInRegister(QStringLiteral("VELHOL"), schema::registerTable(QStringLiteral("VELHOL")).def());
     }
-
-    QString holidayPath() const { return tablePath(pv().datalocation, QStringLiteral("VELHOL")); }
 
     // Every live row's date, in record order (empty dates included).
     QVector<QDate> holidayRows() const
     {
-        const auto table = openTableFile(holidayPath(), OpenMode::ReadOnly);
+        const auto table = openInRegister(QStringLiteral("VELHOL"), OpenMode::ReadOnly);
         QVector<QDate> dates;
         for (const Record& row : table->rows())
             dates.append(row.date(QStringLiteral("HDATE")));
@@ -55,13 +54,15 @@ protected:
 
     void addHolidayRows(const QVector<QDate>& dates) const
     {
-        const auto table = openTableFile(holidayPath());
+        const auto table = openInRegister(QStringLiteral("VELHOL"));
         for (const QDate& date : dates) {
             Record row = table->blankRecord();
             row.set(QStringLiteral("HDATE"), date);
             table->append(row);
         }
     }
+
+    TestRegister register_;
 };
 
 }  // namespace velmora::test

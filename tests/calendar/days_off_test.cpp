@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         HolidayTest::SetUp();
-        holidays = openTableFile(holidayPath());
+        holidays = openInRegister(QStringLiteral("VELHOL"));
     }
     void TearDown() override
     {
@@ -89,7 +89,7 @@ TEST_F(ToggleTest, FillsOneFreeSlotOfSeveral)
 {
     holidays.reset();
     addHolidayRows({QDate(), day("01/05/2025"), QDate()});
-    holidays = openTableFile(holidayPath());
+    holidays = openInRegister(QStringLiteral("VELHOL"));
     TOGGLE(*holidays, day("26/05/2025"));
     EXPECT_THAT(holidayRows(), UnorderedElementsAre(day("26/05/2025"), day("01/05/2025"), QDate()));
 }
@@ -125,7 +125,7 @@ TEST_F(ToggleTest, LeavesTheCallersOrderAndRecordAsTheyWere)
 {
     holidays.reset();
     addHolidayRows({day("10/04/2025"), day("01/01/2025"), day("20/12/2025")});
-    holidays = openTableFile(holidayPath());
+    holidays = openInRegister(QStringLiteral("VELHOL"));
     holidays->setOrder(QString());
     holidays->goRecord(2);
     TOGGLE(*holidays, day("10/04/2025"));

@@ -31,6 +31,15 @@ TEST_F(CreateNewDatabase, AsksAboutTheFolder)
               QStringLiteral("&No - Do Not Create The New Database\n(take me back to locate one)"));
 }
 
+TEST_F(CreateNewDatabase, AsksAboutTheServerForARegisterOnAServer)
+{
+    pv().datalocation = QStringLiteral("postgresql://fleet@db.example.com/velmora?schema=depot2");
+    DATAMAKE screen;
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("explanation"))->text(),
+              QStringLiteral("Are You Sure You Want To Create A New Velmora Database\r\nON SERVER: ") +
+                  pv().datalocation);
+}
+
 TEST_F(CreateNewDatabase, AnswerGoesToWarning)
 {
     const std::vector<std::pair<std::function<void(DATAMAKE&)>, bool>> cases{

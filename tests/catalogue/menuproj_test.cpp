@@ -88,6 +88,8 @@ TEST_F(MenuprojTest, ANewRegisterOnAServerIsOfferedItsSchemaAsItsNumber)
 
 TEST_F(MenuprojTest, NewRegisterAsksForNumberAndTitleProposingFolderAndCatalogueDescription)
 {
+    if (test::registersOnServer())
+        GTEST_SKIP() << "proposes the folder's name; a schema's name as the number is tested apart";
     pv().datalocation = reg = makeRegisterFolder(QStringLiteral("VELDATA/accounts.2024"));
     pv().projtitle = QStringLiteral("Accounts fleet");
     MENUPROJ screen;

@@ -394,60 +394,33 @@ INSTANTIATE_TEST_SUITE_P(Paths, PickDatabaseForeignRow,
                                            std::pair{QStringLiteral("FLEET/AB12/"), kRelative},
                                            std::pair{QStringLiteral("..\\FLEET\\"), kBackslash}));
 
-// A server row: the server is asked whether the register is there, and
-// nothing is made, here or on the server.
-class PickDatabaseServerRow : public PickDatabase {
-protected:
-    void select(const QString& path)
-    {
-        ui_.answers.push_back(Answer::Ok);
-        addRows({{QStringLiteral("AAA SERVER"), path}});
-        current_ = folder(QStringLiteral("current"));
-        saved_ = QDir::currentPath();
-        QDir::setCurrent(current_);
-        screen_ = open();
-        pickRow(*screen_, 0);
-        ASSERT_EQ(currentRow(*screen_), QStringLiteral("AAA SERVER"));
-        screen_->selectButton()->click();
-    }
-    void expectNothingMade()
-    {
-        EXPECT_EQ(ui_.messages.size(), 1);
-        EXPECT_TRUE(screen_->isVisible());
-        EXPECT_EQ(pv().datalocation, QStringLiteral("MULTIPLE"));
-        EXPECT_TRUE(QDir(current_).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-        QDir::setCurrent(saved_);
-    }
-    std::unique_ptr<PICKDATA> screen_;
-    QString current_;
-    QString saved_;
-};
-
-TEST_F(PickDatabaseServerRow, AServerThatCannotBeReachedIsNamedWithTheReason)
+// A server row is chosen as written: no folder is made for it, here or
+// anywhere, and whether its server answers is asked when the register is
+// opened.
+TEST_F(PickDatabase, AServerRowIsChosenAsWrittenAndNoFolderIsMade)
 {
     const LoopbackPort closed(false);
-    const int port = closed.port();
-    const QString path = QStringLiteral("postgresql://fleet@127.0.0.1:%1/velmora?schema=north").arg(port);
-    select(path);
-    expectMessage(QStringLiteral("The server of the Data Path %1 cannot be reached.\r\n"
-                                 "cannot reach the server: connection to server at \"127.0.0.1\", port %2 failed: "
-                                 "Connection refused\r\n\r\nNothing has been made or changed.")
-                      .arg(path)
-                      .arg(port),
-                  QStringLiteral("Problem"));
-    expectNothingMade();
-}
-
-TEST_F(PickDatabaseServerRow, AServerThatAnswersIsNotOpenedYet)
-{
     const PgSchema schema;
-    const QString path = PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
-    select(path);
-    expectMessage(QStringLiteral("The server of the Data Path %1 answers.\r\n"
-                                 "This version of Velmora opens Databases kept in folders only.")
-                      .arg(path),
-                  QStringLiteral("Problem"));
-    expectNothingMade();
+    // One server that answers, one that cannot be reached.
+    const QStringList paths{PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name(),
+                            QStringLiteral("postgresql://fleet@127.0.0.1:%1/velmora?schema=north").arg(closed.port())};
+    addRows({{QStringLiteral("AAA SERVER"), paths[0]}, {QStringLiteral("AAB SERVER"), paths[1]}});
+    const QString current = folder(QStringLiteral("current"));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(current);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(paths[row].toStdString());
+        pv().datalocation = QStringLiteral("MULTIPLE");
+        auto screen = open();
+        pickRow(*screen, row);
+        screen->selectButton()->click();
+        EXPECT_TRUE(ui_.messages.isEmpty());
+        EXPECT_EQ(screen->result(), QDialog::Accepted);
+        EXPECT_EQ(pv().datalocation, paths[row]);
+        EXPECT_EQ(pv().lastproject.trimmed(), currentRow(*screen));
+    }
+    EXPECT_TRUE(QDir(current).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    QDir::setCurrent(saved);
 }
 
 TEST_F(PickDatabase, PathBoxGetsASeparatorWhenLeft)

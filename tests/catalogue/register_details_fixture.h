@@ -15,6 +15,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 #include "text_helpers.h"
 
 namespace velmora::test {
@@ -39,17 +40,19 @@ protected:
         TempRootTest::TearDown();
     }
 
+    // A register with its header and system-code tables: in the folder, or
+    // on the server when the run keeps its registers there.
     QString makeRegisterFolder(const QString& relative)
     {
-        const QString path = folder(relative);
+        const QString path = register_.place(folder(relative));
         for (const QString& name : {QStringLiteral("VELPJ"), QStringLiteral("VELPM")})
-            createTableFile(tablePath(path, name), schema::registerTable(name).def());
+            Table::create(TableLocation::fromString(path), name, schema::registerTable(name).def());
         return path;
     }
 
     std::unique_ptr<Table> open(const QString& name, const QString& in = {}) const
     {
-        auto table = openTableFile(tablePath(in.isEmpty() ? reg : in, name));
+        auto table = Table::open(TableLocation::fromString(in.isEmpty() ? reg : in), name, OpenMode::Shared);
         table->setOrder(name);
         return table;
     }
@@ -92,6 +95,7 @@ protected:
         return path;
     }
 
+    TestRegister register_;
     ScriptedUi ui;
     QString reg;
 

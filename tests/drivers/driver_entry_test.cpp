@@ -183,7 +183,7 @@ TEST_F(DriverEntryTest, EachChoiceOverADriverChangedElsewhere)
         veldrive->replace(QStringLiteral("CONVICTS"), QString());
         DriverEntryScreen& s = open(false);
         {
-            auto other = openTableFile(veldrive->path());
+            auto other = openInRegister(QStringLiteral("VELDRIVE"));
             ASSERT_TRUE(other->goRecord(brown));
             other->replace(QStringLiteral("LICENCENO"), QStringLiteral("LIC2"));
         }

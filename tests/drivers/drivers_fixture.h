@@ -14,6 +14,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 #include "text_helpers.h"
 #include "widgets_entry.h"
 
@@ -33,11 +34,11 @@ protected:
     {
         TempRootTest::SetUp();
         setOverwriteTyping(false);
-        pv().datalocation = folder(QStringLiteral("register"));
-        veldrive = createTableFile(tablePath(pv().datalocation, QStringLiteral("VELDRIVE")),
-                                   schema::registerTable(QStringLiteral("VELDRIVE")).def());
+        pv().datalocation = register_.place(folder(QStringLiteral("register")));
+        veldrive =
+            createInRegister(QStringLiteral("VELDRIVE"), schema::registerTable(QStringLiteral("VELDRIVE")).def());
         veldrive.reset();
-        veldrive = openTableFile(tablePath(pv().datalocation, QStringLiteral("VELDRIVE")));
+        veldrive = openInRegister(QStringLiteral("VELDRIVE"));
         veldrive->setOrder(QStringLiteral("VELDRIV1"));
     }
     void TearDown() override
@@ -81,6 +82,7 @@ protected:
         EXPECT_EQ(shown.icon, Icon::Exclamation);
     }
 
+    TestRegister register_;
     ScriptedUi scripted;
     std::unique_ptr<Table> veldrive;
 };

@@ -26,9 +26,9 @@ protected:
         DriversTest::SetUp();
         // Made, then opened shared as the program's screens open them.
         for (const QString& name : {schema::table::VELASSET, schema::table::VELUSER})
-            Table::create(TableLocation::folder(pv().datalocation), name, schema::registerTable(name).def());
-        velasset = Table::open(TableLocation::folder(pv().datalocation), schema::table::VELASSET);
-        veluser = Table::open(TableLocation::folder(pv().datalocation), schema::table::VELUSER);
+            Table::create(openRegisterLocation(), name, schema::registerTable(name).def());
+        velasset = Table::open(openRegisterLocation(), schema::table::VELASSET);
+        veluser = Table::open(openRegisterLocation(), schema::table::VELUSER);
         addVehicle(1, "AB12 CDE", "");
         addVehicle(2, "XY34 ZZZ", "01/01/2026");
         addDriver({"ALICE", "ALICE-NOW"});
@@ -63,10 +63,9 @@ protected:
     // Empties VELUSER, which takes exclusive use for a moment.
     void clearAssignments()
     {
-        const QString path = tablePath(pv().datalocation, schema::table::VELUSER);
         veluser.reset();
-        openTableFile(path, OpenMode::Exclusive)->zap();
-        veluser = openTableFile(path);
+        openInRegister(schema::table::VELUSER, OpenMode::Exclusive)->zap();
+        veluser = openInRegister(schema::table::VELUSER);
     }
     static QStringList described(const QVector<KeeperAssignment>& list)
     {

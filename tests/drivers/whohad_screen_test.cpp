@@ -33,8 +33,8 @@ protected:
     {
         DriversTest::SetUp();
         for (const QString& name : {schema::table::VELASSET, schema::table::VELUSER, schema::table::VELPJ})
-            Table::create(TableLocation::folder(pv().datalocation), name, schema::registerTable(name).def());
-        auto velasset = Table::open(TableLocation::folder(pv().datalocation), schema::table::VELASSET);
+            Table::create(openRegisterLocation(), name, schema::registerTable(name).def());
+        auto velasset = Table::open(openRegisterLocation(), schema::table::VELASSET);
         for (const auto& [code, regno] : {std::pair{1, "AB12 CDE"}, std::pair{2, "XY34 ZZZ"}}) {
             Record car = velasset->blankRecord();
             car.set(CODE, QStringLiteral("%1").arg(code, 10));
@@ -45,7 +45,7 @@ protected:
         }
         addDriver({"ALICE", "ALICE-LIC"});
         addDriver({"BOB", "BOB-LIC"});
-        auto veluser = Table::open(TableLocation::folder(pv().datalocation), schema::table::VELUSER);
+        auto veluser = Table::open(openRegisterLocation(), schema::table::VELUSER);
         const struct {
             int code;
             const char* driver;

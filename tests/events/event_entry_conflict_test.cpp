@@ -24,13 +24,13 @@ protected:
 
     void otherWrites(const QString& field, const QVariant& value)
     {
-        auto other = openTableFile(pathOf(QStringLiteral("VELEVENT")));
+        auto other = openInRegister(QStringLiteral("VELEVENT"));
         ASSERT_TRUE(other->goRecord(edited));
         other->replace(field, value);
     }
     void otherDeletes()
     {
-        auto other = openTableFile(pathOf(QStringLiteral("VELEVENT")));
+        auto other = openInRegister(QStringLiteral("VELEVENT"));
         ASSERT_TRUE(other->goRecord(edited));
         other->deleteRecord();
     }

@@ -51,7 +51,7 @@ TEST_F(EventEntryTest, EditedEventDeletedMeanwhileAsksAndBackToEditingWritesNoth
     EventEntryScreen& s = open(motEvent, false);
     {
         // Another workstation deletes the event being edited.
-        const auto other = openTableFile(pathOf(QStringLiteral("VELEVENT")));
+        const auto other = openInRegister(QStringLiteral("VELEVENT"));
         other->setOrder(QStringLiteral("VELEVNT1"));
         ASSERT_TRUE(other->seek(vehicleCode(1) + QStringLiteral("MOT20240510")));
         other->deleteRecord();
@@ -78,7 +78,7 @@ TEST_F(EventEntryTest, VehicleDeletedMeanwhileGetsNoEvent)
     loadVehicle(2);
     EventEntryScreen& s = open(incidentEvent, true);
     {
-        const auto other = openTableFile(pathOf(QStringLiteral("VELASSET")));
+        const auto other = openInRegister(QStringLiteral("VELASSET"));
         other->setOrder(QStringLiteral("VELASS1"));
         ASSERT_TRUE(other->seek(vehicleCode(2)));
         other->deleteRecord();

@@ -17,6 +17,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 
 // Readable values in failure messages.
 inline void PrintTo(const QDate& date, std::ostream* os)
@@ -51,9 +52,9 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        pv().datalocation = folder(QStringLiteral("register"));
+        pv().datalocation = register_.place(folder(QStringLiteral("register")));
         for (const char* name : {"VELASSET", "VELEVENT", "VELUSER"})
-            createTableFile(pathOf(QString::fromLatin1(name)), schema::registerTable(QString::fromLatin1(name)).def());
+            createInRegister(QString::fromLatin1(name), schema::registerTable(QString::fromLatin1(name)).def());
         openTables();
     }
     void TearDown() override
@@ -62,12 +63,11 @@ protected:
         TempRootTest::TearDown();
     }
 
-    QString pathOf(const QString& name) const { return tablePath(pv().datalocation, name); }
     void openTables()
     {
-        velasset = openTableFile(pathOf(QStringLiteral("VELASSET")));
-        velevent = openTableFile(pathOf(QStringLiteral("VELEVENT")));
-        veluser = openTableFile(pathOf(QStringLiteral("VELUSER")));
+        velasset = openInRegister(QStringLiteral("VELASSET"));
+        velevent = openInRegister(QStringLiteral("VELEVENT"));
+        veluser = openInRegister(QStringLiteral("VELUSER"));
     }
     void closeTables()
     {
@@ -129,6 +129,7 @@ protected:
                (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
     }
 
+    TestRegister register_;
     std::unique_ptr<Table> velasset;
     std::unique_ptr<Table> velevent;
     std::unique_ptr<Table> veluser;

@@ -133,18 +133,20 @@ TEST_F(RollUpTest, WritesOnlyTheFieldsThatDifferInTheirOrder)
 
 TEST_F(RollUpTest, RunningTwiceWritesNothingTheSecondTime)
 {
+    if (registersOnServer())
+        GTEST_SKIP() << "reads the change counter of the table's SQLite file";
     addVehicle(1, day("15/03/2021"));
     addEvent({"MOT", "10/05/2024", "10/05/2025"});
     addEvent({"SRV", "01/02/2024", "01/08/2024", 24000});
     selectVehicle(1);
     EXPECT_THAT(HidProcessDates(*velasset, *velevent), ElementsAre("NEXTMOT", "NEXTSRV", "NXTMILEAGE"));
     closeTables();
-    const quint32 before = changeCounter(pathOf(QStringLiteral("VELASSET")));
+    const quint32 before = changeCounter(tablePath(pv().datalocation, QStringLiteral("VELASSET")));
     openTables();
     selectVehicle(1);
     EXPECT_THAT(HidProcessDates(*velasset, *velevent), IsEmpty());
     closeTables();
-    EXPECT_EQ(changeCounter(pathOf(QStringLiteral("VELASSET"))), before);
+    EXPECT_EQ(changeCounter(tablePath(pv().datalocation, QStringLiteral("VELASSET"))), before);
     EXPECT_NE(before, 0u);
 }
 

@@ -92,7 +92,7 @@ TEST_F(CsvImportTest, VehiclesFromSpreadsheetDialectsAreStoredWithNewCodes)
     };
     for (const test::PythonDialect& dialect : dialects) {
         SCOPED_TRACE(dialect.name);
-        makeRegister(folder(QString::fromLatin1(dialect.name)));
+        makeRegister(register_.place(folder(QString::fromLatin1(dialect.name))));
         const bool semicolons = dialect.delimiter[0] == ';';
         const CsvTable file = pythonFile({vehicleHeader,
                                           {" ab12 cde ", "Ford", "Focus, 1.6", "Petrol", "Car", "2021-03-15",
@@ -366,7 +366,7 @@ TEST_F(CsvImportTest, AnExportedRegisterImportedIntoAnEmptyOneGivesTheSameVehicl
     const QVector<Record> vehiclesBefore = table(VELASSET)->rows(schema::tag::VELASS1);
     const QVector<Record> eventsBefore = table(VELEVENT)->rows(schema::tag::VELEVNT1);
 
-    makeRegister(folder(QStringLiteral("empty register")));
+    makeRegister(register_.place(folder(QStringLiteral("empty register"))));
     const auto readFile = [](const QString& path) {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));

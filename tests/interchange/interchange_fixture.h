@@ -20,6 +20,7 @@
 #include "scripted_ui.h"
 #include "table.h"
 #include "temp_root.h"
+#include "test_register.h"
 
 namespace velmora::test {
 
@@ -93,16 +94,16 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        makeRegister(folder(QStringLiteral("register")));
+        makeRegister(register_.place(folder(QStringLiteral("register"))));
     }
 
-    // Makes the tables in the folder and opens it as the register.
+    // Makes the tables in the register's place and opens it as the register.
     void makeRegister(const QString& location)
     {
         pv().datalocation = location;
         using namespace schema::table;
         for (const QString& name : {VELASSET, VELEVENT, VELDRIVE, VELUSER})
-            Table::create(TableLocation::folder(location), name, schema::registerTable(name).def());
+            Table::create(TableLocation::fromString(location), name, schema::registerTable(name).def());
     }
 
     std::unique_ptr<Table> table(const QString& name) { return openRegisterTable(name); }
@@ -117,6 +118,7 @@ protected:
         t->append(row);
     }
 
+    TestRegister register_;
     ScriptedUi scripted;
 };
 

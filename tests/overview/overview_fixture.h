@@ -12,6 +12,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 
 namespace velmora::test {
 
@@ -29,14 +30,13 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        pv().datalocation = folder(QStringLiteral("register"));
+        pv().datalocation = register_.place(folder(QStringLiteral("register")));
         for (const schema::RegisterTable& table : schema::registerTables())
-            createTableFile(pathOf(table.name), table.def());
+            createInRegister(table.name, table.def());
         ui.todayValue = today;
     }
 
-    static QString pathOf(const QString& name) { return tablePath(pv().datalocation, name); }
-    static std::unique_ptr<Table> open(const QString& name) { return openTableFile(pathOf(name)); }
+    static std::unique_ptr<Table> open(const QString& name) { return openInRegister(name); }
 
     // Appends a record to the register table with the fields given.
     static void add(const QString& table, const QMap<QString, QVariant>& fields)
@@ -62,6 +62,7 @@ protected:
                                       {schema::field::COST, cost}});
     }
 
+    TestRegister register_;
     const QDate today = on("15/06/2026");
     ScriptedUi ui;
 };

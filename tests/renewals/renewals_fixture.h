@@ -13,6 +13,7 @@
 #include "schema.h"
 #include "table.h"
 #include "temp_root.h"
+#include "test_register.h"
 
 inline void PrintTo(const QDate& date, std::ostream* os)
 {
@@ -48,12 +49,12 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        pv().datalocation = folder(QStringLiteral("register"));
+        pv().datalocation = register_.place(folder(QStringLiteral("register")));
         pv().tempdir = folder(QStringLiteral("temp"));
         for (const QString& name : {schema::table::VELASSET, schema::table::VELEVENT})
-            Table::create(TableLocation::folder(pv().datalocation), name, schema::registerTable(name).def());
-        velasset = Table::open(TableLocation::folder(pv().datalocation), schema::table::VELASSET);
-        velevent = Table::open(TableLocation::folder(pv().datalocation), schema::table::VELEVENT);
+            createInRegister(name, schema::registerTable(name).def());
+        velasset = openInRegister(schema::table::VELASSET);
+        velevent = openInRegister(schema::table::VELEVENT);
     }
     void TearDown() override
     {
@@ -97,6 +98,7 @@ protected:
 
     static RenewalRules rules() { return {kToday, 14, 1000}; }
 
+    TestRegister register_;
     std::unique_ptr<Table> velasset;
     std::unique_ptr<Table> velevent;
 };

@@ -129,7 +129,7 @@ TEST_F(RenewalsListTest, TheReadingsAreWorkedOutOutsideTheRegister)
 {
     renewalsDueWithin(35, rules());
     EXPECT_EQ(velevent->liveCount(), 2);
-    EXPECT_FALSE(Table::exists(TableLocation::folder(pv().datalocation), QStringLiteral("TMPMILES")));
+    EXPECT_FALSE(test::existsInRegister(QStringLiteral("TMPMILES")));
 }
 
 struct OverdueCase {

@@ -339,12 +339,12 @@ TEST_F(PrnassetTest, TheRegistersTablesAreOpenSharedWhileTheScreenIsOpen)
         PRNASSET screen;
         for (const QString& name : names) {
             SCOPED_TRACE(name.toStdString());
-            EXPECT_THROW(openTableFile(tablePath(reg, name), OpenMode::Exclusive), TableError);
-            EXPECT_NO_THROW(openTableFile(tablePath(reg, name), OpenMode::Shared));
+            EXPECT_THROW(test::openInRegister(name, OpenMode::Exclusive), TableError);
+            EXPECT_NO_THROW(test::openInRegister(name, OpenMode::Shared));
         }
     }
     for (const QString& name : names)
-        EXPECT_NO_THROW(openTableFile(tablePath(reg, name), OpenMode::Exclusive)) << name.toStdString();
+        EXPECT_NO_THROW(test::openInRegister(name, OpenMode::Exclusive)) << name.toStdString();
 }
 
 TEST_F(PrnassetTest, TheDateBoxesOpenTheCalendarWithTheirDateAndTakeItsAnswer)

@@ -15,6 +15,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 
 namespace velmora::test {
 
@@ -38,12 +39,12 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        reg = folder(QStringLiteral("VELDATA/FLEET1"));
+        reg = register_.place(folder(QStringLiteral("VELDATA/FLEET1")));
         pv().datalocation = reg;
         pv().tempdir = folder(QStringLiteral("TEMP/Velmora"));
         pv().project = QStringLiteral("FLEET1");
         for (const schema::RegisterTable& table : schema::registerTables())
-            createTableFile(tablePath(reg, table.name), table.def());
+            createInRegister(table.name, table.def());
         auto velpj = open(QStringLiteral("VELPJ"));
         Record header = velpj->blankRecord();
         header.set(QStringLiteral("PROJECTNO"), QStringLiteral("FLEET1"));
@@ -52,7 +53,7 @@ protected:
         velpj->append(header);
     }
 
-    std::unique_ptr<Table> open(const QString& name) const { return openTableFile(tablePath(reg, name)); }
+    std::unique_ptr<Table> open(const QString& name) const { return openInRegister(name); }
 
     // Appends the vehicles with codes following those already there; every
     // field gets a value of its own, so that a copy can be compared whole.
@@ -106,6 +107,7 @@ protected:
     }
 
     ScriptedUi ui;
+    TestRegister register_;
     QString reg;
 };
 

@@ -13,6 +13,7 @@
 #include "lock_file.h"
 #include "make_tables_fixture.h"
 #include "maketabl.h"
+#include "modal_steps.h"
 #include "peer_process.h"
 #include "pg_server.h"
 #include "program_end.h"
@@ -162,6 +163,20 @@ TEST_F(MaketablScreenTest, AutomaticRunMakesARegisterOnAServer)
     const QString none = QStringLiteral("Done:       0 Records");
     EXPECT_EQ(boxTexts(screen), (QStringList{none, "Done:       1 Records", none, none, none, none, none, none, ""}));
     EXPECT_TRUE(registerExists(parseRegisterLocation(pv().datalocation)));
+}
+
+TEST_F(MaketablScreenTest, PackingARegisterOnAServerIsRefusedAndNoScreenOpens)
+{
+    const test::PgSchema schema;
+    pv().datalocation = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    ui.answers = {Answer::Ok};
+    test::ModalSteps none;  // any screen that comes up fails the test
+    showMakeTables(false);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Pack and Reindex applies to Databases kept in folders."));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Pack and Reindex"));
+    EXPECT_EQ(ui.lastMessage().icon, Icon::Information);
+    EXPECT_FALSE(registerExists(parseRegisterLocation(pv().datalocation)));
 }
 
 TEST_F(MaketablScreenTest, AutomaticRunThroughTheProcedureSetsAndClearsTheRunMode)

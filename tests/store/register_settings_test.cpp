@@ -8,6 +8,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 
 namespace velmora {
 namespace {
@@ -17,15 +18,14 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        pv().datalocation = folder(QStringLiteral("FLEET1"));
-        auto velpj = createTableFile(tablePath(pv().datalocation, QStringLiteral("VELPJ")),
-                                     schema::registerTable(QStringLiteral("VELPJ")).def());
+        pv().datalocation = register_.place(folder(QStringLiteral("FLEET1")));
+        auto velpj =
+            test::createInRegister(QStringLiteral("VELPJ"), schema::registerTable(QStringLiteral("VELPJ")).def());
         Record header = velpj->blankRecord();
         header.set(QStringLiteral("PROJECTNO"), QStringLiteral("FLEET1"));
         header.set(QStringLiteral("PROJTITLE"), QStringLiteral("North Depot"));
         velpj->append(header);
-        velpm = createTableFile(tablePath(pv().datalocation, QStringLiteral("VELPM")),
-                                schema::registerTable(QStringLiteral("VELPM")).def());
+        velpm = test::createInRegister(QStringLiteral("VELPM"), schema::registerTable(QStringLiteral("VELPM")).def());
         setBackupReminder([this](Table&, const QString& lastBackup) { reminders << lastBackup; });
     }
     void TearDown() override
@@ -38,6 +38,11 @@ protected:
     void flag(const char* c, bool value) { SETFLAGBYREF(*velpm, "0", QString::fromLatin1(c), value); }
     void reload() { RELOAD_PROJECT(nullptr, velpm.get()); }
 
+    // A register on a server is never reminded of a back-up: the server's
+    // own back-ups keep it.
+    static bool remindable() { return !test::registersOnServer(); }
+
+    test::TestRegister register_;
     test::ScriptedUi ui;  // today is 22/12/2026
     std::unique_ptr<Table> velpm;
     QStringList reminders;
@@ -74,7 +79,7 @@ TEST_F(ReloadProjectTest, TheBackUpReminderShowsAfterMoreThanSevenDays)
         reminders.clear();
         code("BK", c.lastBackup);
         reload();
-        EXPECT_EQ(!reminders.isEmpty(), c.reminded) << c.lastBackup.toStdString();
+        EXPECT_EQ(!reminders.isEmpty(), c.reminded && remindable()) << c.lastBackup.toStdString();
         if (!reminders.isEmpty()) {
             EXPECT_EQ(reminders.front(), c.lastBackup);
         }
@@ -101,7 +106,7 @@ TEST_F(ReloadProjectTest, TheLastBackUpIsReadInTheRegistersDateOrder)
     code("DT", QStringLiteral("UK"));
     reload();
     EXPECT_FALSE(pv().americanDates);
-    EXPECT_EQ(reminders.size(), 1);
+    EXPECT_EQ(reminders.size(), remindable() ? 1 : 0);
 }
 
 TEST_F(ReloadProjectTest, WorkingDaysComeFromTheRegisterUnlessFixedForTheRun)

@@ -4,6 +4,7 @@
 
 #include "program_end.h"
 #include "qt_ui.h"
+#include "test_register.h"
 
 int main(int argc, char** argv)
 {
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     // A test sees the program's end as an exception instead of its own exit.
     velmora::setEndHandler([](int code) { throw velmora::ProgramEnded{code}; });
     ::testing::InitGoogleMock(&argc, argv);
+    velmora::test::readRegisterArgument(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -159,9 +159,9 @@ TEST_F(AssetsChangesTest, DeletingATabRowDeletesItsStoredRecordAndRollsUpWhereTh
     };
     for (const auto& t : tabs) {
         SCOPED_TRACE(t.type);
-        pv().datalocation = folder(QStringLiteral("register%1").arg(t.tab));
+        pv().datalocation = register_.place(folder(QStringLiteral("register%1").arg(t.tab)));
         for (const schema::RegisterTable& table : schema::registerTables())
-            createTableFile(pathOf(table.name), table.def());
+            test::createInRegister(table.name, table.def());
         // A stale next MOT shows whether the roll-up ran.
         const qint64 car = addVehicle(1, QStringLiteral("AB12"), {{nextMot, on("01/01/2000")}});
         const qint64 older = addEvent(1, t.type, "01/01/2024");

@@ -17,7 +17,7 @@ using AssetsFaultsTest = test::AssetsTest;
 // Another workstation deletes the vehicle while the screen shows it.
 void deleteElsewhere(qint64 recno)
 {
-    auto velasset = openTableFile(tablePath(pv().datalocation, QStringLiteral("VELASSET")));
+    auto velasset = test::openInRegister(QStringLiteral("VELASSET"));
     ASSERT_TRUE(velasset->goRecord(recno));
     velasset->deleteRecord();
 }

@@ -26,6 +26,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 #include "user_entry.h"
 #include "widgets_edit_box.h"
 #include "working_tables.h"
@@ -66,10 +67,10 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        pv().datalocation = folder(QStringLiteral("register"));
+        pv().datalocation = register_.place(folder(QStringLiteral("register")));
         pv().tempdir = folder(QStringLiteral("TEMP/Velmora"));
         for (const schema::RegisterTable& table : schema::registerTables())
-            createTableFile(pathOf(table.name), table.def());
+            createInRegister(table.name, table.def());
         makeWorkingTables();
         ui.todayValue = today;
     }
@@ -79,11 +80,7 @@ protected:
         TempRootTest::TearDown();
     }
 
-    static QString pathOf(const QString& name) { return tablePath(pv().datalocation, name); }
-    static std::unique_ptr<Table> open(const char* name)
-    {
-        return openTableFile(pathOf(QString::fromLatin1(name)), OpenMode::Shared);
-    }
+    static std::unique_ptr<Table> open(const char* name) { return openInRegister(QString::fromLatin1(name)); }
 
     // Appends a vehicle with the code and registration and the other fields
     // given; returns its record number.
@@ -176,6 +173,7 @@ protected:
         return screen->model()->index(screen->grid()->currentIndex().row(), 0).data().toString();
     }
 
+    TestRegister register_;
     const QDate today = on("15/06/2025");
     ScriptedUi ui;
     std::unique_ptr<ASSETS> screen;

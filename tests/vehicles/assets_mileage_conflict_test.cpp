@@ -15,7 +15,7 @@ using MileageConflictTest = test::AssetsTest;
 
 void otherWritesMileage(qint64 recno, qint64 mileage)
 {
-    auto velasset = openTableFile(tablePath(pv().datalocation, QStringLiteral("VELASSET")));
+    auto velasset = test::openInRegister(QStringLiteral("VELASSET"));
     ASSERT_TRUE(velasset->goRecord(recno));
     velasset->replace(QStringLiteral("MILEAGE"), mileage);
 }

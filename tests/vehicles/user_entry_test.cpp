@@ -31,7 +31,7 @@ QVector<QDate> starts(const QVector<Record>& rows)
 
 void setEndDate(qint64 recno, const char* end)
 {
-    auto table = openTableFile(tablePath(pv().datalocation, QStringLiteral("VELUSER")));
+    auto table = test::openInRegister(QStringLiteral("VELUSER"));
     ASSERT_TRUE(table->goRecord(recno));
     table->replace(QStringLiteral("ENDDT"), on(end));
 }

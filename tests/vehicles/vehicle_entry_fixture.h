@@ -17,6 +17,7 @@
 #include "table.h"
 #include "table_file.h"
 #include "temp_root.h"
+#include "test_register.h"
 #include "text_helpers.h"
 #include "vehicle_entry_form.h"
 #include "widgets_choice.h"
@@ -46,8 +47,8 @@ protected:
     void SetUp() override
     {
         TempRootTest::SetUp();
-        pv().datalocation = folder(QStringLiteral("reg"));
-        createTableFile(vehiclesPath(), schema::registerTable(QStringLiteral("VELASSET")).def());
+        pv().datalocation = register_.place(folder(QStringLiteral("reg")));
+        createInRegister(QStringLiteral("VELASSET"), schema::registerTable(QStringLiteral("VELASSET")).def());
         setCalendarPicker([this](const QDate& current, QWidget*) {
             calendarAskedWith.append(current);
             return calendarAnswer;
@@ -59,8 +60,7 @@ protected:
         TempRootTest::TearDown();
     }
 
-    static QString vehiclesPath() { return tablePath(pv().datalocation, QStringLiteral("VELASSET")); }
-    static std::unique_ptr<Table> vehicles() { return openTableFile(vehiclesPath(), OpenMode::Shared); }
+    static std::unique_ptr<Table> vehicles() { return openInRegister(QStringLiteral("VELASSET")); }
 
     // Appends a vehicle with the given fields; returns its record number.
     static qint64 addVehicle(const QMap<QString, QVariant>& values)
@@ -115,6 +115,7 @@ protected:
         screen.dateField(QStringLiteral("FIRSTREG"))->box()->setDate(QDate(2020, 3, 1));
     }
 
+    TestRegister register_;
     ScriptedUi ui;
     std::optional<QDate> calendarAnswer = QDate(2024, 2, 29);
     QVector<QDate> calendarAskedWith;

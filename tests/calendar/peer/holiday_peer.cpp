@@ -1,5 +1,5 @@
 // Reads commands from standard input and answers each with one line:
-//   open <register folder>        -> "ready" (VELHOL opened shared)
+//   open <Data Path>              -> "ready" (VELHOL opened shared)
 //   toggle <yyyymmdd> <yyyymmdd>… -> "done" once every date is toggled
 // A failure answers "error: <reason>".
 
@@ -27,7 +27,8 @@ int main()
             continue;
         try {
             if (words.first() == QStringLiteral("open") && words.size() == 2) {
-                holidays = openTableFile(tablePath(words.at(1), QStringLiteral("VELHOL")), OpenMode::Shared);
+                holidays =
+                    Table::open(TableLocation::fromString(words.at(1)), QStringLiteral("VELHOL"), OpenMode::Shared);
                 std::cout << "ready" << std::endl;
             } else if (words.first() == QStringLiteral("toggle") && holidays) {
                 for (int i = 1; i < words.size(); ++i)
