@@ -112,6 +112,15 @@ Record CursorTableEngine::blankRecord() const
     return Record(fields_, std::move(values), 0, name_);
 }
 
+void CursorTableEngine::replace(const QString& field, const QVariant& value)
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw TableError(name_, field, QStringLiteral("unknown field"));
+    auto only = std::make_shared<const QVector<FieldDef>>(QVector<FieldDef>{fields_->at(index)});
+    replace(Record(std::move(only), {value}, 0, name_));
+}
+
 void CursorTableEngine::requireWritable() const
 {
     if (mode_ == OpenMode::ReadOnly)

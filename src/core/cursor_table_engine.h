@@ -27,6 +27,9 @@ public:
     bool bof() const override { return bof_; }
     qint64 recno() const override { return eof_ ? 0 : recno_; }
     Record blankRecord() const override;
+    // One field, as a record of that field alone.
+    void replace(const QString& field, const QVariant& value) override;
+    using TableEngine::replace;
 
 protected:
     struct Tag {

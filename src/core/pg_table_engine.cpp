@@ -554,15 +554,6 @@ void PgTableEngine::insertRows(const QVector<QVector<QVariant>>& rows)
     bof_ = false;
 }
 
-void PgTableEngine::replace(const QString& field, const QVariant& value)
-{
-    const int index = fieldIndex(field);
-    if (index < 0)
-        throw TableError(name_, field, QStringLiteral("unknown field"));
-    auto only = std::make_shared<const QVector<FieldDef>>(QVector<FieldDef>{fields_->at(index)});
-    replace(Record(std::move(only), {value}, 0, name_));
-}
-
 void PgTableEngine::replace(const Record& values)
 {
     requireWritable();

@@ -585,15 +585,6 @@ void SqliteTableEngine::insertRow(const QVector<QVariant>& stored)
     bof_ = false;
 }
 
-void SqliteTableEngine::replace(const QString& field, const QVariant& value)
-{
-    const int index = fieldIndex(field);
-    if (index < 0)
-        throw TableError(name_, field, QStringLiteral("unknown field"));
-    auto only = std::make_shared<const QVector<FieldDef>>(QVector<FieldDef>{fields_->at(index)});
-    replace(Record(std::move(only), {value}, 0, name_));
-}
-
 void SqliteTableEngine::replace(const Record& values)
 {
     requireWritable();

@@ -40,7 +40,7 @@ public:
     Record record() override;
     QVariant value(const QString& field) override;
 
-    void replace(const QString& field, const QVariant& value) override;
+    using CursorTableEngine::replace;
     void replace(const Record& values) override;
     void append(const Record& values) override;
     void appendMany(const QVector<Record>& records) override;
