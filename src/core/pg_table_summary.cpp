@@ -13,30 +13,13 @@
 namespace velmora {
 
 using pg_sql::Result;
+using table_keys::pastQuoted;
 
 namespace {
 
 bool isWordStart(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 bool isWordPart(QChar c) { return isWordStart(c) || (c >= u'0' && c <= u'9'); }
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// Index just past the quoted token ('text' or "name") that starts at from.
-qsizetype pastQuoted(const QString& text, qsizetype from)
-{
-    const QChar quote = text[from];
-    qsizetype i = from + 1;
-    while (i < text.size()) {
-        if (text[i] == quote) {
-            if (i + 1 < text.size() && text[i + 1] == quote) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return i;
-}
 
 // Type object ids of the server's built-in types that need telling apart.
 enum : unsigned {

@@ -9,24 +9,6 @@ namespace {
 bool isNameStart(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool isNamePart(QChar c) { return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'_'; }
 
-// Index just past a quoted token ('text' or "name") starting at from.
-int skipQuoted(const QString& text, int from)
-{
-    const QChar quote = text[from];
-    int i = from + 1;
-    while (i < text.size()) {
-        if (text[i] == quote) {
-            if (i + 1 < text.size() && text[i + 1] == quote) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return i;
-}
-
 // Index of the parenthesis closing the one at open, or -1.
 int closingParenthesis(const QString& text, int open)
 {
@@ -34,7 +16,7 @@ int closingParenthesis(const QString& text, int open)
     for (int i = open; i < text.size();) {
         const QChar c = text[i];
         if (c == u'\'' || c == u'"') {
-            i = skipQuoted(text, i);
+            i = int(pastQuoted(text, i));
             continue;
         }
         if (c == u'(')
@@ -47,6 +29,23 @@ int closingParenthesis(const QString& text, int open)
 }
 
 }  // namespace
+
+qsizetype pastQuoted(const QString& text, qsizetype from)
+{
+    const QChar quote = text[from];
+    qsizetype i = from + 1;
+    while (i < text.size()) {
+        if (text[i] == quote) {
+            if (i + 1 < text.size() && text[i + 1] == quote) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return i;
+}
 
 bool isValidName(const QString& name)
 {
@@ -73,7 +72,7 @@ QString expandKeyExpression(const QString& table, const QString& tag, const QStr
     while (i < expression.size()) {
         const QChar c = expression[i];
         if (c == u'\'' || c == u'"') {
-            const int end = skipQuoted(expression, i);
+            const int end = int(pastQuoted(expression, i));
             out += expression.mid(i, end - i);
             i = end;
             continue;

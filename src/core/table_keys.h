@@ -7,6 +7,10 @@ namespace velmora::table_keys {
 // Table, field and tag names: a letter, then letters, digits or '_'.
 bool isValidName(const QString& name);
 
+// Index just past the quoted token ('text' or "name", a doubled quote
+// inside it kept) that starts at from; the text's end when it is not closed.
+qsizetype pastQuoted(const QString& text, qsizetype from);
+
 // An SQL identifier in double quotes, embedded quotes doubled.
 QString quoted(const QString& identifier);
 
