@@ -500,6 +500,43 @@ void drawingTheListAfterAMove(benchmark::State& state)
     }
 }
 
+// A move and a find keystroke split in two: the synchronous work of the
+// action (the vehicle read, the working tables refilled, the details and
+// the tab in sight filled) with the paint that follows left untimed, and
+// that paint (every widget the action changed, drawn as the event loop
+// draws it) with the action left untimed.
+template <typename Action>
+void timedApart(benchmark::State& state, bool paintTimed, Action action)
+{
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
+    int step = 0;
+    for (auto _ : state) {
+        if (paintTimed)
+            state.PauseTiming();
+        action(screen, ++step);
+        if (paintTimed)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        QApplication::processEvents();
+        if (!paintTimed)
+            state.ResumeTiming();
+    }
+}
+
+void moveTo(ASSETS& screen, int step)
+{
+    screen.grid()->setCurrentIndex(screen.model()->index(rowOfStep(step, screen.model()->rowCount()), 0));
+}
+
+void findFor(ASSETS& screen, int step) { screen.findBox()->setText(findText(step)); }
+
+void movingWithoutItsPaint(benchmark::State& state) { timedApart(state, false, moveTo); }
+void paintAfterAMove(benchmark::State& state) { timedApart(state, true, moveTo); }
+void findKeystrokeWithoutItsPaint(benchmark::State& state) { timedApart(state, false, findFor); }
+void paintAfterAFindKeystroke(benchmark::State& state) { timedApart(state, true, findFor); }
+
 // The process's resident memory in kilobytes (VmRSS), 0 when unknown;
 // freed memory is handed back first, so that what filling the register
 // left free does not hide what the screen holds.
@@ -548,4 +585,8 @@ BENCHMARK(oneFindKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForFinding)->Unit(benchmark::kMillisecond);
 BENCHMARK(refillingTheWorkingTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawingTheListAfterAMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(movingWithoutItsPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(paintAfterAMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(findKeystrokeWithoutItsPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(paintAfterAFindKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(memoryWithTheScreenOpen)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QString>
 #include <QVector>
@@ -34,12 +35,29 @@ public:
     std::optional<Fitted> fitted(const QString& text, qreal width) const;
 
 private:
+    // A character's glyph, 0 when the font has none, and its advance alone.
+    struct CharGlyph {
+        quint32 glyph = 0;
+        qreal advance = 0;
+        bool read = false;
+    };
+    const CharGlyph& glyphOf(char16_t c) const;
+    // The advance of glyph a when b follows it, as the font kerns the pair.
+    qreal kernedAdvance(quint32 a, quint32 b) const;
+    // The glyphs' advances, each kerned to the next (the last alone).
+    QVector<qreal> advancesOf(const QVector<quint32>& glyphs, const QVector<qreal>& alone) const;
+
     QFont font_;
     QRawFont raw_;
     QVector<quint32> ellipsis_;  // its glyphs: one, or three full stops
+    QVector<qreal> ellipsisAlone_;  // their advances, each alone
     qreal ellipsisWidth_ = 0;
     qreal ascent_ = 0;
     qreal descent_ = 0;
+    // Read from the font once: the glyphs of the characters that stand
+    // alone, and the kerned advances of the pairs drawn so far.
+    mutable QVector<CharGlyph> chars_;
+    mutable QHash<quint64, qreal> kerned_;
 };
 
 }  // namespace velmora

@@ -130,7 +130,7 @@ void ASSETS::buildLayout()
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab >= 0 && tab < pages_.size())
-            fitTabColumns(pages_[tab]);
+            fitTabColumns(freshPage(tab));
     });
 
     auto* top = new QHBoxLayout;
@@ -216,8 +216,8 @@ QWidget* ASSETS::buildTabPage(TabPage& page)
     return widget;
 }
 
-QTableView* ASSETS::tabList(int i) const { return pages_.at(i).list; }
-TabListModel* ASSETS::tabModel(int i) const { return pages_.at(i).model; }
+QTableView* ASSETS::tabList(int i) { return freshPage(i).list; }
+TabListModel* ASSETS::tabModel(int i) { return freshPage(i).model; }
 QPushButton* ASSETS::tabAddButton(int i) const { return pages_.at(i).add; }
 QPushButton* ASSETS::tabEditButton(int i) const { return pages_.at(i).edit; }
 QPushButton* ASSETS::tabDeleteButton(int i) const { return pages_.at(i).remove; }

@@ -52,9 +52,10 @@ public:
     QToolButton* printButton() const { return print_; }
     QPushButton* whoHadButton() const { return whoHad_; }
     QTabWidget* tabs() const { return tabs_; }
-    // The list and buttons of tab i (display order).
-    QTableView* tabList(int i) const;
-    TabListModel* tabModel(int i) const;
+    // The list and buttons of tab i (display order). The list and its model
+    // are brought up to the current vehicle first when its tab is hidden.
+    QTableView* tabList(int i);
+    TabListModel* tabModel(int i);
     QPushButton* tabAddButton(int i) const;
     QPushButton* tabEditButton(int i) const;
     QPushButton* tabDeleteButton(int i) const;
@@ -103,6 +104,7 @@ private:
         QPushButton* edit = nullptr;
         QPushButton* remove = nullptr;
         bool columnsFitted = false;  // to the rows the list now holds
+        bool stale = false;  // the working table holds rows the list does not show yet
     };
 
     void openTables();
@@ -123,6 +125,8 @@ private:
     void rollUp();
     void emptyWorkingTables();
     void showTab(TabPage& page, qint64 currentRecno);
+    // The page of tab i, its list showing its working table's rows.
+    TabPage& freshPage(int i);
     // Fits the tab list's columns to its rows, unless done since they came.
     void fitTabColumns(TabPage& page);
     Table& workingTableOf(const TabPage& page) const;

@@ -70,7 +70,7 @@ bool ASSETS::deleteStoredRow(const TabPage& page, const Record& row)
 
 void ASSETS::deleteOnTab(int tab)
 {
-    TabPage& page = pages_[tab];
+    TabPage& page = freshPage(tab);
     const int row = page.list->currentIndex().row();
     const qint64 recno = page.model->recnoAt(row);
     if (recno == 0 || !confirmed(page.def->deleteTitle))

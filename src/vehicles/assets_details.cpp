@@ -52,8 +52,14 @@ void ASSETS::showCurrentVehicle()
         emptyWorkingTables();
     else
         working_->load(code, *velevent_, *veluser_);
-    for (TabPage& page : pages_)
-        showTab(page, 0);
+    // Only the tab in sight is filled now; a hidden one when it is shown or
+    // its rows are asked for, so that a move reads one working table back.
+    for (TabPage& page : pages_) {
+        if (tabs_->currentWidget() == page.list->parentWidget())
+            showTab(page, 0);
+        else
+            page.stale = true;
+    }
 }
 
 void ASSETS::emptyWorkingTables()
@@ -69,6 +75,7 @@ Table& ASSETS::workingTableOf(const TabPage& page) const { return working_->tabl
 
 void ASSETS::showTab(TabPage& page, qint64 currentRecno)
 {
+    page.stale = false;
     page.model->refresh(workingTableOf(page));
     // Only a list in sight is measured; the others when their tab is shown.
     page.columnsFitted = false;
@@ -77,6 +84,14 @@ void ASSETS::showTab(TabPage& page, qint64 currentRecno)
     const int row = qMax(0, page.model->rowOf(currentRecno));
     if (row < page.model->rowCount())
         page.list->setCurrentIndex(page.model->index(row, 0));
+}
+
+ASSETS::TabPage& ASSETS::freshPage(int i)
+{
+    TabPage& page = pages_[i];
+    if (page.stale)
+        showTab(page, 0);
+    return page;
 }
 
 void ASSETS::fitTabColumns(TabPage& page)

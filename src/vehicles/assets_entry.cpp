@@ -59,14 +59,14 @@ void ASSETS::addOnTab(int tab) { openEventEntry(tab, true); }
 void ASSETS::editOnTab(int tab)
 {
     // An empty list has no row to edit.
-    if (pages_.at(tab).model->rowCount() == 0)
+    if (freshPage(tab).model->rowCount() == 0)
         return;
     openEventEntry(tab, false);
 }
 
 void ASSETS::openEventEntry(int tab, bool adding)
 {
-    TabPage& page = pages_[tab];
+    TabPage& page = freshPage(tab);
     if (!onCurrentVehicle())
         return;
     Table& working = workingTableOf(page);

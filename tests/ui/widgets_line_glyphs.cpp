@@ -32,6 +32,30 @@ TEST(LineGlyphsTest, ALatinTextThatFitsIsEveryCharacterAsWideAsItsLayout)
     }
 }
 
+TEST(LineGlyphsTest, GlyphsAndPlacesAreTheFontsOwnForTheWholeTextEachTimeItIsDrawn)
+{
+    const QFont font = QApplication::font();
+    const QRawFont raw = QRawFont::fromFont(font);
+    const LineGlyphs glyphs(font);
+    // Pairs that fonts kern, and the same text again once its pairs are known.
+    for (const QString& text : {QStringLiteral("AVATAR WAY To Yo"), QStringLiteral("LT. P.A. (VW) 7/11"),
+                                QStringLiteral("AVATAR WAY To Yo"), QStringLiteral("r.y, f, T.")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QVector<quint32> expected = raw.glyphIndexesForString(text);
+        const QVector<QPointF> advances = raw.advancesForGlyphIndexes(expected, QRawFont::KernedAdvances);
+        const auto fitted = glyphs.fitted(text, 10000);
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->run.glyphIndexes(), expected);
+        qreal x = 0;
+        const QVector<QPointF> positions = fitted->run.positions();
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            EXPECT_DOUBLE_EQ(positions.at(i).x(), x) << i;
+            x += advances.at(i).x();
+        }
+        EXPECT_DOUBLE_EQ(fitted->width, x);
+    }
+}
+
 TEST(LineGlyphsTest, ATextTooWideIsCutWithAnEllipsisWithinTheWidth)
 {
     const QFont font = QApplication::font();
