@@ -18,7 +18,7 @@ import datetime
 import os
 import sys
 
-from session import Failure, execute, expect, open_new_register, query, run, try_query
+from session import Failure, add_vehicle_by_keys, day_text, execute, expect, open_new_register, query, run, try_query
 
 WHOLE_RUN_SECONDS = 240
 
@@ -44,10 +44,6 @@ PREPARED = [
     ("YELLOW 01", 1, None),
     ("YGREY 01", -10, -30),
 ]
-
-
-def day_text(day):
-    return day.strftime("%d/%m/%Y")  # the register keeps the UK date order
 
 
 def days_on(days):
@@ -143,29 +139,7 @@ def drive(session):
     assets = s.window("Main Vehicle Register")
     wait_for_rows(s, assets, "prepared-grid", ["red", "white", "yellow", "grey"])
 
-    # Add Vehicle: the registration, then the details. Power type, vehicle
-    # type and first registration are given where each missing-field
-    # message leaves the cursor.
-    s.keys("alt+a")
-    add_vehicle = s.window("Add Vehicle")
-    s.type(REGNO.lower())
-    height = s.geometry(add_vehicle)[3]
-    s.keys("alt+m")
-    # The details show (and the screen grows) once the button has been pressed.
-    s.wait_for(lambda: s.geometry(add_vehicle)[3] > height, "the vehicle details to show")
-    s.type(MANUFACTURER.lower())
-    s.keys("Tab")
-    s.type(MODEL.lower())
-    for value in (POWER_TYPE.lower(), VEHICLE_TYPE.lower(), day_text(first_registered)):
-        s.keys("alt+s")
-        s.window("Problem")
-        s.keys("Return")
-        s.gone("Problem")
-        s.window("Add Vehicle")
-        s.type(value)
-    s.shot("vehicle-details")
-    s.keys("alt+s")
-    s.gone("Add Vehicle")
+    add_vehicle_by_keys(s, REGNO, MANUFACTURER, MODEL, POWER_TYPE, VEHICLE_TYPE, first_registered, "vehicle-details")
 
     s.wait_for(lambda: vehicle_row(register), "the new vehicle")
     code, manufacturer, model, power, kind, firstreg, nextmot = vehicle_row(register)[0]

@@ -21,7 +21,7 @@ import shutil
 import subprocess
 import sys
 
-from session import Failure, expect, run
+from session import Failure, add_vehicle_by_keys, day_text, expect, run
 
 WHOLE_RUN_SECONDS = 240
 
@@ -56,10 +56,6 @@ class Server:
             return self.rows(sql)
         except Failure:
             return []
-
-
-def day_text(day):
-    return day.strftime("%d/%m/%Y")  # the register keeps the UK date order
 
 
 def drive_with(server):
@@ -122,24 +118,7 @@ def drive_with(server):
         # "Main Vehicle Register" is two above "Other Utilities", where the cursor starts.
         s.keys("shift+Tab", "shift+Tab", "space")
         s.window("Main Vehicle Register")
-        s.keys("alt+a")
-        add_vehicle = s.window("Add Vehicle")
-        s.type(REGNO.lower())
-        height = s.geometry(add_vehicle)[3]
-        s.keys("alt+m")
-        s.wait_for(lambda: s.geometry(add_vehicle)[3] > height, "the vehicle details to show")
-        s.type(MANUFACTURER.lower())
-        s.keys("Tab")
-        s.type(MODEL.lower())
-        for value in (POWER_TYPE.lower(), VEHICLE_TYPE.lower(), day_text(first_registered)):
-            s.keys("alt+s")
-            s.window("Problem")
-            s.keys("Return")
-            s.gone("Problem")
-            s.window("Add Vehicle")
-            s.type(value)
-        s.keys("alt+s")
-        s.gone("Add Vehicle")
+        add_vehicle_by_keys(s, REGNO, MANUFACTURER, MODEL, POWER_TYPE, VEHICLE_TYPE, first_registered)
 
         vehicle = ("SELECT code, rtrim(manufact), rtrim(model), rtrim(powertype), rtrim(cartype), firstreg, nextmot "
                    "FROM %s.velasset WHERE NOT _deleted AND rtrim(regno) = '%s'" % (SCHEMA, REGNO))

@@ -339,6 +339,38 @@ def open_new_register(s, abbreviation, description, number_typed, number, title,
     return register, s.shot("main-menu")
 
 
+def day_text(day):
+    return day.strftime("%d/%m/%Y")  # the register keeps the UK date order
+
+
+def add_vehicle_by_keys(s, regno, manufacturer, model, power_type, vehicle_type, first_registered, shot=None):
+    """From the Main Vehicle Register, adds a vehicle on the keyboard: the
+    registration, then the details. Power type, vehicle type and first
+    registration are typed where each missing-field message leaves the
+    cursor. With shot, a picture of the filled screen is kept under that name."""
+    s.keys("alt+a")
+    add_vehicle = s.window("Add Vehicle")
+    s.type(regno.lower())
+    height = s.geometry(add_vehicle)[3]
+    s.keys("alt+m")
+    # The details show (and the screen grows) once the button has been pressed.
+    s.wait_for(lambda: s.geometry(add_vehicle)[3] > height, "the vehicle details to show")
+    s.type(manufacturer.lower())
+    s.keys("Tab")
+    s.type(model.lower())
+    for value in (power_type.lower(), vehicle_type.lower(), day_text(first_registered)):
+        s.keys("alt+s")
+        s.window("Problem")
+        s.keys("Return")
+        s.gone("Problem")
+        s.window("Add Vehicle")
+        s.type(value)
+    if shot:
+        s.shot(shot)
+    s.keys("alt+s")
+    s.gone("Add Vehicle")
+
+
 def leave_from_picker(s):
     """Leaves the program from the Pick Database screen and waits until it has ended."""
     s.window("Pick Database")
