@@ -276,9 +276,7 @@ int writeVehicles(Table& velasset, const ImportCheck& check)
         for (const ImportCheck::Accepted& accepted : check.accepted) {
             if (const auto refused = newRegistrationRefused(velasset, accepted.record.text(schema::field::REGNO)))
                 throw ImportError(QStringLiteral("Row %1: %2").arg(accepted.row).arg(refused->message));
-            Record vehicle = accepted.record;
-            vehicle.set(schema::field::CODE, GETNEXTASSETNO(velasset));
-            velasset.append(vehicle);
+            appendWithNextCode(velasset, accepted.record);
         }
     });
     return static_cast<int>(check.accepted.size());

@@ -135,14 +135,15 @@ StructureUpgradeResult upgradeStructure(const QString& folder, StructureUpgradeP
 
     // Held while the run works: the lock file in a folder; on a server the
     // register alone, which no other copy may have open meanwhile (this
-    // copy's own hold does not count).
+    // copy's own hold does not count). Not had there, another copy is using
+    // the register, as when a folder's tables cannot be opened alone.
     const RegisterLocation location = parseRegisterLocation(folder);
     std::unique_ptr<HeldLockFile> lock;
     std::unique_ptr<ServerRegisterInUse> alone;
     if (location.isServer()) {
         alone = ServerRegisterInUse::take(location.tables(), true);
         if (!alone)
-            return StructureUpgradeResult::Locked;
+            return StructureUpgradeResult::InUse;
     } else {
         const QString lockPath = folder + QStringLiteral("LOCKED.DCT");
         if (!matchingFile(lockPath).isEmpty())

@@ -53,7 +53,7 @@ enum class StructureUpgradeResult {
 
 // Brings the register in folder (ending in '/') up to the program's
 // structure, holding "LOCKED.DCT" while it works (a register on a server,
-// its Data Path in place of the folder: held alone, Locked while another
+// its Data Path in place of the folder: held alone, InUse while another
 // copy has it open). The database container,
 // VELPM and every table that gains fields are opened for exclusive use
 // before anything is written. A register at "1.00" (or without a version,

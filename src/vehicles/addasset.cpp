@@ -70,17 +70,9 @@ bool ADDASSET::saveVehicle()
 {
     if (!details_ || !requiredFieldsGiven(true))
         return false;
-    Table& vehicles = velasset();
-    QString code;
-    // The code is taken and used in one transaction, so that two
-    // workstations adding at once cannot be given the same one.
-    vehicles.inTransaction([&] {
-        code = GETNEXTASSETNO(vehicles);
-        Record vehicle = vehicles.blankRecord();
-        takeRecord(vehicle);
-        vehicle.set(schema::field::CODE, code);
-        vehicles.append(vehicle);
-    });
+    Record vehicle = velasset().blankRecord();
+    takeRecord(vehicle);
+    const QString code = appendWithNextCode(velasset(), vehicle);
     saved_.append(code);
     // With no vehicle current before the add, the new one becomes current.
     if (assetnoWasEmpty_)

@@ -39,4 +39,15 @@ QString GETNEXTASSETNO(Table& velasset)
     return vehicleCodeText(last + 1);
 }
 
+QString appendWithNextCode(Table& velasset, Record vehicle)
+{
+    QString code;
+    velasset.inTransaction([&] {
+        code = GETNEXTASSETNO(velasset);
+        vehicle.set(schema::field::CODE, code);
+        velasset.append(vehicle);
+    });
+    return code;
+}
+
 }  // namespace velmora

@@ -3,14 +3,18 @@
 // schema.
 
 #include <QDir>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include "make_tables_fixture.h"
 #include "peer_process.h"
 #include "pg_server.h"
+#include "program_end.h"
 #include "register_tables.h"
+#include "scripted_ui.h"
 #include "server_register_lock.h"
+#include "structur.h"
 #include "structure_fixture.h"
 
 namespace velmora {
@@ -112,13 +116,37 @@ TEST_F(UpgradeOnServerTest, TheRegisterGetsTheNewFieldsWhileThisCopyHasItOpen)
     EXPECT_EQ(vehicles->record().text(QStringLiteral("REGNO")).trimmed(), QStringLiteral("AB12CDE"));
 }
 
-TEST_F(UpgradeOnServerTest, ARegisterOpenInAnotherCopyIsLockedAndLeftAsItWas)
+TEST_F(UpgradeOnServerTest, ARegisterOpenInAnotherCopyIsInUseAndLeftAsItWas)
 {
     test::PeerProcess other(QStringLiteral(TABLE_PEER_PATH));
     ASSERT_EQ(other.send(QStringLiteral("inuse %1 shared").arg(where().toString())), QStringLiteral("held"));
-    EXPECT_EQ(upgrade(), StructureUpgradeResult::Locked);
+    EXPECT_EQ(upgrade(), StructureUpgradeResult::InUse);
     EXPECT_EQ(storedStructureVersion(reg), schema::kStructure100);
     EXPECT_TRUE(upgradeProgress.shown.isEmpty());
+}
+
+TEST_F(UpgradeOnServerTest, TheUpgradeScreenSaysTheRegisterIsInUseByAnotherUser)
+{
+    test::ScriptedUi ui;
+    ui.answers.push_back(Answer::Ok);
+    pv().datalocation = reg;
+    const auto open = ServerRegisterInUse::take(where(), false);  // as the main loop holds it
+    ASSERT_TRUE(open);
+    test::PeerProcess other(QStringLiteral(TABLE_PEER_PATH));
+    ASSERT_EQ(other.send(QStringLiteral("inuse %1 shared").arg(where().toString())), QStringLiteral("held"));
+    STRUCTUR screen(schema::kStructure100);
+    EXPECT_THROW(screen.updateButton()->click(), ProgramEnded);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Cannot Update - the Project is in use by another User"));
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Problem"));
+    EXPECT_EQ(ui.lastMessage().icon, Icon::Exclamation);
+    EXPECT_EQ(storedStructureVersion(reg), schema::kStructure100);
+
+    // Once the other copy has closed the register, the same screen upgrades it.
+    ASSERT_EQ(other.send(QStringLiteral("leave")), QStringLiteral("ok"));
+    STRUCTUR again(schema::kStructure100);
+    again.updateButton()->click();
+    EXPECT_EQ(storedStructureVersion(reg), QStringLiteral("1.01"));
 }
 
 TEST(MakeTablesFolder, AServersAddressIsKeptWithoutAnAddedSeparator)
