@@ -30,6 +30,76 @@ inline const char* const eventTypes[] = {"INC", "INS", "MOT", "SRV", "TAX"};
 
 inline QString vehicleCode(int number) { return QStringLiteral("%1").arg(number, 10); }
 
+// Fills the vehicles, events and register header of a register whose
+// tables are made and empty, wherever they are kept.
+inline void fillFleet(const TableLocation& at)
+{
+    namespace f = schema::field;
+    QRandomGenerator random(23);
+    const QDate start = today.addYears(-11);
+    QVector<int> pace(vehicleCount + 1);
+    auto velasset = Table::open(at, schema::table::VELASSET);
+    QVector<Record> cars;
+    for (int i = 1; i <= vehicleCount; ++i) {
+        pace[i] = 10 + random.bounded(80);  // miles a day
+        Record car = velasset->blankRecord();
+        car.set(f::CODE, vehicleCode(i));
+        car.set(f::REGNO, QStringLiteral("R%1").arg(random.bounded(100000000), 8, 10, QChar(u'0')));
+        car.set(f::MANUFACT, QStringLiteral("MAKER %1").arg(i % 40));
+        car.set(f::COMMENTS, QStringLiteral("Vehicle %1 of the fleet.").arg(i));
+        for (const QString& next : {f::NEXTMOT, f::NEXTTAX, f::NEXTINS, f::NEXTSRV})
+            car.set(next, today.addDays(random.bounded(395) - 30));
+        if (random.bounded(20) == 0)
+            car.set(f::DISPOSED, start.addDays(random.bounded(3000)));
+        const int mileage = int(start.daysTo(today)) * pace[i];
+        car.set(f::MILEAGE, random.bounded(4) == 0 ? 0 : mileage);
+        car.set(f::NXTMILEAGE, random.bounded(10) == 0 ? 0 : mileage + random.bounded(-2000, 12000));
+        cars.append(car);
+    }
+    velasset->appendMany(cars);
+
+    auto velevent = Table::open(at, schema::table::VELEVENT);
+    QVector<Record> rows;
+    rows.reserve(eventCount);
+    for (int i = 0; i < eventCount; ++i) {
+        const int vehicle = 1 + random.bounded(vehicleCount);
+        const QDate date = start.addDays(random.bounded(int(start.daysTo(today))));
+        Record event = velevent->blankRecord();
+        event.set(f::ASSETNO, vehicleCode(vehicle));
+        event.set(f::EDATE, date);
+        event.set(f::ETYPE, QString::fromLatin1(eventTypes[random.bounded(5)]));
+        event.set(f::COST, random.bounded(100000) / 100.0);
+        const qint64 mileage = start.daysTo(date) * pace[vehicle];
+        event.set(f::MILEAGE, random.bounded(8) == 0 ? 0 : random.bounded(50) == 0 ? mileage / 10 : mileage);
+        event.set(f::RENEWAL, date.addYears(1));
+        event.set(f::COMMENTS, QStringLiteral("Event %1, first line\r\nsecond line").arg(i));
+        rows.append(event);
+    }
+    velevent->appendMany(rows);
+    auto velpj = Table::open(at, schema::table::VELPJ);
+    Record header = velpj->blankRecord();
+    header.set(f::PROJECTNO, QStringLiteral("FLEET20K"));
+    header.set(f::PROJTITLE, QStringLiteral("TWENTY THOUSAND VEHICLES"));
+    velpj->append(header);
+}
+
+// One driver assignment for each vehicle, from a pool of 500 drivers.
+inline void fillAssignments(const TableLocation& at)
+{
+    namespace f = schema::field;
+    QRandomGenerator random(29);
+    auto veluser = Table::open(at, schema::table::VELUSER);
+    QVector<Record> rows;
+    for (int i = 1; i <= vehicleCount; ++i) {
+        Record assignment = veluser->blankRecord();
+        assignment.set(f::ASSETNO, vehicleCode(i));
+        assignment.set(f::NAMEREF, QStringLiteral("DRIVER %1").arg(i % 500));
+        assignment.set(f::STARTDT, today.addDays(-random.bounded(3000)));
+        rows.append(assignment);
+    }
+    veluser->appendMany(rows);
+}
+
 // The register, made once for the whole run. Next dates spread from a
 // month before today to a year after it; each vehicle runs at its own
 // pace, its events read the mileage of their day (a few mistyped lower),
@@ -51,12 +121,7 @@ struct Register {
         for (const QString& name :
              {schema::table::VELASSET, schema::table::VELEVENT, schema::table::VELPJ, schema::table::VELPM})
             Table::create(TableLocation::folder(folder), name, schema::registerTable(name).def());
-        fill();
-        auto velpj = Table::open(TableLocation::folder(folder), schema::table::VELPJ);
-        Record header = velpj->blankRecord();
-        header.set(schema::field::PROJECTNO, QStringLiteral("FLEET20K"));
-        header.set(schema::field::PROJTITLE, QStringLiteral("TWENTY THOUSAND VEHICLES"));
-        velpj->append(header);
+        fillFleet(TableLocation::folder(folder));
         pv().project = QStringLiteral("FLEET20K");
         vehicles = openPlain(schema::table::VELASSET);
         events = openPlain(schema::table::VELEVENT);
@@ -65,52 +130,6 @@ struct Register {
     {
         sqlite3_close(vehicles);
         sqlite3_close(events);
-    }
-
-    void fill()
-    {
-        namespace f = schema::field;
-        QRandomGenerator random(23);
-        const QDate start = today.addYears(-11);
-        QVector<int> pace(vehicleCount + 1);
-        auto velasset = Table::open(TableLocation::folder(folder), schema::table::VELASSET);
-        QVector<Record> cars;
-        for (int i = 1; i <= vehicleCount; ++i) {
-            pace[i] = 10 + random.bounded(80);  // miles a day
-            Record car = velasset->blankRecord();
-            car.set(f::CODE, vehicleCode(i));
-            car.set(f::REGNO, QStringLiteral("R%1").arg(random.bounded(100000000), 8, 10, QChar(u'0')));
-            car.set(f::MANUFACT, QStringLiteral("MAKER %1").arg(i % 40));
-            car.set(f::COMMENTS, QStringLiteral("Vehicle %1 of the fleet.").arg(i));
-            for (const QString& next : {f::NEXTMOT, f::NEXTTAX, f::NEXTINS, f::NEXTSRV})
-                car.set(next, today.addDays(random.bounded(395) - 30));
-            if (random.bounded(20) == 0)
-                car.set(f::DISPOSED, start.addDays(random.bounded(3000)));
-            const int mileage = int(start.daysTo(today)) * pace[i];
-            car.set(f::MILEAGE, random.bounded(4) == 0 ? 0 : mileage);
-            car.set(f::NXTMILEAGE, random.bounded(10) == 0 ? 0 : mileage + random.bounded(-2000, 12000));
-            cars.append(car);
-        }
-        velasset->appendMany(cars);
-
-        auto velevent = Table::open(TableLocation::folder(folder), schema::table::VELEVENT);
-        QVector<Record> rows;
-        rows.reserve(eventCount);
-        for (int i = 0; i < eventCount; ++i) {
-            const int vehicle = 1 + random.bounded(vehicleCount);
-            const QDate date = start.addDays(random.bounded(int(start.daysTo(today))));
-            Record event = velevent->blankRecord();
-            event.set(f::ASSETNO, vehicleCode(vehicle));
-            event.set(f::EDATE, date);
-            event.set(f::ETYPE, QString::fromLatin1(eventTypes[random.bounded(5)]));
-            event.set(f::COST, random.bounded(100000) / 100.0);
-            const qint64 mileage = start.daysTo(date) * pace[vehicle];
-            event.set(f::MILEAGE, random.bounded(8) == 0 ? 0 : random.bounded(50) == 0 ? mileage / 10 : mileage);
-            event.set(f::RENEWAL, date.addYears(1));
-            event.set(f::COMMENTS, QStringLiteral("Event %1, first line\r\nsecond line").arg(i));
-            rows.append(event);
-        }
-        velevent->appendMany(rows);
     }
 
     sqlite3* openPlain(const QString& table) const

@@ -9,23 +9,19 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
-#include <arpa/inet.h>
 #include <libpq-fe.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
-#include <thread>
 
+#include "delaying_proxy.h"
 #include "pg_server.h"
 #include "pg_table_engine.h"
 
 using namespace velmora;
+using velmora::bench::DelayingProxy;
+using velmora::bench::RoundTrips;
 
 namespace {
 
@@ -34,72 +30,6 @@ constexpr int bulk = 1000;
 constexpr auto delayEachWay = std::chrono::microseconds(500);
 
 QString code(int i) { return QStringLiteral("%1").arg(i, 10); }
-
-// A TCP listener on 127.0.0.1 passing each connection on to the server's
-// unix socket, every chunk after the delay.
-class DelayingProxy {
-public:
-    explicit DelayingProxy(const QString& socketPath) : socketPath_(socketPath.toStdString())
-    {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener_, 16) != 0)
-            qFatal("proxy: cannot listen");
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        std::thread([this] { accept(); }).detach();
-    }
-    int port() const { return port_; }
-    quint64 sends() const { return sends_; }
-
-private:
-    void accept()
-    {
-        for (;;) {
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0)
-                return;
-            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath_.c_str());
-            if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-                ::close(client);
-                ::close(server);
-                continue;
-            }
-            std::thread([=, this] { pump(client, server, true); }).detach();
-            std::thread([=, this] { pump(server, client, false); }).detach();
-        }
-    }
-    void pump(int from, int to, bool counted)
-    {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t got = ::read(from, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            if (counted)
-                ++sends_;
-            std::this_thread::sleep_for(delayEachWay);
-            for (ssize_t sent = 0; sent < got;) {
-                const ssize_t n = ::write(to, buffer + sent, size_t(got - sent));
-                if (n <= 0)
-                    return;
-                sent += n;
-            }
-        }
-        ::shutdown(to, SHUT_WR);
-    }
-
-    std::string socketPath_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<quint64> sends_{0};
-};
 
 struct Run {
     std::unique_ptr<test::PgServer> server;
@@ -122,7 +52,8 @@ Run& run()
         r->server = test::PgServer::start(&why);
         if (!r->server)
             qFatal("no server: %s", qPrintable(why));
-        r->proxy = std::make_unique<DelayingProxy>(r->server->folder() + QStringLiteral("/.s.PGSQL.5432"));
+        r->proxy =
+            std::make_unique<DelayingProxy>(r->server->folder() + QStringLiteral("/.s.PGSQL.5432"), delayEachWay);
         auto table =
             PgTableEngine::create(TableLocation::server(r->server->conninfo(), r->schema), QStringLiteral("BENCH"),
                                   {QStringLiteral("BENCH"),
@@ -211,27 +142,12 @@ private:
     PGconn* conn_ = nullptr;
 };
 
-// Reports the proxy's count of client sends per iteration, on route 1.
-class RoundTrips {
-public:
-    explicit RoundTrips(benchmark::State& state) : state_(state), start_(run().proxy->sends()) {}
-    ~RoundTrips()
-    {
-        if (state_.range(0) == 1 && state_.iterations() > 0)
-            state_.counters["round_trips"] = double(run().proxy->sends() - start_) / double(state_.iterations());
-    }
-
-private:
-    benchmark::State& state_;
-    quint64 start_;
-};
-
 QString randomCode() { return code(QRandomGenerator::global()->bounded(records)); }
 
 void EngineSeekRecord(benchmark::State& state)
 {
     auto table = engine(int(state.range(0)));
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state) {
         table->seek(randomCode());
         benchmark::DoNotOptimize(table->record());
@@ -241,7 +157,7 @@ void EngineSeekRecord(benchmark::State& state)
 void PlainSeekRecord(benchmark::State& state)
 {
     Plain plain(int(state.range(0)));
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state)
         plain.exec("seek", {randomCode().toUtf8()});
 }
@@ -250,7 +166,7 @@ void EngineSkip(benchmark::State& state)
 {
     auto table = engine(int(state.range(0)));
     table->goTop();
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state) {
         table->skip(1);
         if (table->eof())
@@ -266,7 +182,7 @@ void EngineSkipEachTurn(benchmark::State& state)
 {
     auto table = engine(int(state.range(0)));
     table->goTop();
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state) {
         QCoreApplication::processEvents();
         table->skip(1);
@@ -280,7 +196,7 @@ void PlainSkip(benchmark::State& state)
 {
     Plain plain(int(state.range(0)));
     plain.exec("seek", {QByteArray("")});
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state) {
         if (plain.exec("next", {plain.lastCode_, plain.lastRecno_}) == 0)
             plain.exec("seek", {QByteArray("")});
@@ -290,7 +206,7 @@ void PlainSkip(benchmark::State& state)
 void EngineBulkRead(benchmark::State& state)
 {
     auto table = engine(int(state.range(0)));
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(table->rows(QStringLiteral("BYCODE"), QString(), bulk));
 }
@@ -298,7 +214,7 @@ void EngineBulkRead(benchmark::State& state)
 void PlainBulkRead(benchmark::State& state)
 {
     Plain plain(int(state.range(0)));
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state)
         plain.exec("bulk", {QByteArray::number(bulk)});
 }
@@ -311,7 +227,7 @@ void EngineAppend(benchmark::State& state)
     record.set(QStringLiteral("NAME"), QStringLiteral("Appended"));
     record.set(QStringLiteral("MILES"), 12);
     record.set(QStringLiteral("SEEN"), QDate(2024, 5, 1));
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state)
         table->append(record);
 }
@@ -319,7 +235,7 @@ void EngineAppend(benchmark::State& state)
 void PlainAppend(benchmark::State& state)
 {
     Plain plain(int(state.range(0)));
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state)
         plain.exec("insert", {QByteArray("NEW").leftJustified(10, ' '), QByteArray("Appended").leftJustified(30, ' '),
                               QByteArray("12"), QByteArray("2024-05-01")});
@@ -328,7 +244,7 @@ void PlainAppend(benchmark::State& state)
 // Opening a table: connecting, its lock, its structure and first record.
 void EngineOpen(benchmark::State& state)
 {
-    RoundTrips trips(state);
+    RoundTrips trips(state, *run().proxy, state.range(0) == 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(engine(int(state.range(0))));
 }

@@ -123,17 +123,24 @@ ConnectionText readConnectionText(const QString& conninfo)
     return read;
 }
 
-Connection::Connection(const QString& conninfo, QString table) : table_(std::move(table))
+Connection::Connection(const QString& conninfo, QString table, const QString& searchPath) : table_(std::move(table))
 {
     // Entries before the text (dbname, expanded) are defaults it may
     // override; the session's own settings after it win over anything it
     // gave.
     const QByteArray info = conninfo.toUtf8();
     const QByteArray timeout = QByteArray::number(defaultConnectTimeout);
-    const QByteArray options = QByteArrayLiteral("-c lock_timeout=") + lockTimeout +
-                               " -c statement_timeout=0 -c idle_in_transaction_session_timeout=0"
-                               " -c idle_session_timeout=0 -c client_min_messages=warning -c tcp_keepalives_idle=10"
-                               " -c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 -c tcp_user_timeout=30000";
+    QByteArray options = QByteArrayLiteral("-c lock_timeout=") + lockTimeout +
+                         " -c statement_timeout=0 -c idle_in_transaction_session_timeout=0"
+                         " -c idle_session_timeout=0 -c client_min_messages=warning -c tcp_keepalives_idle=10"
+                         " -c tcp_keepalives_interval=5 -c tcp_keepalives_count=3 -c tcp_user_timeout=30000";
+    if (!searchPath.isEmpty()) {
+        // Within options a blank separates settings: blanks and backslashes
+        // of the value are escaped with a backslash.
+        QByteArray value = searchPath.toUtf8();
+        value.replace('\\', "\\\\").replace(' ', "\\ ");
+        options += " -c search_path=" + value;
+    }
     const std::pair<const char*, const char*> settings[] = {
         {"connect_timeout", timeout.constData()},
         {"application_name", "Velmora"},

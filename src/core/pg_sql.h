@@ -70,10 +70,12 @@ inline constexpr int defaultConnectTimeout = 10;
 // and a user timeout on both ends so that a peer whose machine dies is let
 // go (with its locks) within a minute. The text's own connect_timeout and
 // application_name are kept; without them defaults apply. A server that
-// cannot be reached raises TableError naming it and why.
+// cannot be reached raises TableError naming it and why. A search path given
+// (an SQL list of schemas) is the session's from its start, set with the
+// rest rather than by a statement of its own.
 class Connection {
 public:
-    Connection(const QString& conninfo, QString table);
+    Connection(const QString& conninfo, QString table, const QString& searchPath = {});
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;

@@ -74,10 +74,8 @@ std::unique_ptr<pg_sql::Connection> PgTableEngine::connect(const TableLocation& 
         throw TableError(table, QString(), QStringLiteral("not a server location: %1").arg(where.toString()));
     if (where.schema().isEmpty())
         throw TableError(table, QString(), QStringLiteral("no schema given for the register"));
-    auto db = std::make_unique<pg_sql::Connection>(where.connection(), table);
     // Functions in key expressions are the schema's own (soundex, iif).
-    db->exec(QStringLiteral("SET search_path = %1").arg(quoted(where.schema())));
-    return db;
+    return std::make_unique<pg_sql::Connection>(where.connection(), table, quoted(where.schema()));
 }
 
 void PgTableEngine::takeLock(const QString& label)

@@ -74,6 +74,10 @@ Table& WorkingTables::forEventType(const QString& etype) const { return table(wo
 
 void WorkingTables::load(const QString& vehicleCode, const Table& velevent, const Table& veluser)
 {
+    if (velevent.location().kind() == TableLocation::Kind::Server) {
+        loadFromServer(vehicleCode, velevent, veluser);
+        return;
+    }
     // The types that have a table of their own; the table for an unknown
     // type lists every other one.
     const QString otherTypesTable = workingTableForType(QString());
@@ -108,6 +112,26 @@ void WorkingTables::load(const QString& vehicleCode, const Table& velevent, cons
                 velevent,
                 {.tag = schema::tag::VELEVNT1, .keyPrefix = prefix, .field = schema::field::ETYPE, .values = types});
         }
+    }
+}
+
+void WorkingTables::loadFromServer(const QString& vehicleCode, const Table& velevent, const Table& veluser)
+{
+    // Every read from a server is a round trip: the vehicle's events are read
+    // once and shared out by type here, where a refill for each table would
+    // read them again for each.
+    std::map<QString, QVector<Record>> shares;
+    for (const Record& event : velevent.rows(schema::tag::VELEVNT1, vehicleCode))
+        shares[workingTableForType(event.text(schema::field::ETYPE))].append(event);
+    shares[driverWorkingTable] = veluser.rows(schema::tag::VELUSER1, vehicleCode);
+    for (const auto& [name, table] : tables_) {
+        const QVector<Record>& rows = shares[name];
+        table->inTransaction([&] {
+            table->zap();
+            if (!rows.isEmpty())
+                table->appendMany(rows);
+        });
+        table->goTop();
     }
 }
 

@@ -49,6 +49,9 @@ public:
     void load(const QString& vehicleCode, const Table& velevent, const Table& veluser);
 
 private:
+    // The same for source tables on a server, with one read of each.
+    void loadFromServer(const QString& vehicleCode, const Table& velevent, const Table& veluser);
+
     std::map<QString, std::unique_ptr<Table>> tables_;
 };
 

@@ -235,5 +235,32 @@ TEST_F(PgServerRules, anUnreachableServerIsReportedAsSuch)
                 }).startsWith(QStringLiteral("cannot reach the server: ")));
 }
 
+// The session finds the schema's own key functions by its search path, set
+// when connecting: a schema named with a blank, a backslash and a double
+// quote reaches it whole.
+TEST_F(PgServerRules, aSchemaNamedWithBlanksAndQuotesIsTheSessionsSearchPath)
+{
+    const QString schema = where().schema() + QStringLiteral(" a\\b\"c");
+    const QString dropSql = QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE")
+                                .arg(QString(schema).replace(u'"', QStringLiteral("\"\"")));
+    PgServer::shared().exec(dropSql);
+    const TableLocation there = TableLocation::server(PgServer::shared().conninfo(), schema);
+    const TableDef def{QStringLiteral("WORDS"),
+                       {charField("WORD", 12)},
+                       {{QStringLiteral("SOUND"), QStringLiteral("soundex(WORD)"), false}}};
+    {
+        auto made = PgTableEngine::create(there, def.name, def);
+        Record record = made->blankRecord();
+        record.set(QStringLiteral("WORD"), QStringLiteral("Robert"));
+        made->append(record);
+    }
+    auto opened = PgTableEngine::open(there, def.name);
+    opened->setOrder(QStringLiteral("SOUND"));
+    EXPECT_TRUE(opened->seek(QStringLiteral("R163")));
+    EXPECT_EQ(opened->record().text(QStringLiteral("WORD")).trimmed(), QStringLiteral("Robert"));
+    opened.reset();
+    PgServer::shared().exec(dropSql);
+}
+
 }  // namespace
 }  // namespace velmora::test
