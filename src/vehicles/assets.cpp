@@ -241,6 +241,16 @@ int ASSETS::reloadList(qint64 recno)
     return row;
 }
 
+void ASSETS::fitColumnsToFirstVehicles()
+{
+    if (!fittedWithoutRows_ || model_->rowCount() == 0)
+        return;
+    fittedWithoutRows_ = false;
+    fitColumnsToContents(*grid_);
+    if (grid_->isVisible())
+        shareColumnsWithin(*grid_, grid_->viewport()->width());
+}
+
 void ASSETS::rollUp()
 {
     if (!onCurrentVehicle())
@@ -252,8 +262,10 @@ void ASSETS::rollUp()
 void ASSETS::placeWindow()
 {
     columnsKept_ = WindowState::restoreColumns(*grid_->horizontalHeader(), objectName());
-    if (!columnsKept_)
+    if (!columnsKept_) {
         fitColumnsToContents(*grid_);
+        fittedWithoutRows_ = model_->rowCount() == 0;
+    }
     if (WindowState::restoreGeometry(*this, objectName()))
         return;
     // Natural size: every column at its width and about twenty rows.

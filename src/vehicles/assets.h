@@ -121,6 +121,9 @@ private:
     // Reads the list again and makes the vehicle with that record number
     // current (the first when it is not listed); returns its row.
     int reloadList(qint64 recno);
+    // Once the first vehicles of a list fitted while empty are in it (and
+    // rolled up), its columns are judged again from them.
+    void fitColumnsToFirstVehicles();
     // Runs the next-date roll-up for the current vehicle and redraws its row.
     void rollUp();
     void emptyWorkingTables();
@@ -164,8 +167,11 @@ private:
     QTabWidget* tabs_ = nullptr;
     QVector<TabPage> pages_;
 
-    // The vehicle whose comments the box shows, and the text as shown.
     bool columnsKept_ = false;  // the column widths are the user's, or settled
+    // The columns were judged from an empty list: judged again when its
+    // first vehicles come, so that their values are not cut short.
+    bool fittedWithoutRows_ = false;
+    // The vehicle whose comments the box shows, and the text as shown.
     qint64 commentsRecno_ = 0;
     QString commentsShown_;
 };

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QPushButton>
 #include <QTableView>
 
@@ -7,6 +8,7 @@
 #include "assets_tabs.h"
 #include "event_types.h"
 #include "table_file.h"
+#include "window_state.h"
 
 namespace velmora {
 namespace {
@@ -55,6 +57,37 @@ TEST_F(AssetsChangesTest, AVehicleAddedToAnEmptyListBecomesCurrentAndIsRolledUp)
     EXPECT_EQ(assetnoSeen, QStringList{QString()});
     EXPECT_EQ(assets.currentRecno(), added);
     EXPECT_EQ(vehicle(added).date(nextMot), on("15/03/2024"));
+}
+
+// Columns judged while the list was empty are judged again from its first
+// vehicle, as the screen opened over that vehicle judges them.
+TEST_F(AssetsChangesTest, TheFirstVehicleOfAnEmptyListHasItsColumnsJudgedFromIt)
+{
+    ASSETS& assets = openScreen();
+    assets.show();
+    QVector<int> empty;
+    for (int column = 0; column < AssetsModel::ColumnCount; ++column)
+        empty.append(assets.grid()->columnWidth(column));
+    addVehicleScreen = [&] {
+        addVehicle(
+            1, QStringLiteral("AB12"),
+            {{QStringLiteral("FIRSTREG"), on("15/03/2021")}, {QStringLiteral("MODEL"), QStringLiteral("TRANSIT")}});
+        return true;
+    };
+    assets.addVehicle();
+    QVector<int> added;
+    for (int column = 0; column < AssetsModel::ColumnCount; ++column)
+        added.append(assets.grid()->columnWidth(column));
+    // Opened afresh, with nothing kept of the first screen's size or columns.
+    screen.reset();
+    QFile::remove(WindowState::filePath());
+    ASSETS& opened = openScreen();
+    opened.show();
+    QVector<int> fresh;
+    for (int column = 0; column < AssetsModel::ColumnCount; ++column)
+        fresh.append(opened.grid()->columnWidth(column));
+    EXPECT_EQ(added, fresh);
+    EXPECT_GT(added[AssetsModel::ModelName], empty[AssetsModel::ModelName]);
 }
 
 TEST_F(AssetsChangesTest, AClosedEntryScreenKeepsTheCurrentVehicleAndStillRollsUp)
