@@ -362,8 +362,7 @@ std::vector<Result> Connection::runAll(const std::vector<Statement>& statements)
         if (fresh)
             PQsendPrepare(conn_, names[i].c_str(), sql.c_str(), 0, nullptr);
         const Parameters p(statements[i].parameters);
-        PQsendQueryPrepared(conn_, names[i].c_str(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(),
-                            0);
+        PQsendQueryPrepared(conn_, names[i].c_str(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(), 0);
     }
     PQpipelineSync(conn_);
     // A result each: a failure's, and after it the pipeline's abort.

@@ -188,7 +188,8 @@ Structure readTable(Connection& db, const QString& schema, const QString& table,
         statements.push_back(*first);
     statements.push_back(catalogueCheck(schema));
     statements.push_back(tableEntry(schema, table));
-    statements.push_back({catalogueSql(schema, "SELECT name, type, width, decimals FROM %1._fields") + ofTable, {table}});
+    statements.push_back(
+        {catalogueSql(schema, "SELECT name, type, width, decimals FROM %1._fields") + ofTable, {table}});
     statements.push_back(
         {catalogueSql(schema, "SELECT name, expression, sql, descending FROM %1._tags") + ofTable, {table}});
     std::vector<Result> results = db.runAll(statements);
