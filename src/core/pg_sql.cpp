@@ -68,6 +68,12 @@ Result& Result::operator=(Result&& other) noexcept
     return *this;
 }
 
+bool Result::failed() const
+{
+    const ExecStatusType status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+    return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+}
+
 int Result::rows() const { return result_ ? PQntuples(result_) : 0; }
 
 int Result::columns() const { return result_ ? PQnfields(result_) : 0; }
@@ -123,7 +129,8 @@ ConnectionText readConnectionText(const QString& conninfo)
     return read;
 }
 
-Connection::Connection(const QString& conninfo, QString table, const QString& searchPath) : table_(std::move(table))
+Connection::Connection(const QString& conninfo, QString table, const QString& searchPath, bool readOnly)
+    : table_(std::move(table))
 {
     // Entries before the text (dbname, expanded) are defaults it may
     // override; the session's own settings after it win over anything it
@@ -141,6 +148,8 @@ Connection::Connection(const QString& conninfo, QString table, const QString& se
         value.replace('\\', "\\\\").replace(' ', "\\ ");
         options += " -c search_path=" + value;
     }
+    if (readOnly)
+        options += " -c default_transaction_read_only=on";
     const std::pair<const char*, const char*> settings[] = {
         {"connect_timeout", timeout.constData()},
         {"application_name", "Velmora"},
@@ -216,39 +225,57 @@ void Connection::prepare(const std::string& sql)
     names_.emplace(sql, name);
 }
 
-Result Connection::run(const std::string& sql, const QVector<QVariant>& parameters, bool guarded)
-{
+namespace {
+
+// Parameters in libpq's form: QString text, integers, double, bool,
+// QByteArray (bytea, sent as binary), anything invalid NULL.
+struct Parameters {
+    explicit Parameters(const QVector<QVariant>& parameters)
+    {
+        held.reserve(parameters.size());
+        for (const QVariant& value : parameters) {
+            int format = 0;
+            switch (value.typeId()) {
+            case QMetaType::QString:
+                held.push_back(value.toString().toUtf8());
+                break;
+            case QMetaType::Bool:
+                held.push_back(value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
+                break;
+            case QMetaType::Double:
+                held.push_back(QByteArray::number(value.toDouble(), 'g', 17));
+                break;
+            case QMetaType::QByteArray:
+                held.push_back(value.toByteArray());
+                format = 1;
+                break;
+            default:
+                held.push_back(value.isValid() ? value.toString().toUtf8() : QByteArray());
+                break;
+            }
+            const bool null = !value.isValid();
+            values.push_back(null ? nullptr : held.back().constData());
+            lengths.push_back(int(held.back().size()));
+            formats.push_back(format);
+        }
+    }
+    int count() const { return int(values.size()); }
+
     std::vector<QByteArray> held;
     std::vector<const char*> values;
     std::vector<int> lengths;
     std::vector<int> formats;
-    held.reserve(parameters.size());
-    for (const QVariant& value : parameters) {
-        int format = 0;
-        switch (value.typeId()) {
-        case QMetaType::QString:
-            held.push_back(value.toString().toUtf8());
-            break;
-        case QMetaType::Bool:
-            held.push_back(value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
-            break;
-        case QMetaType::Double:
-            held.push_back(QByteArray::number(value.toDouble(), 'g', 17));
-            break;
-        case QMetaType::QByteArray:
-            held.push_back(value.toByteArray());
-            format = 1;
-            break;
-        default:
-            held.push_back(value.isValid() ? value.toString().toUtf8() : QByteArray());
-            break;
-        }
-        const bool null = !value.isValid();
-        values.push_back(null ? nullptr : held.back().constData());
-        lengths.push_back(int(held.back().size()));
-        formats.push_back(format);
-    }
-    const int count = int(values.size());
+};
+
+}  // namespace
+
+Result Connection::run(const std::string& sql, const QVector<QVariant>& parameters, bool guarded)
+{
+    const Parameters p(parameters);
+    const int count = p.count();
+    const auto& values = p.values;
+    const auto& lengths = p.lengths;
+    const auto& formats = p.formats;
     const bool guard = guarded && depth_ > 0;
     const auto known = names_.find(sql);
     if (known != names_.end() && !guard)
@@ -313,6 +340,64 @@ Result Connection::run(const std::string& sql, const QVector<QVariant>& paramete
     return statement;
 }
 
+std::vector<Result> Connection::runAll(const std::vector<Statement>& statements)
+{
+    if (!PQenterPipelineMode(conn_))
+        fail(nullptr);
+    // Each statement's name, and whether it is prepared in this batch (a
+    // text given twice is prepared once).
+    std::vector<std::string> names;
+    std::vector<bool> prepareHere;
+    size_t preparing = 0;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const std::string& sql = statements[i].sql;
+        const auto known = names_.find(sql);
+        const auto earlier = std::find_if(statements.begin(), statements.begin() + i,
+                                          [&](const Statement& other) { return other.sql == sql; });
+        const bool fresh = known == names_.end() && earlier == statements.begin() + i;
+        names.push_back(known != names_.end() ? known->second
+                        : fresh               ? nameFor(names_.size() + preparing++)
+                                              : names[earlier - statements.begin()]);
+        prepareHere.push_back(fresh);
+        if (fresh)
+            PQsendPrepare(conn_, names[i].c_str(), sql.c_str(), 0, nullptr);
+        const Parameters p(statements[i].parameters);
+        PQsendQueryPrepared(conn_, names[i].c_str(), p.count(), p.values.data(), p.lengths.data(), p.formats.data(), 0);
+    }
+    PQpipelineSync(conn_);
+    // A result each: a failure's, and after it the pipeline's abort.
+    auto next = [this] {
+        Result first(PQgetResult(conn_));
+        while (PGresult* more = PQgetResult(conn_))
+            PQclear(more);
+        return first;
+    };
+    std::vector<Result> results;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        // Preparations succeed up to the first failure only, so the names
+        // kept stay numbered without a gap.
+        // A preparation that fails gives the statement's error.
+        Result prepared = prepareHere[i] ? next() : Result();
+        if (prepareHere[i] && !prepared.failed())
+            names_.emplace(statements[i].sql, names[i]);
+        Result statement = next();
+        results.push_back(prepareHere[i] && prepared.failed() ? std::move(prepared) : std::move(statement));
+    }
+    if (PGresult* sync = PQgetResult(conn_))
+        PQclear(sync);
+    PQexitPipelineMode(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        fail(nullptr);
+    return results;
+}
+
+void Connection::raise(Result&& result, const std::string& sql)
+{
+    PGresult* failed = result.result_;
+    result.result_ = nullptr;
+    fail(failed, QString::fromStdString(sql));
+}
+
 Result Connection::describe(const std::string& sql)
 {
     // One round trip: the unnamed statement prepared and described, under a
@@ -370,10 +455,16 @@ QString Connection::explain(const std::string& sql)
     return lines.join(QStringLiteral("; "));
 }
 
+Statement tryLockStatement(qint64 key, bool exclusive)
+{
+    return Statement{exclusive ? "SELECT pg_try_advisory_lock($1)" : "SELECT pg_try_advisory_lock_shared($1)",
+                     {QVariant(key)}};
+}
+
 bool Connection::tryLock(qint64 key, bool exclusive)
 {
-    const std::string sql = exclusive ? "SELECT pg_try_advisory_lock($1)" : "SELECT pg_try_advisory_lock_shared($1)";
-    const Result result = run(sql, {QVariant(key)});
+    const Statement lock = tryLockStatement(key, exclusive);
+    const Result result = run(lock.sql, lock.parameters);
     return result.rows() == 1 && result.logical(0, 0);
 }
 

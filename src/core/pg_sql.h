@@ -32,6 +32,8 @@ public:
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
 
+    // No result, or a failed statement (or one not run after a failure).
+    bool failed() const;
     int rows() const;
     int columns() const;
     // The type (its object id, as in pg_type) of a column.
@@ -49,7 +51,14 @@ public:
     QByteArray bytes(int row, int column) const;  // bytea column
 
 private:
+    friend class Connection;
     PGresult* result_;
+};
+
+// A statement with its parameters, for a batch.
+struct Statement {
+    std::string sql;
+    QVector<QVariant> parameters;
 };
 
 // What libpq reads from a connection text, without connecting: why it
@@ -72,10 +81,10 @@ inline constexpr int defaultConnectTimeout = 10;
 // application_name are kept; without them defaults apply. A server that
 // cannot be reached raises TableError naming it and why. A search path given
 // (an SQL list of schemas) is the session's from its start, set with the
-// rest rather than by a statement of its own.
+// rest rather than by a statement of its own; so is a read-only session.
 class Connection {
 public:
-    Connection(const QString& conninfo, QString table, const QString& searchPath = {});
+    Connection(const QString& conninfo, QString table, const QString& searchPath = {}, bool readOnly = false);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -93,6 +102,14 @@ public:
     // in the same round trip, so that its failure leaves the transaction
     // usable for a caller that goes on.
     Result run(const std::string& sql, const QVector<QVariant>& parameters, bool guarded = false);
+
+    // Runs statements as run() does (each prepared once and kept), all in
+    // one round trip; a result each. They run in one implicit transaction:
+    // from the first that fails on, each result is failed() and the work of
+    // the ones before is undone (session advisory locks excepted).
+    std::vector<Result> runAll(const std::vector<Statement>& statements);
+    // Raises the error of a failed result of sql.
+    [[noreturn]] void raise(Result&& result, const std::string& sql);
 
     // The columns sql would give (Result::columns() and type(), no rows),
     // without running it or keeping it prepared. Inside a transaction a
@@ -124,6 +141,9 @@ private:
     std::unordered_map<std::string, std::string> names_;  // statement -> its name
     int depth_ = 0;
 };
+
+// The statement tryLock runs: its one row is true when the lock was taken.
+Statement tryLockStatement(qint64 key, bool exclusive);
 
 // The advisory lock key of a name in a schema (a table's, say): by names,
 // not object ids, which a pack changes. Letter case of name is ignored.

@@ -68,24 +68,23 @@ PgTableEngine::~PgTableEngine()
     }
 }
 
-std::unique_ptr<pg_sql::Connection> PgTableEngine::connect(const TableLocation& where, const QString& table)
+std::unique_ptr<pg_sql::Connection> PgTableEngine::connect(const TableLocation& where, const QString& table,
+                                                           bool readOnly)
 {
     if (where.kind() != TableLocation::Kind::Server)
         throw TableError(table, QString(), QStringLiteral("not a server location: %1").arg(where.toString()));
     if (where.schema().isEmpty())
         throw TableError(table, QString(), QStringLiteral("no schema given for the register"));
     // Functions in key expressions are the schema's own (soundex, iif).
-    return std::make_unique<pg_sql::Connection>(where.connection(), table, quoted(where.schema()));
+    return std::make_unique<pg_sql::Connection>(where.connection(), table, quoted(where.schema()), readOnly);
 }
 
-void PgTableEngine::takeLock(const QString& label)
+void PgTableEngine::takeLock(const QString& label, bool taken)
 {
-    lockKey_ = pg_sql::lockKey(where_.schema(), label);
-    const bool exclusive = mode_ == OpenMode::Exclusive;
-    if (!db_->tryLock(lockKey_, exclusive))
+    if (!taken)
         throw TableError(label, QString(),
-                         exclusive ? QStringLiteral("in use by another user")
-                                   : QStringLiteral("held exclusively elsewhere"));
+                         mode_ == OpenMode::Exclusive ? QStringLiteral("in use by another user")
+                                                      : QStringLiteral("held exclusively elsewhere"));
     locked_ = true;
 }
 
@@ -93,14 +92,19 @@ std::unique_ptr<PgTableEngine> PgTableEngine::open(const TableLocation& where, c
                                                    TableKind kind)
 {
     const QString name = storedName(given, kind);
-    std::unique_ptr<PgTableEngine> engine(new PgTableEngine(connect(where, name), where, mode));
-    engine->takeLock(name);
-    if (mode == OpenMode::ReadOnly)
-        engine->db_->exec(QStringLiteral("SET default_transaction_read_only = on"));
-    const QString found = pg_table_schema::findTable(*engine->db_, where.schema(), name);
-    if (found.isEmpty())
+    std::unique_ptr<PgTableEngine> engine(
+        new PgTableEngine(connect(where, name, mode == OpenMode::ReadOnly), where, mode));
+    // The lock and the structure in one round trip: the structure read is
+    // only used once the lock is had.
+    engine->lockKey_ = pg_sql::lockKey(where.schema(), name);
+    const pg_sql::Statement lock = pg_sql::tryLockStatement(engine->lockKey_, mode == OpenMode::Exclusive);
+    Result locked;
+    pg_table_schema::Structure structure =
+        pg_table_schema::readTable(*engine->db_, where.schema(), name, &lock, &locked);
+    engine->takeLock(name, locked.rows() == 1 && locked.logical(0, 0));
+    if (structure.name.isEmpty())
         throw TableError(name, QString(), QStringLiteral("table not found"));
-    engine->loadStructure(found);
+    engine->loadStructure(std::move(structure));
     return engine;
 }
 
@@ -118,26 +122,24 @@ std::unique_ptr<PgTableEngine> PgTableEngine::create(const TableLocation& where,
     TableDef stored = def;
     stored.name = storedName(name, kind);
     std::unique_ptr<PgTableEngine> engine(new PgTableEngine(connect(where, stored.name), where, OpenMode::Exclusive));
-    engine->takeLock(stored.name);
+    engine->lockKey_ = pg_sql::lockKey(where.schema(), stored.name);
+    engine->takeLock(stored.name, engine->db_->tryLock(engine->lockKey_, true));
     pg_table_schema::writeTable(*engine->db_, where.schema(), pg_sql::lockKey(where.schema(), QString()), stored,
                                 tagSql);
     engine->wrote();
-    engine->loadStructure(stored.name);
+    engine->loadStructure(pg_table_schema::readTable(*engine->db_, where.schema(), stored.name));
     return engine;
 }
 
-void PgTableEngine::loadStructure(const QString& name)
+void PgTableEngine::loadStructure(pg_table_schema::Structure structure)
 {
-    name_ = name;
-    shownName_ = name.endsWith(kContainerSuffix) ? name.chopped(kContainerSuffix.size()) : name;
+    name_ = structure.name;
+    shownName_ = name_.endsWith(kContainerSuffix) ? name_.chopped(kContainerSuffix.size()) : name_;
     db_->setTable(name_);
-    QVector<TagDef> tagDefs;
-    QVector<QString> tagSql;
-    fields_ = std::make_shared<const QVector<FieldDef>>(
-        pg_table_schema::readStructure(*db_, where_.schema(), name_, &tagDefs, &tagSql));
+    fields_ = std::make_shared<const QVector<FieldDef>>(std::move(structure.fields));
     tags_.clear();
-    for (int i = 0; i < tagDefs.size(); ++i)
-        tags_.append(Tag{tagDefs[i], tagSql[i]});
+    for (int i = 0; i < structure.tags.size(); ++i)
+        tags_.append(Tag{structure.tags[i], structure.tagSql[i]});
     buildStatements();
     goTop();
 }

@@ -53,6 +53,9 @@ namespace pg_sql {
 class Connection;
 class Result;
 }  // namespace pg_sql
+namespace pg_table_schema {
+struct Structure;
+}  // namespace pg_table_schema
 
 // A register on a server is a TableLocation of kind Server: libpq
 // connection parameters (a URI or key=value words; a password only through
@@ -149,11 +152,14 @@ private:
     };
 
     PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, TableLocation where, OpenMode mode);
-    static std::unique_ptr<pg_sql::Connection> connect(const TableLocation& where, const QString& table);
+    static std::unique_ptr<pg_sql::Connection> connect(const TableLocation& where, const QString& table,
+                                                       bool readOnly = false);
     // The source as a table of this server database, else null.
     PgTableEngine* sameDatabase(TableEngine& source) const;
-    void takeLock(const QString& label);
-    void loadStructure(const QString& name);
+    // Counts the table's lock as held when taken, else raises that the
+    // table is in use.
+    void takeLock(const QString& label, bool taken);
+    void loadStructure(pg_table_schema::Structure structure);
     void buildStatements();
     OrderSql orderSql(const Tag* tag) const;
     const OrderSql& currentOrder() const { return orders_[order_]; }

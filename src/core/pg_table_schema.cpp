@@ -46,14 +46,29 @@ QString column(const QString& field) { return quoted(field.toLower()); }
 
 QString keySql(const QString& expression) { return QStringLiteral("((%1)::text COLLATE \"C\")").arg(expression); }
 
+namespace {
+
+// Whether the schema has a catalogue; then the name a table was created
+// with, found in any letter case.
+pg_sql::Statement catalogueCheck(const QString& schema)
+{
+    return {"SELECT to_regclass($1) IS NOT NULL", {quoted(schema) + QStringLiteral("._tables")}};
+}
+
+pg_sql::Statement tableEntry(const QString& schema, const QString& table)
+{
+    return {catalogueSql(schema, "SELECT name FROM %1._tables WHERE upper(name) = upper($1)"), {table}};
+}
+
+}  // namespace
+
 QString findTable(Connection& db, const QString& schema, const QString& table)
 {
-    const Result catalogue =
-        db.run("SELECT to_regclass($1) IS NOT NULL", {quoted(schema) + QStringLiteral("._tables")});
-    if (!catalogue.logical(0, 0))
+    const pg_sql::Statement check = catalogueCheck(schema);
+    if (!db.run(check.sql, check.parameters).logical(0, 0))
         return QString();
-    const Result found =
-        db.run(catalogueSql(schema, "SELECT name FROM %1._tables WHERE upper(name) = upper($1)"), {table});
+    const pg_sql::Statement entry = tableEntry(schema, table);
+    const Result found = db.run(entry.sql, entry.parameters);
     return found.rows() > 0 ? found.text(0, 0) : QString();
 }
 
@@ -161,29 +176,53 @@ void writeTable(Connection& db, const QString& schema, qint64 schemaKey, const T
     transaction.commit();
 }
 
-QVector<FieldDef> readStructure(Connection& db, const QString& schema, const QString& table, QVector<TagDef>* tags,
-                                QVector<QString>* tagSql)
+Structure readTable(Connection& db, const QString& schema, const QString& table, const pg_sql::Statement* first,
+                    Result* firstResult)
 {
-    QVector<FieldDef> fields;
-    const Result f = db.run(
-        catalogueSql(schema, "SELECT name, type, width, decimals FROM %1._fields WHERE tbl = $1 ORDER BY position"),
-        {table});
+    // The fields and tags are found by the table's entry, so that all go
+    // in one round trip; without a catalogue all but its check fail.
+    const std::string ofTable = " WHERE tbl = (SELECT name FROM " + quoted(schema).toStdString() +
+                                "._tables WHERE upper(name) = upper($1)) ORDER BY position";
+    std::vector<pg_sql::Statement> statements;
+    if (first)
+        statements.push_back(*first);
+    statements.push_back(catalogueCheck(schema));
+    statements.push_back(tableEntry(schema, table));
+    statements.push_back(
+        {catalogueSql(schema, "SELECT name, type, width, decimals FROM %1._fields") + ofTable, {table}});
+    statements.push_back(
+        {catalogueSql(schema, "SELECT name, expression, sql, descending FROM %1._tags") + ofTable, {table}});
+    std::vector<Result> results = db.runAll(statements);
+    const size_t skip = first ? 1 : 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+        // A missing catalogue is no failure: the table is not there.
+        if (i == skip + 1 && !results[skip].failed() && !results[skip].logical(0, 0))
+            break;
+        if (results[i].failed())
+            db.raise(std::move(results[i]), statements[i].sql);
+    }
+    if (first)
+        *firstResult = std::move(results[0]);
+    Structure structure;
+    const Result& entry = results[skip + 1];
+    if (!results[skip].logical(0, 0) || entry.rows() == 0)
+        return structure;
+    structure.name = entry.text(0, 0);
+    const Result& f = results[skip + 2];
     for (int row = 0; row < f.rows(); ++row) {
         FieldDef field{f.text(row, 0), FieldType::Character, int(f.integer(row, 2)), int(f.integer(row, 3))};
         if (!table_schema::typeFromCode(f.text(row, 1), &field.type) || !table_keys::isValidName(field.name))
-            throw TableError(table, field.name, QStringLiteral("not a table (unknown field type)"));
-        fields.append(field);
+            throw TableError(structure.name, field.name, QStringLiteral("not a table (unknown field type)"));
+        structure.fields.append(field);
     }
-    if (fields.isEmpty())
-        throw TableError(table, QString(), QStringLiteral("not a table"));
-    const Result t = db.run(
-        catalogueSql(schema, "SELECT name, expression, sql, descending FROM %1._tags WHERE tbl = $1 ORDER BY position"),
-        {table});
+    if (structure.fields.isEmpty())
+        throw TableError(structure.name, QString(), QStringLiteral("not a table"));
+    const Result& t = results[skip + 3];
     for (int row = 0; row < t.rows(); ++row) {
-        tags->append(TagDef{t.text(row, 0), t.text(row, 1), t.logical(row, 3)});
-        tagSql->append(t.text(row, 2));
+        structure.tags.append(TagDef{t.text(row, 0), t.text(row, 1), t.logical(row, 3)});
+        structure.tagSql.append(t.text(row, 2));
     }
-    return fields;
+    return structure;
 }
 
 QVariant toServer(const QString& table, const FieldDef& field, const QVariant& value, qint64 recno)

@@ -13,6 +13,7 @@
 namespace velmora::pg_sql {
 class Connection;
 class Result;
+struct Statement;
 }  // namespace velmora::pg_sql
 
 namespace velmora::pg_table_schema {
@@ -35,9 +36,18 @@ QVector<QString> checkDefinition(const TableDef& def);
 // one of the same name), in one transaction; schemaKey serialises makers.
 void writeTable(pg_sql::Connection& db, const QString& schema, qint64 schemaKey, const TableDef& def,
                 const QVector<QString>& tagSql);
-// The fields of a table, and its tags with their plain SQL.
-QVector<FieldDef> readStructure(pg_sql::Connection& db, const QString& schema, const QString& table,
-                                QVector<TagDef>* tags, QVector<QString>* tagSql);
+// A table's structure as its catalogue keeps it.
+struct Structure {
+    QString name;  // as created; empty when the register has no such table
+    QVector<FieldDef> fields;
+    QVector<TagDef> tags;
+    QVector<QString> tagSql;  // each tag's plain SQL
+};
+// The structure of a table of the schema, found by name in any letter case,
+// in one round trip; first, when given, runs ahead of it in the same round
+// trip and its result goes to *firstResult (its failure is raised).
+Structure readTable(pg_sql::Connection& db, const QString& schema, const QString& table,
+                    const pg_sql::Statement* first = nullptr, pg_sql::Result* firstResult = nullptr);
 
 // Makes (or makes again) in schema the functions of SQLite that key
 // expressions may call: soundex() and iif(). Connections of the register

@@ -22,19 +22,20 @@ void PgTableEngine::structureChange(Work&& work)
     wrote();
     const qint64 recno = recno_;
     const bool atEnd = eof_;
+    auto reload = [this] { loadStructure(pg_table_schema::readTable(*db_, where_.schema(), name_)); };
     try {
         Transaction transaction(*db_);
         work();
         transaction.commit();
     } catch (...) {
         wrote();
-        loadStructure(name_);
+        reload();
         if (!atEnd)
             goRecord(recno);
         throw;
     }
     wrote();
-    loadStructure(name_);
+    reload();
     if (!atEnd)
         goRecord(recno);
 }

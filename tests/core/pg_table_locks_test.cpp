@@ -62,6 +62,32 @@ TEST_F(PgLocks, sessionLocksStackAreGivenBackOneByOneAndOutliveARollback)
     EXPECT_EQ(openReason(OpenMode::Shared), QStringLiteral("held exclusively elsewhere"));
 }
 
+TEST_F(PgLocks, aBatchStopsAtItsFirstFailureButKeepsTheSessionLockTakenBefore)
+{
+    const QString conninfo = PgServer::shared().conninfo();
+    pg_sql::Connection db(conninfo, table);
+    pg_sql::Connection other(conninfo, table);
+    const qint64 key = 4712;
+    const std::string missing = "SELECT n FROM no_such_table WHERE n = $1";
+    const std::string plus = "SELECT $1::int + 1";
+    std::vector<pg_sql::Result> results =
+        db.runAll({pg_sql::tryLockStatement(key, true), {plus, {1}}, {missing, {1}}, {plus, {2}}});
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_TRUE(results[0].logical(0, 0));
+    EXPECT_EQ(results[1].integer(0, 0), 2);
+    EXPECT_TRUE(results[2].failed());
+    EXPECT_TRUE(results[3].failed());
+    EXPECT_TRUE(failure([&] { db.raise(std::move(results[2]), missing); }).contains(QStringLiteral("no_such_table")));
+    EXPECT_FALSE(other.tryLock(key, false));
+
+    // What the batch prepared is kept; what failed is prepared afresh.
+    EXPECT_EQ(db.run(plus, {41}).integer(0, 0), 42);
+    EXPECT_EQ(db.run("SELECT $1::int * 2", {21}).integer(0, 0), 42);
+    EXPECT_TRUE(db.runAll({{missing, {1}}})[0].failed());
+    db.unlock(key, true);
+    EXPECT_TRUE(other.tryLock(key, false));
+}
+
 TEST_F(PgLocks, aFailedStatementInATransactionLeavesTheRestToGoOn)
 {
     pg_sql::Connection db(PgServer::shared().conninfo(), table);
