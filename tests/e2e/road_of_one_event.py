@@ -18,7 +18,7 @@ import datetime
 import os
 import sys
 
-from session import Failure, add_vehicle_by_keys, day_text, execute, expect, open_new_register, query, run, try_query
+from session import Failure, add_mot_by_keys, add_vehicle_by_keys, execute, expect, open_new_register, query, run, try_query
 
 WHOLE_RUN_SECONDS = 240
 
@@ -152,19 +152,7 @@ def drive(session):
     s.window("Main Vehicle Register")
     wait_for_rows(s, assets, "new-vehicle", ["red", "yellow", "white", "yellow", "grey"])
 
-    # The find box moves to the new vehicle; from there "Add MOT" is the
-    # eighth stop: the three vehicle buttons, the print button, "Who Had It",
-    # the tab bar (on MOT, the first tab), the tab's list, then its first
-    # button.
-    s.keys("alt+f")
-    s.type(REGNO[:3].lower())
-    s.keys(*["Tab"] * 8, "space")
-    s.window("Add MOT")
-    s.type(day_text(mot_date))
-    s.keys("Tab")  # leaving the date proposes the renewal a year on
-    s.shot("mot-entered")
-    s.keys("alt+s")
-    s.gone("Add MOT")
+    add_mot_by_keys(s, REGNO, mot_date, "mot-entered")
 
     velevent = os.path.join(register, "VELEVENT.DBF")
     mots = "SELECT EDATE, RENEWAL FROM VELEVENT WHERE _deleted = 0 AND ASSETNO = '%s' AND ETYPE = 'MOT'" % code

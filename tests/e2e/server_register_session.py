@@ -21,7 +21,7 @@ import shutil
 import subprocess
 import sys
 
-from session import Failure, add_vehicle_by_keys, day_text, expect, run
+from session import Failure, add_mot_by_keys, add_vehicle_by_keys, expect, run
 
 WHOLE_RUN_SECONDS = 240
 
@@ -131,17 +131,8 @@ def drive_with(server):
         first_mot = first_registered.replace(year=first_registered.year + 3)
         s.wait_for(lambda: server.rows(vehicle)[0][6] == first_mot.isoformat(), "the new vehicle's first MOT")
 
-        # As in a folder register: the find box moves to the new vehicle;
-        # "Add MOT" is the eighth stop from there.
-        s.window("Main Vehicle Register")
-        s.keys("alt+f")
-        s.type(REGNO[:3].lower())
-        s.keys(*["Tab"] * 8, "space")
-        s.window("Add MOT")
-        s.type(day_text(mot_date))
-        s.keys("Tab")  # leaving the date proposes the renewal a year on
-        s.keys("alt+s")
-        s.gone("Add MOT")
+        # As in a folder register.
+        add_mot_by_keys(s, REGNO, mot_date)
 
         mots = ("SELECT edate, renewal FROM %s.velevent WHERE NOT _deleted AND assetno = '%s' AND etype = 'MOT'"
                 % (SCHEMA, code))

@@ -371,6 +371,26 @@ def add_vehicle_by_keys(s, regno, manufacturer, model, power_type, vehicle_type,
     s.gone("Add Vehicle")
 
 
+def add_mot_by_keys(s, regno, day, shot=None):
+    """From the Main Vehicle Register, adds an MOT on the keyboard to the
+    vehicle the find box moves to for regno. From there "Add MOT" is the
+    eighth stop: the three vehicle buttons, the print button, "Who Had It",
+    the tab bar (on MOT, the first tab), the tab's list, then its first
+    button. Leaving the date proposes the renewal a year on. With shot, a
+    picture of the filled screen is kept under that name."""
+    s.window("Main Vehicle Register")
+    s.keys("alt+f")
+    s.type(regno[:3].lower())
+    s.keys(*["Tab"] * 8, "space")
+    s.window("Add MOT")
+    s.type(day_text(day))
+    s.keys("Tab")
+    if shot:
+        s.shot(shot)
+    s.keys("alt+s")
+    s.gone("Add MOT")
+
+
 def leave_from_picker(s):
     """Leaves the program from the Pick Database screen and waits until it has ended."""
     s.window("Pick Database")
