@@ -269,6 +269,21 @@ struct Parameters {
 
 }  // namespace
 
+void Connection::leavePipeline()
+{
+    if (PGresult* sync = PQgetResult(conn_))
+        PQclear(sync);
+    PQexitPipelineMode(conn_);
+}
+
+void Connection::failStatement(PGresult* failed, const std::string& sql, bool guarded)
+{
+    // Back to before the statement: the transaction goes on.
+    if (guarded)
+        PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT one_statement; RELEASE SAVEPOINT one_statement"));
+    fail(failed, QString::fromStdString(sql));
+}
+
 Result Connection::run(const std::string& sql, const QVector<QVariant>& parameters, bool guarded)
 {
     const Parameters p(parameters);
@@ -323,18 +338,12 @@ Result Connection::run(const std::string& sql, const QVector<QVariant>& paramete
             }
         }
     }
-    if (PGresult* sync = PQgetResult(conn_))
-        PQclear(sync);
-    PQexitPipelineMode(conn_);
+    leavePipeline();
     // A prepared statement outlives a failure of its first run.
     if (prepared)
         names_.emplace(sql, name);
-    if (failed) {
-        // Back to before the statement: the transaction goes on.
-        if (guard)
-            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT one_statement; RELEASE SAVEPOINT one_statement"));
-        fail(failed, QString::fromStdString(sql));
-    }
+    if (failed)
+        failStatement(failed, sql, guard);
     if (PQstatus(conn_) != CONNECTION_OK)
         fail(nullptr);
     return statement;
@@ -383,9 +392,7 @@ std::vector<Result> Connection::runAll(const std::vector<Statement>& statements)
         Result statement = next();
         results.push_back(prepareHere[i] && prepared.failed() ? std::move(prepared) : std::move(statement));
     }
-    if (PGresult* sync = PQgetResult(conn_))
-        PQclear(sync);
-    PQexitPipelineMode(conn_);
+    leavePipeline();
     if (PQstatus(conn_) != CONNECTION_OK)
         fail(nullptr);
     return results;
@@ -424,14 +431,9 @@ Result Connection::describe(const std::string& sql)
                 PQclear(result);
         }
     }
-    if (PGresult* sync = PQgetResult(conn_))
-        PQclear(sync);
-    PQexitPipelineMode(conn_);
-    if (failed) {
-        if (guard)
-            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT one_statement; RELEASE SAVEPOINT one_statement"));
-        fail(failed, QString::fromStdString(sql));
-    }
+    leavePipeline();
+    if (failed)
+        failStatement(failed, sql, guard);
     if (PQstatus(conn_) != CONNECTION_OK)
         fail(nullptr);
     return described;

@@ -134,6 +134,11 @@ public:
 private:
     friend class Transaction;
     Result check(PGresult* result, const QString& doing);
+    // Reads the pipeline's sync and leaves pipeline mode.
+    void leavePipeline();
+    // Raises the error of sql's failed result, first undoing the statement
+    // under its savepoint when it ran guarded.
+    [[noreturn]] void failStatement(PGresult* failed, const std::string& sql, bool guarded);
     void prepare(const std::string& sql);
 
     PGconn* conn_ = nullptr;
