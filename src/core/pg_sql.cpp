@@ -34,6 +34,11 @@ QString reasonFor(const char* state, const QString& message)
         return QStringLiteral("disk full");
     if (code == "25006")
         return QStringLiteral("read-only");
+    // The server's own limit on a statement, in plain words (the session sets
+    // none, but a server may cancel one all the same).
+    if (code == "57014")
+        return QStringLiteral("the server cancelled the work: it ran longer than the server's statement timeout "
+                              "allows, or was cancelled there");
     return message;
 }
 

@@ -226,6 +226,17 @@ TEST_F(PgServerRules, eachSessionWaitsForLocksBrieflyAndNeverTimesOutOtherwise)
             << name;
 }
 
+// When the server's own limit ends a long statement anyway (one set for
+// the session by hand here), the error says so in plain words.
+TEST_F(PgServerRules, theServersStatementTimeoutIsReportedPlainly)
+{
+    pg_sql::Connection db(PgServer::shared().conninfo(), QStringLiteral("T"));
+    db.exec(QStringLiteral("SET statement_timeout = 50"));
+    EXPECT_TRUE(failure([&] {
+                    db.exec(QStringLiteral("SELECT pg_sleep(5)"));
+                }).contains(QStringLiteral("the server's statement timeout")));
+}
+
 TEST_F(PgServerRules, anUnreachableServerIsReportedAsSuch)
 {
     const TableLocation nowhere =
