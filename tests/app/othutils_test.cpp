@@ -15,10 +15,10 @@
 #include "ini_file.h"
 #include "make_tables.h"
 #include "maketabl.h"
-#include "movedata.h"
 #include "menu_fixture.h"
 #include "menuproj.h"
 #include "modal_steps.h"
+#include "movedata.h"
 #include "online_update.h"
 #include "othutils.h"
 #include "othutils_defaults.h"
@@ -90,8 +90,7 @@ TEST_F(OthutilsTest, FourPagesWithTheButtonsOfTheScreensThatExist)
     EXPECT_EQ(buttonCaptions(pages->widget(0)),
               (QStringList{QStringLiteral("Select &Printer"), QStringLiteral("&Change Database No."),
                            QStringLiteral("Pack and Reinde&x"), QStringLiteral("Mo&ve Database"),
-                           QStringLiteral("Change Project Details"),
-                           QStringLiteral("&Drivers")}));
+                           QStringLiteral("Change Project Details"), QStringLiteral("&Drivers")}));
     EXPECT_EQ(
         buttonCaptions(pages->widget(1)),
         (QStringList{QStringLiteral("&Save Settings as Defaults for New Projects"), QStringLiteral("&Restore Data"),

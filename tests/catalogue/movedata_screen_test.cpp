@@ -68,8 +68,12 @@ TEST_F(MovedataScreenTest, NothingIsMovedWithoutAPlaceOrAYes)
     const Case cases[] = {
         {QString(), {Answer::Ok}, QStringLiteral("Enter where the Database is to go.")},
         {QStringLiteral("C:\\VELDATA"), {Answer::Ok}, QStringLiteral("The Data Path C:\\VELDATA names no folder")},
-        {QStringLiteral("postgresql://fleet:secret@db.example.com/velmora?schema=x"), {Answer::Ok}, QStringLiteral("password")},
-        {server, {Answer::No}, QStringLiteral("Move this Database\r\nFrom: ") + reg + QStringLiteral("\r\nTo: ") + server},
+        {QStringLiteral("postgresql://fleet:secret@db.example.com/velmora?schema=x"),
+         {Answer::Ok},
+         QStringLiteral("password")},
+        {server,
+         {Answer::No},
+         QStringLiteral("Move this Database\r\nFrom: ") + reg + QStringLiteral("\r\nTo: ") + server},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -93,8 +97,9 @@ TEST_F(MovedataScreenTest, AMovedRegisterIsToldAndTheProgramEnds)
     EXPECT_THROW(screen.moveDatabase(), ProgramEnded);
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(ui.messages[1].title, QStringLiteral("Quit"));
-    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Database Moved To:\r\n") + server +
-                                       QStringLiteral("\r\n\r\nSorry - You Now Have To Exit and ReLoad Velmora System"));
+    EXPECT_EQ(ui.messages[1].text,
+              QStringLiteral("Database Moved To:\r\n") + server +
+                  QStringLiteral("\r\n\r\nSorry - You Now Have To Exit and ReLoad Velmora System"));
     EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Database Move Completed"));
     EXPECT_EQ(cataloguePaths(), QStringList{server});
     EXPECT_EQ(registerMovedTo(reg), server);
