@@ -252,13 +252,30 @@ protected:
     void SetUp() override
     {
         MakeTablesOnServerTest::SetUp();
+        makeRegisterWithAVehicle();
+    }
+    void makeRegisterWithAVehicle()
+    {
         ASSERT_EQ(make(), MakeTablesResult::Done);
-        auto vehicles = Table::open(where(), QStringLiteral("VELASSET"), OpenMode::Shared);
-        Record vehicle = vehicles->blankRecord();
-        vehicle.set(QStringLiteral("REGNO"), QStringLiteral("AB12CDE"));
-        vehicles->append(vehicle);
+        append(*onServer(QStringLiteral("VELASSET")), {{{"CODE", "         1"}, {"REGNO", "AB12CDE"}}});
+        append(*onServer(QStringLiteral("VELEVENT")), {{{"ASSETNO", "         1"}, {"ETYPE", "MOT"}}});
     }
     StructureUpgradeResult upgrade() { return upgradeStructure(reg, upgradeProgress); }
+    QStringList fieldNames(const QString& table) const
+    {
+        QStringList names;
+        const auto opened = onServer(table);
+        for (const FieldDef& field : opened->fields())
+            names.append(field.name.toUpper());
+        return names;
+    }
+    static QStringList schemaFieldNames(const QString& table, const QString& structure)
+    {
+        QStringList names;
+        for (const FieldDef& field : schema::registerTable(table).def(structure).fields)
+            names.append(field.name.toUpper());
+        return names;
+    }
     test::RecordingUpgradeProgress upgradeProgress;
 };
 
@@ -309,6 +326,51 @@ TEST_F(UpgradeOnServerTest, TheUpgradeScreenSaysTheRegisterIsInUseByAnotherUser)
     STRUCTUR again(schema::kStructure100);
     again.updateButton()->click();
     EXPECT_EQ(storedStructureVersion(reg), QStringLiteral("1.01"));
+}
+
+// Each table gains its fields in one transaction of its own, which the
+// server undoes when the workstation dies before the commit.
+TEST_F(UpgradeOnServerTest, AWorkstationKilledMidUpgradeLeavesEachTableOldOrNew)
+{
+    const struct {
+        const char* table;
+        const char* field;
+        QString assetsAfter;
+        QString eventsAfter;
+    } cases[] = {
+        {"VELASSET", "MNRSRVMNTH", schema::kStructure100, schema::kStructure100},
+        {"VELEVENT", "NXTMILEAGE", schema::kStructure101, schema::kStructure100},
+    };
+    const QString vehicles = QStringLiteral("VELASSET");
+    const QString events = QStringLiteral("VELEVENT");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.field);
+        const test::PgSchema own;
+        reg = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + own.name();
+        makeRegisterWithAVehicle();
+        {
+            test::PeerProcess peer(QStringLiteral(STRUCTURE_PEER_PATH));
+            ASSERT_TRUE(peer.started());
+            ASSERT_EQ(
+                peer.send(QStringLiteral("upgrade %1 %2 %3").arg(reg, QLatin1String(c.table), QLatin1String(c.field))),
+                QStringLiteral("at %1 %2").arg(QLatin1String(c.table), QLatin1String(c.field)));
+            peer.kill();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ServerRegisterInUse::take(where(), true) != nullptr; }, 30000));
+
+        EXPECT_EQ(fieldNames(vehicles), schemaFieldNames(vehicles, c.assetsAfter));
+        EXPECT_EQ(fieldNames(events), schemaFieldNames(events, c.eventsAfter));
+        EXPECT_EQ(texts(*onServer(vehicles), QStringLiteral("REGNO")), QStringList{"AB12CDE"});
+        EXPECT_EQ(texts(*onServer(events), QStringLiteral("ETYPE")), QStringList{"MOT"});
+        EXPECT_EQ(storedStructureVersion(reg), schema::kStructure100);
+
+        // Still at 1.00, the register is upgraded at its next opening.
+        ASSERT_EQ(upgrade(), StructureUpgradeResult::Completed);
+        EXPECT_EQ(fieldNames(vehicles), schemaFieldNames(vehicles, schema::kStructure101));
+        EXPECT_EQ(fieldNames(events), schemaFieldNames(events, schema::kStructure101));
+        EXPECT_EQ(texts(*onServer(vehicles), QStringLiteral("REGNO")), QStringList{"AB12CDE"});
+        EXPECT_EQ(storedStructureVersion(reg), QStringLiteral("1.01"));
+    }
 }
 
 TEST(MakeTablesFolder, AServersAddressIsKeptWithoutAnAddedSeparator)
