@@ -1,0 +1,323 @@
+// Back-up and restore of a register kept on a server, against the test
+// run's PostgreSQL server: its archive holds the same table files a folder
+// register's does, and archives go both ways between folders and servers.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "backup.h"
+#include "backup_fixture.h"
+#include "date_text.h"
+#include "peer_process.h"
+#include "pg_server.h"
+#include "pg_sql.h"
+#include "program_end.h"
+#include "register_location.h"
+#include "register_tables.h"
+#include "register_transfer.h"
+#include "restore.h"
+#include "restore_archive.h"
+#include "server_register_lock.h"
+#include "system_codes.h"
+#include "widgets_text_box.h"
+
+namespace velmora {
+namespace {
+
+using register_transfer::TableCounts;
+
+// Every record of every register table, its record number first.
+using RegisterRows = QMap<QString, QVector<QVector<QVariant>>>;
+
+class ServerBackupTest : public test::BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        server = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+        makeRegister(server);
+        serverTables = parseRegisterLocation(server).tables();
+    }
+
+    static RegisterRows rowsAt(const TableLocation& where)
+    {
+        RegisterRows all;
+        for (const schema::RegisterTable& t : schema::registerTables()) {
+            const auto table = Table::open(where, t.name, OpenMode::Shared);
+            QVector<QVector<QVariant>> rows;
+            for (const Record& record : table->rows())
+                rows.append(QVector<QVariant>{record.recno()} + record.values());
+            all.insert(t.name, rows);
+        }
+        return all;
+    }
+
+    static QVector<TableCounts> countsAt(const QString& path)
+    {
+        return register_transfer::countRecords(parseRegisterLocation(path));
+    }
+
+    static void deleteRecord(const TableLocation& where, const QString& name, qint64 recno)
+    {
+        const auto table = Table::open(where, name);
+        ASSERT_TRUE(table->goRecord(recno));
+        table->deleteRecord();
+    }
+
+    QString storedBackupDate(const TableLocation& where) const
+    {
+        return GETDESCBYREF(*Table::open(where, QStringLiteral("VELPM")), QStringLiteral("0"), QStringLiteral("BK"))
+            .trimmed();
+    }
+
+    // Backs up the register at dataPath into target.
+    void backUp(const QString& dataPath)
+    {
+        pv().datalocation = dataPath;
+        BACKUP screen;
+        screen.backUpData();
+        ASSERT_EQ(screen.messageLine()->text(), QStringLiteral("Back-Up Completed"));
+        ui.scriptsRun.clear();
+        ui.messages.clear();
+    }
+
+    // Restores the register at dataPath from target, answering Yes and then
+    // Ok to every message; true when the program ended.
+    bool restore(const QString& dataPath, QString* line = nullptr)
+    {
+        pv().datalocation = dataPath;
+        ui.answers = {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok};
+        RESTORE screen;
+        bool ended = false;
+        try {
+            screen.restoreData();
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        if (line)
+            *line = screen.messageLine()->text();
+        return ended;
+    }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const auto& shown : ui.messages)
+            texts << shown.text;
+        return texts;
+    }
+
+    test::PgSchema schema;
+    QString server;
+    TableLocation serverTables;
+};
+
+TEST_F(ServerBackupTest, TheArchiveOfAServerRegisterHoldsItsTablesAsTheTableFilesOfAFolderRegister)
+{
+    addVehicles(30, QStringLiteral("S"), serverTables);
+    deleteRecord(serverTables, QStringLiteral("VELASSET"), 5);
+    pv().datalocation = server;
+    ui.todayValue = QDate(2026, 3, 4);
+    BACKUP screen;
+    EXPECT_EQ(screen.dataBox()->text(), server);
+    screen.actionButton()->click();
+
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Back-Up Completed"));
+    EXPECT_TRUE(archiveIsWhole(archiveInTarget()));
+    EXPECT_TRUE(registerArchiveFiles(archiveInTarget()).has_value());
+    EXPECT_EQ(temporaryFiles(), QStringList());
+    EXPECT_EQ(storedBackupDate(serverTables), QStringLiteral("04/03/2026"));
+
+    // Opened by the SQLite engine: the same records under the same numbers,
+    // the deleted one too.
+    const QString extracted = unzipped(archiveInTarget(), QStringLiteral("extracted"));
+    ASSERT_FALSE(extracted.isEmpty());
+    QStringList expected{schema::kDatabaseFile.toUpper()};
+    for (const schema::RegisterTable& t : schema::registerTables())
+        expected << t.name + QStringLiteral(".DBF");
+    QStringList held = QDir(extracted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (QString& name : held)
+        name = name.toUpper();
+    expected.sort();
+    held.sort();
+    EXPECT_EQ(held, expected);
+    EXPECT_EQ(rowsAt(TableLocation::folder(extracted)), rowsAt(serverTables));
+    const auto assets = openTableFile(tablePath(extracted, QStringLiteral("VELASSET")), OpenMode::ReadOnly);
+    EXPECT_EQ(assets->recordCount(), 30);
+    EXPECT_EQ(assets->liveCount(), 29);
+    EXPECT_EQ(countsAt(extracted), countsAt(server));
+}
+
+TEST_F(ServerBackupTest, AServerRegistersArchiveRestoresIntoAFolderRegisterThatOpens)
+{
+    addVehicles(12, QStringLiteral("S"), serverTables);
+    deleteRecord(serverTables, QStringLiteral("VELASSET"), 2);
+    backUp(server);
+    addVehicles(3, QStringLiteral("F"));
+
+    QString line;
+    EXPECT_TRUE(restore(reg, &line));
+    EXPECT_EQ(line, QStringLiteral("Restore Completed"));
+    EXPECT_EQ(ui.messages.back().text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
+
+    const RegisterLocation folder = parseRegisterLocation(reg);
+    EXPECT_TRUE(registerExists(folder));
+    EXPECT_EQ(Database::open(folder.tables(), QStringLiteral("Velmora"))->tableNames().size(),
+              schema::registerTables().size());
+    EXPECT_EQ(rowsAt(folder.tables()), rowsAt(serverTables));
+    EXPECT_EQ(countsAt(reg), countsAt(server));
+    // Written to as the program writes to it.
+    addVehicles(1, QStringLiteral("AFTER"));
+    EXPECT_EQ(open(QStringLiteral("VELASSET"))->liveCount(), 12);
+}
+
+TEST_F(ServerBackupTest, AFolderRegistersArchiveRestoresIntoAServerRegisterListingTheFilesLeftOut)
+{
+    addVehicles(20);
+    deleteRecord(TableLocation::folder(reg), QStringLiteral("VELASSET"), 7);
+    writeFile(reg + QStringLiteral("LOGO.BMP"), "a logo");
+    QDir(reg).mkpath(QStringLiteral("attachments/2026"));
+    writeFile(reg + QStringLiteral("attachments/2026/letter.txt"), "a letter");
+    backUp(reg);
+    addVehicles(4, QStringLiteral("S"), serverTables);
+    // This workstation has the register open, as the program has.
+    const auto ours = ServerRegisterInUse::take(serverTables, false);
+    ASSERT_TRUE(ours);
+
+    QString line;
+    EXPECT_TRUE(restore(server, &line));
+    EXPECT_EQ(line, QStringLiteral("Restore Completed"));
+    ASSERT_EQ(ui.messages.size(), 3);
+    EXPECT_EQ(ui.messages.at(1).text, QStringLiteral("A Database on a server keeps only its tables. These files of "
+                                                     "the Back-Up File have not been restored:\r\n"
+                                                     "[attachments/2026/letter.txt]\r\n[LOGO.BMP]"));
+    EXPECT_EQ(ui.messages.at(1).title, QStringLiteral("Restore Data"));
+    EXPECT_EQ(ui.messages.back().text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
+    EXPECT_EQ(rowsAt(serverTables), rowsAt(TableLocation::folder(reg)));
+    EXPECT_EQ(countsAt(server), countsAt(reg));
+    EXPECT_FALSE(QFileInfo::exists(pv().tempdir + QStringLiteral("RESTORE")));
+    EXPECT_FALSE(QFileInfo::exists(pv().tempdir + QStringLiteral("AB12(Velmora).ZIP")));
+}
+
+TEST_F(ServerBackupTest, ARestoreIsRefusedWhileAnotherWorkstationHasTheServerRegisterOpen)
+{
+    backUp(reg);
+    addVehicles(4, QStringLiteral("S"), serverTables);
+    const RegisterRows before = rowsAt(serverTables);
+    pg_sql::Connection other(test::PgServer::shared().conninfo(), QStringLiteral("Velmora.LCK"));
+    ASSERT_TRUE(other.tryLock(pg_sql::lockKey(schema.name(), QStringLiteral("Velmora.LCK")), false));
+
+    QString line;
+    EXPECT_FALSE(restore(server, &line));
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages.back().text, QStringLiteral("Cannot Update - the Project is in use by another User"));
+    EXPECT_EQ(ui.messages.back().title, QStringLiteral("Problem"));
+    EXPECT_TRUE(ui.scriptsRun.isEmpty());
+    EXPECT_EQ(rowsAt(serverTables), before);
+}
+
+TEST_F(ServerBackupTest, ARestoreThatFailsAnywhereLeavesTheServerRegisterAsItWas)
+{
+    addVehicles(10);
+    // The last register table holds a text the server cannot store.
+    const QString last = schema::registerTables().last().name;
+    {
+        const auto table = open(last);
+        Record record = table->blankRecord();
+        const FieldDef& text = *std::find_if(record.fields().begin(), record.fields().end(),
+                                             [](const FieldDef& f) { return f.type == FieldType::Character; });
+        record.set(text.name, QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after"));
+        table->append(record);
+    }
+    backUp(reg);
+    addVehicles(6, QStringLiteral("S"), serverTables);
+    const RegisterRows before = rowsAt(serverTables);
+    const QByteArray good = bytesOf(archiveInTarget());
+
+    const struct {
+        const char* name;
+        QByteArray archive;
+        QString zipProgram;
+        QByteArray zipBody;
+        QString message;
+    } cases[] = {
+        {"a value the server cannot store", good, {}, {}, last},
+        {"an archive the zip program cannot unpack", good, QStringLiteral("FAILS.BAT"), "exit 1\n",
+         QStringLiteral("could not be unpacked")},
+        {"a damaged archive", good.left(good.size() / 2), {}, {}, QStringLiteral("can not be used")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(archiveInTarget(), c.archive);
+        pv().zipexe = QStringLiteral("DEZAR.EXE");
+        if (!c.zipProgram.isEmpty())
+            useZipProgram(c.zipProgram, c.zipBody);
+        ui.messages.clear();
+        EXPECT_FALSE(restore(server));
+        ASSERT_EQ(ui.messages.size(), 2);
+        EXPECT_TRUE(ui.messages.back().text.contains(c.message)) << ui.messages.back().text.toStdString();
+        EXPECT_TRUE(ui.messages.back().text.endsWith(QStringLiteral("Nothing has been changed.")));
+        EXPECT_EQ(rowsAt(serverTables), before);
+        EXPECT_FALSE(QFileInfo::exists(pv().tempdir + QStringLiteral("RESTORE")));
+    }
+}
+
+// The restore run by a program of its own, killed while its transaction on
+// the server waits for a table that another session holds: the server
+// undoes what it had written, and the register is as it was.
+TEST_F(ServerBackupTest, ARestoreKilledWhileWritingTheServerLeavesTheRegisterAsItWas)
+{
+    addVehicles(40);
+    backUp(reg);
+    addVehicles(5, QStringLiteral("S"), serverTables);
+    const RegisterRows before = rowsAt(serverTables);
+    const QVector<TableCounts> counted = countsAt(server);
+
+    test::PeerProcess program(QStringLiteral(BACKUP_RUN_PEER),
+                              {QStringLiteral("restore"), server, QStringLiteral("AB12"), target,
+                               pv().zippath + pv().zipexe},
+                              true);
+    ASSERT_TRUE(program.started());
+    QString said;
+    do {
+        said = program.readLine();
+    } while (said.startsWith(QStringLiteral("message ")));
+    ASSERT_EQ(said, QStringLiteral("step unpacked"));
+
+    // Every register table but the first is held, so the restore writes
+    // the first and then waits.
+    const QString conninfo = test::PgServer::shared().conninfo();
+    pg_sql::Connection holder(conninfo, QStringLiteral("holder"));
+    QStringList held;
+    for (const schema::RegisterTable& t : schema::registerTables().mid(1))
+        held << u'"' + schema.name() + QStringLiteral("\".\"") + t.name.toLower() + u'"';
+    auto holding = std::make_unique<pg_sql::Transaction>(
+        holder, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(held.join(QStringLiteral(", "))));
+    program.write(QStringLiteral("go"));
+
+    pg_sql::Connection watcher(conninfo, QStringLiteral("watcher"));
+    const std::string waiting = "SELECT l.pid FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                                "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT l.granted AND n.nspname = $1";
+    qint64 pid = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const pg_sql::Result found = watcher.run(waiting, {schema.name()});
+            if (found.rows() > 0)
+                pid = found.integer(0, 0);
+            return pid != 0;
+        },
+        4000));
+    program.killGroup();
+    holding.reset();
+    // The killed program's server session ends once it has the lock.
+    const std::string alive = "SELECT count(*) FROM pg_stat_activity WHERE pid = $1";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.run(alive, {pid}).integer(0, 0) == 0; }, 60000));
+
+    EXPECT_EQ(rowsAt(serverTables), before);
+    EXPECT_EQ(countsAt(server), counted);
+}
+
+}  // namespace
+}  // namespace velmora
