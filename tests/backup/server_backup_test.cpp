@@ -23,12 +23,20 @@
 #include "widgets_text_box.h"
 
 namespace velmora {
+namespace register_transfer {
+inline void PrintTo(const TableCounts& counts, std::ostream* os)
+{
+    *os << counts.table.toStdString() << ' ' << counts.live << " live, " << counts.deleted << " deleted";
+}
+}  // namespace register_transfer
+
 namespace {
 
 using register_transfer::TableCounts;
 
-// Every record of every register table, its record number first.
-using RegisterRows = QMap<QString, QVector<QVector<QVariant>>>;
+// Every record of every register table as a line of text: the table, the
+// record number, each value (pictures in hex).
+using RegisterRows = QStringList;
 
 class ServerBackupTest : public test::BackupTest {
 protected:
@@ -45,10 +53,14 @@ protected:
         RegisterRows all;
         for (const schema::RegisterTable& t : schema::registerTables()) {
             const auto table = Table::open(where, t.name, OpenMode::Shared);
-            QVector<QVector<QVariant>> rows;
-            for (const Record& record : table->rows())
-                rows.append(QVector<QVariant>{record.recno()} + record.values());
-            all.insert(t.name, rows);
+            for (const Record& record : table->rows()) {
+                QString line = t.name + u' ' + QString::number(record.recno());
+                for (const QVariant& value : record.values())
+                    line += QStringLiteral(" | ") + (value.typeId() == QMetaType::QByteArray
+                                                         ? QString::fromLatin1(value.toByteArray().toHex())
+                                                         : value.toString());
+                all.append(line);
+            }
         }
         return all;
     }
@@ -83,11 +95,12 @@ protected:
     }
 
     // Restores the register at dataPath from target, answering Yes and then
-    // Ok to every message; true when the program ended.
-    bool restore(const QString& dataPath, QString* line = nullptr)
+    // Ok to the given number of messages; true when the program ended.
+    bool restore(const QString& dataPath, int messages, QString* line = nullptr)
     {
         pv().datalocation = dataPath;
-        ui.answers = {Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok};
+        ui.answers = {Answer::Yes};
+        ui.answers.insert(ui.answers.end(), messages, Answer::Ok);
         RESTORE screen;
         bool ended = false;
         try {
@@ -117,6 +130,9 @@ TEST_F(ServerBackupTest, TheArchiveOfAServerRegisterHoldsItsTablesAsTheTableFile
 {
     addVehicles(30, QStringLiteral("S"), serverTables);
     deleteRecord(serverTables, QStringLiteral("VELASSET"), 5);
+    // As backed up: the date of the back-up is stored after it.
+    const RegisterRows backedUp = rowsAt(serverTables);
+    const QVector<TableCounts> counted = countsAt(server);
     pv().datalocation = server;
     ui.todayValue = QDate(2026, 3, 4);
     BACKUP screen;
@@ -143,22 +159,24 @@ TEST_F(ServerBackupTest, TheArchiveOfAServerRegisterHoldsItsTablesAsTheTableFile
     expected.sort();
     held.sort();
     EXPECT_EQ(held, expected);
-    EXPECT_EQ(rowsAt(TableLocation::folder(extracted)), rowsAt(serverTables));
+    EXPECT_EQ(rowsAt(TableLocation::folder(extracted)), backedUp);
     const auto assets = openTableFile(tablePath(extracted, QStringLiteral("VELASSET")), OpenMode::ReadOnly);
     EXPECT_EQ(assets->recordCount(), 30);
     EXPECT_EQ(assets->liveCount(), 29);
-    EXPECT_EQ(countsAt(extracted), countsAt(server));
+    EXPECT_EQ(countsAt(extracted), counted);
 }
 
 TEST_F(ServerBackupTest, AServerRegistersArchiveRestoresIntoAFolderRegisterThatOpens)
 {
     addVehicles(12, QStringLiteral("S"), serverTables);
     deleteRecord(serverTables, QStringLiteral("VELASSET"), 2);
+    const RegisterRows backedUp = rowsAt(serverTables);
+    const QVector<TableCounts> counted = countsAt(server);
     backUp(server);
     addVehicles(3, QStringLiteral("F"));
 
     QString line;
-    EXPECT_TRUE(restore(reg, &line));
+    EXPECT_TRUE(restore(reg, 1, &line));
     EXPECT_EQ(line, QStringLiteral("Restore Completed"));
     EXPECT_EQ(ui.messages.back().text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
 
@@ -166,8 +184,8 @@ TEST_F(ServerBackupTest, AServerRegistersArchiveRestoresIntoAFolderRegisterThatO
     EXPECT_TRUE(registerExists(folder));
     EXPECT_EQ(Database::open(folder.tables(), QStringLiteral("Velmora"))->tableNames().size(),
               schema::registerTables().size());
-    EXPECT_EQ(rowsAt(folder.tables()), rowsAt(serverTables));
-    EXPECT_EQ(countsAt(reg), countsAt(server));
+    EXPECT_EQ(rowsAt(folder.tables()), backedUp);
+    EXPECT_EQ(countsAt(reg), counted);
     // Written to as the program writes to it.
     addVehicles(1, QStringLiteral("AFTER"));
     EXPECT_EQ(open(QStringLiteral("VELASSET"))->liveCount(), 12);
@@ -180,6 +198,8 @@ TEST_F(ServerBackupTest, AFolderRegistersArchiveRestoresIntoAServerRegisterListi
     writeFile(reg + QStringLiteral("LOGO.BMP"), "a logo");
     QDir(reg).mkpath(QStringLiteral("attachments/2026"));
     writeFile(reg + QStringLiteral("attachments/2026/letter.txt"), "a letter");
+    const RegisterRows backedUp = rowsAt(TableLocation::folder(reg));
+    const QVector<TableCounts> counted = countsAt(reg);
     backUp(reg);
     addVehicles(4, QStringLiteral("S"), serverTables);
     // This workstation has the register open, as the program has.
@@ -187,7 +207,7 @@ TEST_F(ServerBackupTest, AFolderRegistersArchiveRestoresIntoAServerRegisterListi
     ASSERT_TRUE(ours);
 
     QString line;
-    EXPECT_TRUE(restore(server, &line));
+    EXPECT_TRUE(restore(server, 2, &line));
     EXPECT_EQ(line, QStringLiteral("Restore Completed"));
     ASSERT_EQ(ui.messages.size(), 3);
     EXPECT_EQ(ui.messages.at(1).text, QStringLiteral("A Database on a server keeps only its tables. These files of "
@@ -195,8 +215,8 @@ TEST_F(ServerBackupTest, AFolderRegistersArchiveRestoresIntoAServerRegisterListi
                                                      "[attachments/2026/letter.txt]\r\n[LOGO.BMP]"));
     EXPECT_EQ(ui.messages.at(1).title, QStringLiteral("Restore Data"));
     EXPECT_EQ(ui.messages.back().text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
-    EXPECT_EQ(rowsAt(serverTables), rowsAt(TableLocation::folder(reg)));
-    EXPECT_EQ(countsAt(server), countsAt(reg));
+    EXPECT_EQ(rowsAt(serverTables), backedUp);
+    EXPECT_EQ(countsAt(server), counted);
     EXPECT_FALSE(QFileInfo::exists(pv().tempdir + QStringLiteral("RESTORE")));
     EXPECT_FALSE(QFileInfo::exists(pv().tempdir + QStringLiteral("AB12(Velmora).ZIP")));
 }
@@ -210,7 +230,7 @@ TEST_F(ServerBackupTest, ARestoreIsRefusedWhileAnotherWorkstationHasTheServerReg
     ASSERT_TRUE(other.tryLock(pg_sql::lockKey(schema.name(), QStringLiteral("Velmora.LCK")), false));
 
     QString line;
-    EXPECT_FALSE(restore(server, &line));
+    EXPECT_FALSE(restore(server, 1, &line));
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_EQ(ui.messages.back().text, QStringLiteral("Cannot Update - the Project is in use by another User"));
     EXPECT_EQ(ui.messages.back().title, QStringLiteral("Problem"));
@@ -221,14 +241,24 @@ TEST_F(ServerBackupTest, ARestoreIsRefusedWhileAnotherWorkstationHasTheServerReg
 TEST_F(ServerBackupTest, ARestoreThatFailsAnywhereLeavesTheServerRegisterAsItWas)
 {
     addVehicles(10);
-    // The last register table holds a text the server cannot store.
-    const QString last = schema::registerTables().last().name;
+    // A late register table holds a text the server cannot store: the
+    // tables before it are written first.
+    QString last;
+    QString field;
+    for (const schema::RegisterTable& t : schema::registerTables()) {
+        const auto table = open(t.name);
+        for (const FieldDef& f : table->fields()) {
+            if (f.type == FieldType::Character) {
+                last = t.name;
+                field = f.name;
+                break;
+            }
+        }
+    }
     {
         const auto table = open(last);
         Record record = table->blankRecord();
-        const FieldDef& text = *std::find_if(record.fields().begin(), record.fields().end(),
-                                             [](const FieldDef& f) { return f.type == FieldType::Character; });
-        record.set(text.name, QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after"));
+        record.set(field, QStringLiteral("before") + QChar(u'\0') + QStringLiteral("after"));
         table->append(record);
     }
     backUp(reg);
@@ -255,7 +285,7 @@ TEST_F(ServerBackupTest, ARestoreThatFailsAnywhereLeavesTheServerRegisterAsItWas
         if (!c.zipProgram.isEmpty())
             useZipProgram(c.zipProgram, c.zipBody);
         ui.messages.clear();
-        EXPECT_FALSE(restore(server));
+        EXPECT_FALSE(restore(server, 1));
         ASSERT_EQ(ui.messages.size(), 2);
         EXPECT_TRUE(ui.messages.back().text.contains(c.message)) << ui.messages.back().text.toStdString();
         EXPECT_TRUE(ui.messages.back().text.endsWith(QStringLiteral("Nothing has been changed.")));
@@ -280,11 +310,14 @@ TEST_F(ServerBackupTest, ARestoreKilledWhileWritingTheServerLeavesTheRegisterAsI
                                pv().zippath + pv().zipexe},
                               true);
     ASSERT_TRUE(program.started());
+    // Its messages and what the restore script shows come first (the
+    // script's last pause ends its line).
     QString said;
     do {
         said = program.readLine();
-    } while (said.startsWith(QStringLiteral("message ")));
-    ASSERT_EQ(said, QStringLiteral("step unpacked"));
+    } while (!said.endsWith(QLatin1String("step unpacked")) && !said.startsWith(QLatin1String("done")) &&
+             said != QLatin1String("<no answer>"));
+    ASSERT_TRUE(said.endsWith(QLatin1String("step unpacked"))) << said.toStdString();
 
     // Every register table but the first is held, so the restore writes
     // the first and then waits.
@@ -309,6 +342,12 @@ TEST_F(ServerBackupTest, ARestoreKilledWhileWritingTheServerLeavesTheRegisterAsI
             return pid != 0;
         },
         4000));
+    // By then it has written the first table.
+    const std::string wrote = "SELECT count(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                              "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE l.pid = $1 AND l.granted "
+                              "AND l.mode = 'RowExclusiveLock' AND n.nspname = $2 AND c.relname = $3";
+    EXPECT_EQ(watcher.run(wrote, {pid, schema.name(), schema::registerTables().first().name.toLower()}).integer(0, 0),
+              1);
     program.killGroup();
     holding.reset();
     // The killed program's server session ends once it has the lock.
