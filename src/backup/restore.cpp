@@ -73,8 +73,8 @@ bool RESTORE::replaceRegister(const QString& sourceArchive, const QString& name)
         return false;
     case RestoreOutcome::NotUnpacked:
         showMessage(QStringLiteral("Restore Unsuccessful"));
-        showError(QStringLiteral("The Back-Up File could not be unpacked ") + crlf + u'[' + sourceArchive + u']' + crlf +
-                  QStringLiteral("Nothing has been changed."));
+        showError(QStringLiteral("The Back-Up File could not be unpacked ") + crlf + u'[' + sourceArchive + u']' +
+                  crlf + QStringLiteral("Nothing has been changed."));
         return false;
     case RestoreOutcome::NotWritten:
         showMessage(QStringLiteral("Restore Unsuccessful"));

@@ -68,8 +68,7 @@ QStringList takeOutOtherFiles(const QString& folder, const QVector<ArchiveFile>&
 }
 
 // The table files the transfer did not take as register tables.
-QStringList notTransferred(const QVector<ArchiveFile>& files,
-                           const QVector<register_transfer::TableCounts>& counts)
+QStringList notTransferred(const QVector<ArchiveFile>& files, const QVector<register_transfer::TableCounts>& counts)
 {
     QStringList names;
     for (const ArchiveFile& file : files) {
@@ -89,8 +88,7 @@ QStringList notTransferred(const QVector<ArchiveFile>& files,
 
 QString restoreUnpackFolder() { return pv().tempdir + QStringLiteral("RESTORE/"); }
 
-RestoreOutcome restoreServerRegister(const QString& sourceArchive, const QString& archive,
-                                     ServerRestoreReport* report)
+RestoreOutcome restoreServerRegister(const QString& sourceArchive, const QString& archive, ServerRestoreReport* report)
 {
     const RegisterLocation location = parseRegisterLocation(pv().datalocation);
     std::unique_ptr<ServerRegisterInUse> alone;

@@ -24,8 +24,7 @@ struct ServerRestoreReport {
 // included, are listed in report->leftOut. Outcomes: InUse, Unusable,
 // NotUnpacked, NotWritten, Restored. Steps for the hook: "unpacked" once the
 // archive is unpacked, before the server is written.
-RestoreOutcome restoreServerRegister(const QString& sourceArchive, const QString& archive,
-                                     ServerRestoreReport* report);
+RestoreOutcome restoreServerRegister(const QString& sourceArchive, const QString& archive, ServerRestoreReport* report);
 
 // Where the restore into a register on a server unpacks the archive:
 // RESTORE in the temporary folder.

@@ -305,10 +305,9 @@ TEST_F(ServerBackupTest, ARestoreKilledWhileWritingTheServerLeavesTheRegisterAsI
     const RegisterRows before = rowsAt(serverTables);
     const QVector<TableCounts> counted = countsAt(server);
 
-    test::PeerProcess program(QStringLiteral(BACKUP_RUN_PEER),
-                              {QStringLiteral("restore"), server, QStringLiteral("AB12"), target,
-                               pv().zippath + pv().zipexe},
-                              true);
+    test::PeerProcess program(
+        QStringLiteral(BACKUP_RUN_PEER),
+        {QStringLiteral("restore"), server, QStringLiteral("AB12"), target, pv().zippath + pv().zipexe}, true);
     ASSERT_TRUE(program.started());
     // Its messages and what the restore script shows come first (the
     // script's last pause ends its line).
