@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "backup.h"
 #include "backup_fixture.h"
 #include "date_text.h"
@@ -291,6 +295,69 @@ TEST_F(ServerBackupTest, ARestoreThatFailsAnywhereLeavesTheServerRegisterAsItWas
         EXPECT_TRUE(ui.messages.back().text.endsWith(QStringLiteral("Nothing has been changed.")));
         EXPECT_EQ(rowsAt(serverTables), before);
         EXPECT_FALSE(QFileInfo::exists(pv().tempdir + QStringLiteral("RESTORE")));
+    }
+}
+
+// The session of a back-up sets no statement or idle timeout of its own,
+// so a role's or a database's cannot reach it; the server still ends its
+// work when told to, as its timeouts would: cancelled (what its statement
+// timeout does) or ended (what its idle-in-transaction timeout does) while
+// the back-up waits for a table another session holds. The back-up says so
+// and the last good archive stays.
+TEST_F(ServerBackupTest, AServerEndingTheBackUpsReadIsReportedPlainlyAndTheLastGoodArchiveStays)
+{
+    addVehicles(8, QStringLiteral("S"), serverTables);
+    backUp(server);
+    const QByteArray good = bytesOf(archiveInTarget());
+    const TableLocation velpm = serverTables;
+    SETDESCBYREF(*Table::open(velpm, QStringLiteral("VELPM")), QStringLiteral("0"), QStringLiteral("BK"), QString());
+    const QString conninfo = test::PgServer::shared().conninfo();
+
+    const struct {
+        const char* name;
+        const char* end;
+        QString said;
+    } cases[] = {
+        {"cancelled", "pg_cancel_backend", QStringLiteral("the server's statement timeout")},
+        {"ended", "pg_terminate_backend", QStringLiteral("the server's idle-in-transaction timeout")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        ui.answers = {Answer::Ok};
+        pg_sql::Connection holder(conninfo, QStringLiteral("holder"));
+        pg_sql::Transaction holding(
+            holder, QStringLiteral("LOCK TABLE \"%1\".velasset IN ACCESS EXCLUSIVE MODE").arg(schema.name()));
+        std::atomic<bool> ended{false};
+        std::thread server([&] {
+            pg_sql::Connection admin(conninfo, QStringLiteral("admin"));
+            const std::string waiting =
+                QStringLiteral("SELECT %1(l.pid) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation "
+                               "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT l.granted AND "
+                               "n.nspname = $1")
+                    .arg(QLatin1String(c.end))
+                    .toStdString();
+            for (int i = 0; i < 1000 && !ended; ++i) {
+                ended = admin.run(waiting, {schema.name()}).rows() > 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        BACKUP screen;
+        screen.backUpData();
+        server.join();
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Back-Up Unsuccessful"));
+        ASSERT_EQ(ui.messages.size(), 1);
+        const QString text = ui.messages.front().text;
+        EXPECT_TRUE(
+            text.startsWith(QStringLiteral("The Database could not be read from its server for the Back-Up:\r\n")));
+        EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nThe last good Back-Up File is kept.")));
+        EXPECT_EQ(ui.messages.front().title, QStringLiteral("Error"));
+        EXPECT_TRUE(ui.scriptsRun.isEmpty());
+        EXPECT_EQ(bytesOf(archiveInTarget()), good);
+        EXPECT_EQ(temporaryFiles(), QStringList());
+        EXPECT_TRUE(storedBackupDate(serverTables).isEmpty());
     }
 }
 
