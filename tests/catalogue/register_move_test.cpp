@@ -4,6 +4,7 @@
 // any step leaves the old register as it was and the catalogue on it.
 
 #include <QDir>
+#include <QMap>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "register_tables.h"
 #include "register_transfer.h"
 #include "server_register_lock.h"
+#include "stored_content.h"
 #include "structure_upgrade.h"
 
 namespace velmora {
@@ -34,6 +36,16 @@ QString countsText(const QVector<TableCounts>& counts)
     return lines.join(u", ");
 }
 
+// The table files of a register folder, each as SQLite holds it: every
+// value of every record, deleted ones too, byte for byte.
+QMap<QString, QStringList> folderContent(const QString& folder)
+{
+    QMap<QString, QStringList> content;
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.DBF"), QStringLiteral("*.DBC")}, QDir::Files))
+        content.insert(file, test::storedContent(folder + file));
+    return content;
+}
+
 // The register AB12 in a folder, listed in the catalogue, with vehicles of
 // which one is deleted; a schema of its own on the run's server, and a
 // folder to move back into.
@@ -45,10 +57,14 @@ protected:
         reg = makeRegister(QStringLiteral("reg"), QStringLiteral("AB12"));
         {
             auto vehicles = openTableFile(tablePath(reg, QStringLiteral("VELASSET")));
+            QByteArray picture;
+            for (int i = 0; i < 600; ++i)
+                picture.append(char(i % 256));  // every byte value, NUL included
             for (const char* regno : {"AB12CDE", "GONE", "XY99ZZZ"}) {
                 Record vehicle = vehicles->blankRecord();
                 vehicle.set(QStringLiteral("REGNO"), QString::fromLatin1(regno));
-                vehicle.set(QStringLiteral("COMMENTS"), QStringLiteral("Kept \u20ac"));
+                vehicle.set(QStringLiteral("COMMENTS"), QStringLiteral("Kept \u20ac\r\n'quoted' \\ \"too\""));
+                vehicle.set(QStringLiteral("PHOTO"), picture);
                 vehicles->append(vehicle);
             }
             ASSERT_TRUE(vehicles->goRecord(2));
@@ -101,6 +117,7 @@ protected:
 
 TEST_F(RegisterMoveTest, ARegisterMovesToAServerAndBackWithEveryRecordAndTheCatalogueFollows)
 {
+    const QMap<QString, QStringList> original = folderContent(reg);
     const RegisterMoveOutcome there = move(reg, server.typed);
     ASSERT_EQ(there.result, RegisterMoveResult::Moved) << there.text.toStdString();
     EXPECT_EQ(steps, (QStringList{"Velmora.DBC copied", "VELPJ copied", "VELPM copied", "VELASSET copied",
@@ -122,7 +139,16 @@ TEST_F(RegisterMoveTest, ARegisterMovesToAServerAndBackWithEveryRecordAndTheCata
     EXPECT_EQ(column(back, QStringLiteral("VELASSET"), QStringLiteral("REGNO")), (QStringList{"AB12CDE", "XY99ZZZ"}));
     auto vehicles = openTableFile(tablePath(back, QStringLiteral("VELASSET")), OpenMode::ReadOnly);
     ASSERT_TRUE(vehicles->goRecord(3));
-    EXPECT_EQ(trimRight(vehicles->record().text(QStringLiteral("COMMENTS"))), QStringLiteral("Kept \u20ac"));
+    EXPECT_EQ(trimRight(vehicles->record().text(QStringLiteral("COMMENTS"))),
+              QStringLiteral("Kept \u20ac\r\n'quoted' \\ \"too\""));
+    // Table by table, every field of every record as it was before the move.
+    const QMap<QString, QStringList> returnedContent = folderContent(back);
+    EXPECT_EQ(returnedContent.keys(), original.keys());
+    for (auto file = original.begin(); file != original.end(); ++file) {
+        SCOPED_TRACE(file.key().toStdString());
+        ASSERT_FALSE(file.value().isEmpty());
+        EXPECT_EQ(returnedContent.value(file.key()), file.value());
+    }
 }
 
 TEST_F(RegisterMoveTest, AMoveIsRefusedWhileAnotherCopyHasTheRegisterOpen)
@@ -159,17 +185,25 @@ TEST_F(RegisterMoveTest, AMoveThatCannotBeDoneIsRefusedSayingWhyAndChangesNothin
         ASSERT_TRUE(vehicles->goRecord(3));
         vehicles->replace(QStringLiteral("COMMENTS"), QStringLiteral("A\u0000B"));
     }
+    // Each case's statement is run on the register's vehicles first.
     struct Case {
         QString to;
+        QByteArray sql;
         QStringList said;
     };
     const Case cases[] = {
-        {back, {"from a folder to a server, or from a server to a folder"}},
-        {takenServer, {"There is a register at", "already"}},
-        {server.typed, {"VELASSET.COMMENTS", "record 3", "NUL"}},
+        {back, {}, {"from a folder to a server, or from a server to a folder"}},
+        {takenServer, {}, {"There is a register at", "already"}},
+        {server.typed, {}, {"VELASSET.COMMENTS", "record 3", "NUL"}},
+        {server.typed,
+         "UPDATE VELASSET SET COMMENTS = 'Kept' WHERE _recno = 3;"
+         "UPDATE VELASSET SET REGNO = CAST(x'41FF42' AS TEXT) WHERE _recno = 1",
+         {"VELASSET.REGNO", "record 1", "UTF-8"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to.toStdString());
+        if (!c.sql.isEmpty())
+            test::rawUpdate(tablePath(reg, QStringLiteral("VELASSET")), c.sql);
         const RegisterMoveOutcome outcome = move(reg, c.to);
         EXPECT_EQ(outcome.result, RegisterMoveResult::Refused);
         for (const QString& part : c.said)
