@@ -396,6 +396,31 @@ TEST_F(MainLoopServerTest, AServerRegisterIsOpenedWithoutAFolderAndHeldInUseMean
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("postgresql:")));
 }
 
+TEST_F(MainLoopServerTest, ARegisterMovedFromTheServerIsNotOpenedAndTheCatalogueFollowsIt)
+{
+    makeRegister();
+    Table::create(TableLocation::fromString(onServer()), schema::table::VELPM,
+                  schema::registerTable(schema::table::VELPM).def());
+    markRegisterMoved(onServer(), fleet2);
+    touch(fleet2 + QStringLiteral("Velmora.DBC"));
+    ASSERT_TRUE(makeDocLocation());
+    createCatalogueWhenMissing();
+    appendCatalogueRow(*openCatalogueTable(), QStringLiteral("FLEET ONE"), onServer());
+    picks = {onServer(), fleet2};
+    ui.answers = {Answer::Ok};
+    runUntilTheEnd();
+
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("pick"), QStringLiteral("update_stru"),
+                                  QStringLiteral("menu ") + fleet2, QStringLiteral("pick")}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Database Moved"));
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("This Database has been moved to:\r\n") + fleet2));
+    const auto catalogue = openCatalogueTable(OpenMode::ReadOnly);
+    EXPECT_EQ(catalogue->record().text(kCataloguePath).trimmed(), fleet2);
+    // The old register was not taken in use while it was looked at.
+    EXPECT_EQ(other.send(inUse("alone")), QStringLiteral("held"));
+}
+
 TEST_F(MainLoopServerTest, ARegisterInUseAloneElsewhereStopsTheProgramAsALockDoes)
 {
     makeRegister();

@@ -13,9 +13,11 @@
 #include "peer_process.h"
 #include "pg_server.h"
 #include "program_end.h"
+#include "register_lock.h"
 #include "register_moved.h"
 #include "register_tables.h"
 #include "scripted_ui.h"
+#include "server_register_lock.h"
 #include "widgets_buttons.h"
 #include "widgets_text_box.h"
 
@@ -89,8 +91,12 @@ TEST_F(MovedataScreenTest, NothingIsMovedWithoutAPlaceOrAYes)
     }
 }
 
+// This copy has the register open, as it has while its menus are shown:
+// that does not stand in the way of its own move.
 TEST_F(MovedataScreenTest, AMovedRegisterIsToldAndTheProgramEnds)
 {
+    const auto open = RegisterInUse::take(reg, false);
+    ASSERT_NE(open, nullptr);
     MOVEDATA screen;
     screen.moveToBox()->setText(server);
     ui.answers = {Answer::Yes, Answer::Ok};
@@ -103,6 +109,29 @@ TEST_F(MovedataScreenTest, AMovedRegisterIsToldAndTheProgramEnds)
     EXPECT_EQ(screen.messageLine()->text(), QStringLiteral("Database Move Completed"));
     EXPECT_EQ(cataloguePaths(), QStringList{server});
     EXPECT_EQ(registerMovedTo(reg), server);
+}
+
+TEST_F(MovedataScreenTest, ARegisterOnAServerThisCopyHasOpenMovesToAFolder)
+{
+    makeRegisterAt(server, QStringLiteral("CD34"));
+    makeCatalogue({{QStringLiteral("FLEET CD34"), server}});
+    const auto open = ServerRegisterInUse::take(parseRegisterLocation(server).tables(), false);
+    ASSERT_NE(open, nullptr);
+    const QString folder = root() + QStringLiteral("VELDATA/CD34/");
+    MOVEDATA screen;
+    EXPECT_EQ(screen.dataPathBox()->text(), server);
+    screen.moveToBox()->setText(folder);
+    ui.answers = {Answer::Yes, Answer::Ok};
+    EXPECT_THROW(screen.moveDatabase(), ProgramEnded);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("Move this Database\r\nFrom: ") + server + QStringLiteral("\r\nTo: ") + folder);
+    EXPECT_EQ(ui.messages[1].text,
+              QStringLiteral("Database Moved To:\r\n") + folder +
+                  QStringLiteral("\r\n\r\nSorry - You Now Have To Exit and ReLoad Velmora System"));
+    EXPECT_EQ(cataloguePaths(), (QStringList{reg, folder}));
+    EXPECT_EQ(registerMovedTo(server), folder);
+    EXPECT_EQ(column(folder, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{"CD34"});
 }
 
 TEST_F(MovedataScreenTest, AMoveRefusedOrInUseIsToldAndTheRegisterStays)
