@@ -35,13 +35,14 @@ SCHEMA = "e2e_%d" % os.getpid()
 
 
 class Server:
-    """The test run's server, read with psql."""
+    """The test run's server, read with psql; data_path names the schema of
+    the session's register there."""
 
-    def __init__(self, state_file):
+    def __init__(self, state_file, schema=SCHEMA):
         with open(state_file) as state:
             lines = state.read().split("\n")
         self.folder, self.user = lines[0], lines[1]
-        self.data_path = "postgresql:///postgres?host=%s&user=%s&schema=%s" % (self.folder, self.user, SCHEMA)
+        self.data_path = "postgresql:///postgres?host=%s&user=%s&schema=%s" % (self.folder, self.user, schema)
 
     def rows(self, sql):
         result = subprocess.run(["psql", "-X", "-A", "-t", "-F", "\t", "-v", "ON_ERROR_STOP=1", "-h", self.folder,
