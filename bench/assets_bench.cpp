@@ -489,6 +489,35 @@ void refillingTheWorkingTables(benchmark::State& state)
     }
 }
 
+// The same refill with the screen's move and paint between refills left
+// untimed: what the paint leaves of the caches makes the refill slower
+// than when it runs alone, by as much as inside the screen.
+void refillingBetweenPaints(benchmark::State& state)
+{
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
+    // The screen holds its working tables: these are another six, made
+    // in a folder of their own.
+    const QString screenTemp = pv().tempdir;
+    pv().tempdir = reg().root.path() + QStringLiteral("/between/");
+    makeWorkingTables();
+    WorkingTables working;
+    pv().tempdir = screenTemp;
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
+    auto velevent = openTableFile(tablePath(reg().folder, QStringLiteral("VELEVENT")));
+    auto veluser = openTableFile(tablePath(reg().folder, QStringLiteral("VELUSER")));
+    const QVector<Record> list = velasset->rows(QStringLiteral("VELASS4"));
+    int step = 0;
+    for (auto _ : state) {
+        const Record& car = list.at(rowOfStep(++step, int(list.size())));
+        working.load(car.text(QStringLiteral("CODE")), *velevent, *veluser);
+        state.PauseTiming();
+        screen.grid()->moveQuietlyTo(rowOfStep(step, screen.model()->rowCount()));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void drawingTheListAfterAMove(benchmark::State& state)
 {
     const auto shown = shownScreen();
@@ -584,6 +613,7 @@ BENCHMARK(plainReadsForMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(oneFindKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForFinding)->Unit(benchmark::kMillisecond);
 BENCHMARK(refillingTheWorkingTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(refillingBetweenPaints)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawingTheListAfterAMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(movingWithoutItsPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(paintAfterAMove)->Unit(benchmark::kMillisecond);
