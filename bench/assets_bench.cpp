@@ -20,6 +20,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -566,6 +567,42 @@ void paintAfterAMove(benchmark::State& state) { timedApart(state, true, moveTo);
 void findKeystrokeWithoutItsPaint(benchmark::State& state) { timedApart(state, false, findFor); }
 void paintAfterAFindKeystroke(benchmark::State& state) { timedApart(state, true, findFor); }
 
+// A move beside the plain reads and writes of the same vehicle, in one
+// loop: the move's own work, the paint that follows, then the plain side,
+// each timed. The plain side runs where the move's next work would, after
+// a paint, so that both meet the same load and the same caches.
+void movingBesidePlainReads(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
+    PlainReads plain;
+    Clock::duration work{}, paint{}, plainSide{};
+    int step = 0;
+    for (auto _ : state) {
+        const int row = rowOfStep(++step, screen.model()->rowCount());
+        const Clock::time_point start = Clock::now();
+        screen.grid()->setCurrentIndex(screen.model()->index(row, 0));
+        const Clock::time_point moved = Clock::now();
+        QApplication::processEvents();
+        const Clock::time_point painted = Clock::now();
+        benchmark::DoNotOptimize(
+            plain.vehicleDetails(screen.model()->recnoAt(row), screen.model()->codeAt(row).toUtf8()));
+        const Clock::time_point read = Clock::now();
+        work += moved - start;
+        paint += painted - moved;
+        plainSide += read - painted;
+    }
+    const auto milliseconds = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(step);
+    };
+    state.counters["workMs"] = milliseconds(work);
+    state.counters["paintMs"] = milliseconds(paint);
+    state.counters["plainMs"] = milliseconds(plainSide);
+    state.counters["workRatio"] = milliseconds(work) / milliseconds(plainSide);
+    state.counters["wholeRatio"] = milliseconds(work + paint) / milliseconds(plainSide);
+}
+
 // The process's resident memory in kilobytes (VmRSS), 0 when unknown;
 // freed memory is handed back first, so that what filling the register
 // left free does not hide what the screen holds.
@@ -616,6 +653,7 @@ BENCHMARK(refillingTheWorkingTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(refillingBetweenPaints)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawingTheListAfterAMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(movingWithoutItsPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(movingBesidePlainReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(paintAfterAMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(findKeystrokeWithoutItsPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(paintAfterAFindKeystroke)->Unit(benchmark::kMillisecond);
