@@ -20,6 +20,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -365,6 +366,21 @@ struct PlainReads {
             table->endRefill();
         return rows;
     }
+
+    // The first vehicle whose registration begins with the text, then the
+    // reads and writes of a move to it.
+    qint64 foundDetails(const QByteArray& text)
+    {
+        sqlite3_bind_text(find, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        qint64 recno = 0;
+        QByteArray code;
+        if (sqlite3_step(find) == SQLITE_ROW) {
+            recno = sqlite3_column_int64(find, 0);
+            code = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(find, 1)), 10);
+        }
+        sqlite3_reset(find);
+        return 1 + vehicleDetails(recno, code);
+    }
 };
 
 // The vehicles moved between: spread over the list.
@@ -455,18 +471,8 @@ void plainReadsForFinding(benchmark::State& state)
     auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
     int step = 0;
     qint64 rows = 0;
-    for (auto _ : state) {
-        const QByteArray text = findText(++step).toUtf8();
-        sqlite3_bind_text(plain.find, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        qint64 recno = 0;
-        QByteArray code;
-        if (sqlite3_step(plain.find) == SQLITE_ROW) {
-            recno = sqlite3_column_int64(plain.find, 0);
-            code = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(plain.find, 1)), 10);
-        }
-        sqlite3_reset(plain.find);
-        rows = 1 + plain.vehicleDetails(recno, code);
-    }
+    for (auto _ : state)
+        rows = plain.foundDetails(findText(++step).toUtf8());
     state.counters["rows"] = double(rows);
 }
 
@@ -486,6 +492,35 @@ void refillingTheWorkingTables(benchmark::State& state)
     for (auto _ : state) {
         const Record& car = list.at(rowOfStep(++step, int(list.size())));
         working.load(car.text(QStringLiteral("CODE")), *velevent, *veluser);
+    }
+}
+
+// The same refill with the screen's move and paint between refills left
+// untimed: what the paint leaves of the caches makes the refill slower
+// than when it runs alone, by as much as inside the screen.
+void refillingBetweenPaints(benchmark::State& state)
+{
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
+    // The screen holds its working tables: these are another six, made
+    // in a folder of their own.
+    const QString screenTemp = pv().tempdir;
+    pv().tempdir = reg().root.path() + QStringLiteral("/between/");
+    makeWorkingTables();
+    WorkingTables working;
+    pv().tempdir = screenTemp;
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
+    auto velevent = openTableFile(tablePath(reg().folder, QStringLiteral("VELEVENT")));
+    auto veluser = openTableFile(tablePath(reg().folder, QStringLiteral("VELUSER")));
+    const QVector<Record> list = velasset->rows(QStringLiteral("VELASS4"));
+    int step = 0;
+    for (auto _ : state) {
+        const Record& car = list.at(rowOfStep(++step, int(list.size())));
+        working.load(car.text(QStringLiteral("CODE")), *velevent, *veluser);
+        state.PauseTiming();
+        screen.grid()->moveQuietlyTo(rowOfStep(step, screen.model()->rowCount()));
+        QApplication::processEvents();
+        state.ResumeTiming();
     }
 }
 
@@ -537,6 +572,55 @@ void paintAfterAMove(benchmark::State& state) { timedApart(state, true, moveTo);
 void findKeystrokeWithoutItsPaint(benchmark::State& state) { timedApart(state, false, findFor); }
 void paintAfterAFindKeystroke(benchmark::State& state) { timedApart(state, true, findFor); }
 
+// An action of the screen beside the plain SQLite work it needs, in one
+// loop: the action's own work, the paint that follows, then the plain side,
+// each timed. The plain side runs where the action's next work would, after
+// a paint, so that both meet the same load and the same caches.
+template <typename Action, typename Plain>
+void besidePlainReads(benchmark::State& state, Action action, Plain plainSide)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto shown = shownScreen();
+    ASSETS& screen = *shown;
+    PlainReads plain;
+    Clock::duration work{}, paint{}, plainWork{};
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const Clock::time_point start = Clock::now();
+        action(screen, step);
+        const Clock::time_point acted = Clock::now();
+        QApplication::processEvents();
+        const Clock::time_point painted = Clock::now();
+        benchmark::DoNotOptimize(plainSide(plain, screen, step));
+        const Clock::time_point read = Clock::now();
+        work += acted - start;
+        paint += painted - acted;
+        plainWork += read - painted;
+    }
+    const auto milliseconds = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(step);
+    };
+    state.counters["workMs"] = milliseconds(work);
+    state.counters["paintMs"] = milliseconds(paint);
+    state.counters["plainMs"] = milliseconds(plainWork);
+    state.counters["workRatio"] = milliseconds(work) / milliseconds(plainWork);
+    state.counters["wholeRatio"] = milliseconds(work + paint) / milliseconds(plainWork);
+}
+
+// The plain reads and writes of a move to the vehicle of the step's row.
+qint64 plainMove(PlainReads& plain, ASSETS& screen, int step)
+{
+    const int row = rowOfStep(step, screen.model()->rowCount());
+    return plain.vehicleDetails(screen.model()->recnoAt(row), screen.model()->codeAt(row).toUtf8());
+}
+
+// The plain find of the step's text and the move to the vehicle found.
+qint64 plainFind(PlainReads& plain, ASSETS&, int step) { return plain.foundDetails(findText(step).toUtf8()); }
+
+void movingBesidePlainReads(benchmark::State& state) { besidePlainReads(state, moveTo, plainMove); }
+void findingBesidePlainReads(benchmark::State& state) { besidePlainReads(state, findFor, plainFind); }
+
 // The process's resident memory in kilobytes (VmRSS), 0 when unknown;
 // freed memory is handed back first, so that what filling the register
 // left free does not hide what the screen holds.
@@ -584,8 +668,11 @@ BENCHMARK(plainReadsForMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(oneFindKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainReadsForFinding)->Unit(benchmark::kMillisecond);
 BENCHMARK(refillingTheWorkingTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(refillingBetweenPaints)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawingTheListAfterAMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(movingWithoutItsPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(movingBesidePlainReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(findingBesidePlainReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(paintAfterAMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(findKeystrokeWithoutItsPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(paintAfterAFindKeystroke)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -152,29 +153,80 @@ void exec(sqlite3* db, const std::string& sql)
 // VELASSET, ordered by code, every column of each selected row read (blobs
 // as bytes, everything else as text), with nothing written anywhere. What
 // the extraction cannot do without: reading the selected vehicles whole.
-void plainQuery(benchmark::State& state)
-{
-    sqlite3* db = reg().plain;
-    const std::string sql = "SELECT * FROM VELASSET WHERE " + plainCondition() + " ORDER BY CODE, _recno";
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    qint64 count = 0;
-    for (auto _ : state) {
-        count = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-                if (sqlite3_column_type(statement, c) == SQLITE_BLOB)
-                    benchmark::DoNotOptimize(sqlite3_column_blob(statement, c));
+class PlainSelection {
+public:
+    PlainSelection()
+    {
+        sqlite3* db = reg().plain;
+        const std::string sql = "SELECT * FROM VELASSET WHERE " + plainCondition() + " ORDER BY CODE, _recno";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~PlainSelection() { sqlite3_finalize(statement_); }
+    PlainSelection(const PlainSelection&) = delete;
+    PlainSelection& operator=(const PlainSelection&) = delete;
+
+    // Reads every selected row; returns how many.
+    qint64 read()
+    {
+        qint64 count = 0;
+        while (sqlite3_step(statement_) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(statement_); ++c) {
+                if (sqlite3_column_type(statement_, c) == SQLITE_BLOB)
+                    benchmark::DoNotOptimize(sqlite3_column_blob(statement_, c));
                 else
-                    benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+                    benchmark::DoNotOptimize(sqlite3_column_text(statement_, c));
             }
             ++count;
         }
-        sqlite3_reset(statement);
+        sqlite3_reset(statement_);
+        return count;
     }
-    sqlite3_finalize(statement);
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+void plainQuery(benchmark::State& state)
+{
+    PlainSelection selection;
+    qint64 count = 0;
+    for (auto _ : state)
+        count = selection.read();
     state.counters["vehicles"] = double(count);
+}
+
+// The extraction and the plain query taken in turn in one loop, each first
+// every other time: both meet the same load of the machine, so their
+// ratio holds where the separate figures drift.
+void extractionBesidePlainQuery(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    reg();
+    auto velasset = openTableFile(tablePath(reg().folder, QStringLiteral("VELASSET")));
+    PlainSelection selection;
+    Clock::duration extraction{}, plain{};
+    qint64 rounds = 0;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool extractionNow = (side == 0) == (rounds % 2 == 0);
+            const Clock::time_point start = Clock::now();
+            if (extractionNow) {
+                auto tmpasset = makeSummaryTable();
+                benchmark::DoNotOptimize(extractSummary(*velasset, *tmpasset, chosenRange(), [] { return false; }));
+            } else {
+                benchmark::DoNotOptimize(selection.read());
+            }
+            (extractionNow ? extraction : plain) += Clock::now() - start;
+        }
+        ++rounds;
+    }
+    const auto milliseconds = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(rounds);
+    };
+    state.counters["extractionMs"] = milliseconds(extraction);
+    state.counters["plainMs"] = milliseconds(plain);
+    state.counters["ratio"] = milliseconds(extraction) / milliseconds(plain);
 }
 
 // The same vehicles copied by one SQL statement into a new file with
@@ -239,8 +291,15 @@ void firstPageOfTheReport(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(summaryExtraction)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(plainQuery)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(plainCopy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Repeated, each for two seconds at least, for figures that hold from run
+// to run on a shared machine: take the medians.
+BENCHMARK(summaryExtraction)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(plainQuery)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(plainCopy)->Unit(benchmark::kMillisecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(extractionBesidePlainQuery)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK(firstPageOfTheReport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -188,6 +189,57 @@ void plainSeekRead(benchmark::State& state)
     }
 }
 
+// The same two side by side in one loop, in batches of the same keys taken
+// in turn, each side first every other batch (the first to read a key
+// warms the file's pages for the second): both meet the same load of the
+// machine, so their ratio holds where the separate figures drift.
+void seekReadBesidePlain(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int batch = 64;
+    Table& table = *events().table;
+    table.setOrder(QStringLiteral("VELEVNT1"));
+    Statement seek("SELECT " + columns + " FROM VELEVENT WHERE _deleted = 0" + prefix + inOrder + " LIMIT 1");
+    QRandomGenerator random(1);
+    const auto engineBatch = [&](const QVector<QString>& keys) {
+        for (const QString& key : keys) {
+            table.seek(key);
+            benchmark::DoNotOptimize(table.record());
+        }
+    };
+    const auto plainBatch = [&](const QVector<QString>& keys) {
+        for (const QString& key : keys) {
+            bindText(seek, 1, key);
+            if (sqlite3_step(seek) == SQLITE_ROW)
+                benchmark::DoNotOptimize(plainRow(seek));
+            sqlite3_reset(seek);
+        }
+    };
+    Clock::duration engine{}, plain{};
+    qint64 batches = 0;
+    for (auto _ : state) {
+        QVector<QString> keys;
+        for (int i = 0; i < batch; ++i)
+            keys.append(randomSeekKey(random));
+        for (int side = 0; side < 2; ++side) {
+            const bool engineNow = (side == 0) == (batches % 2 == 0);
+            const Clock::time_point start = Clock::now();
+            if (engineNow)
+                engineBatch(keys);
+            else
+                plainBatch(keys);
+            (engineNow ? engine : plain) += Clock::now() - start;
+        }
+        ++batches;
+    }
+    const auto microseconds = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / double(batches * batch);
+    };
+    state.counters["engineUs"] = microseconds(engine);
+    state.counters["plainUs"] = microseconds(plain);
+    state.counters["ratio"] = microseconds(engine) / microseconds(plain);
+}
+
 // Skip through the tag: 1,000 records from a vehicle on, one step at a time.
 
 constexpr int steps = 1000;
@@ -334,8 +386,11 @@ void plainBulkRead(benchmark::State& state)
 
 BENCHMARK(engineSeek);
 BENCHMARK(plainSeek);
-BENCHMARK(engineSeekRead);
-BENCHMARK(plainSeekRead);
+// Repeated, each for a second at least, for figures that hold from run to
+// run on a shared machine: take the medians.
+BENCHMARK(engineSeekRead)->MinTime(1)->Repetitions(5);
+BENCHMARK(plainSeekRead)->MinTime(1)->Repetitions(5);
+BENCHMARK(seekReadBesidePlain)->MinTime(1)->Repetitions(5);
 BENCHMARK(engineSkip);
 BENCHMARK(plainSkipKeyset);
 BENCHMARK(plainSkipStepping);

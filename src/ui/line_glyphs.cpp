@@ -12,14 +12,6 @@ namespace {
 constexpr char16_t standingAloneEnd = 0x250;
 bool standsAlone(char16_t c) { return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c < standingAloneEnd); }
 
-qreal sum(const QVector<qreal>& advances)
-{
-    qreal total = 0;
-    for (const qreal advance : advances)
-        total += advance;
-    return total;
-}
-
 }  // namespace
 
 LineGlyphs::LineGlyphs(const QFont& font) : font_(font), raw_(QRawFont::fromFont(font))
@@ -33,11 +25,10 @@ LineGlyphs::LineGlyphs(const QFont& font) : font_(font), raw_(QRawFont::fromFont
     ellipsis_ = raw_.glyphIndexesForString(QStringLiteral("\u2026"));
     if (ellipsis_.size() != 1 || ellipsis_.front() == 0)
         ellipsis_ = raw_.glyphIndexesForString(QStringLiteral("..."));
-    QVector<qreal> alone;
     for (const QPointF& advance : raw_.advancesForGlyphIndexes(ellipsis_))
-        alone.append(advance.x());
-    ellipsisAlone_ = alone;
-    ellipsisWidth_ = sum(advancesOf(ellipsis_, alone));
+        ellipsisAlone_.append(advance.x());
+    QVector<QPointF> positions;
+    ellipsisWidth_ = placeFrom(positions, ellipsis_, 0, 0, ellipsisAlone_.back());
 }
 
 const LineGlyphs::CharGlyph& LineGlyphs::glyphOf(char16_t c) const
@@ -57,20 +48,30 @@ const LineGlyphs::CharGlyph& LineGlyphs::glyphOf(char16_t c) const
 qreal LineGlyphs::kernedAdvance(quint32 a, quint32 b) const
 {
     const quint64 pair = (quint64(a) << 32) | b;
+    // The pair's slot in the table of recent pairs, then the whole store.
+    KernedPair& recent = recentPairs_[(a * 31 + b) % recentPairCount];
+    if (recent.pair == pair)
+        return recent.advance;
     const auto found = kerned_.constFind(pair);
-    if (found != kerned_.cend())
-        return *found;
-    const qreal advance = raw_.advancesForGlyphIndexes(QVector<quint32>{a, b}, QRawFont::KernedAdvances).front().x();
-    kerned_.insert(pair, advance);
+    qreal advance = 0;
+    if (found != kerned_.cend()) {
+        advance = *found;
+    } else {
+        advance = raw_.advancesForGlyphIndexes(QVector<quint32>{a, b}, QRawFont::KernedAdvances).front().x();
+        kerned_.insert(pair, advance);
+    }
+    recent = {pair, advance};
     return advance;
 }
 
-QVector<qreal> LineGlyphs::advancesOf(const QVector<quint32>& glyphs, const QVector<qreal>& alone) const
+qreal LineGlyphs::placeFrom(QVector<QPointF>& positions, const QVector<quint32>& glyphs, qsizetype from, qreal x,
+                            qreal lastAlone) const
 {
-    QVector<qreal> advances(glyphs.size());
-    for (qsizetype i = 0; i < glyphs.size(); ++i)
-        advances[i] = i + 1 < glyphs.size() ? kernedAdvance(glyphs[i], glyphs[i + 1]) : alone[i];
-    return advances;
+    for (qsizetype i = from; i < glyphs.size(); ++i) {
+        positions.append(QPointF(x, 0));
+        x += i + 1 < glyphs.size() ? kernedAdvance(glyphs[i], glyphs[i + 1]) : lastAlone;
+    }
+    return x;
 }
 
 std::optional<LineGlyphs::Fitted> LineGlyphs::fitted(const QString& text, qreal width) const
@@ -78,9 +79,8 @@ std::optional<LineGlyphs::Fitted> LineGlyphs::fitted(const QString& text, qreal 
     if (!raw_.isValid())
         return std::nullopt;
     QVector<quint32> glyphs;
-    QVector<qreal> alone;
     glyphs.reserve(text.size() + ellipsis_.size());
-    alone.reserve(text.size() + ellipsis_.size());
+    qreal lastAlone = 0;
     for (const QChar c : text) {
         if (!standsAlone(c.unicode()))
             return std::nullopt;
@@ -88,29 +88,24 @@ std::optional<LineGlyphs::Fitted> LineGlyphs::fitted(const QString& text, qreal 
         if (glyph.glyph == 0)
             return std::nullopt;
         glyphs.append(glyph.glyph);
-        alone.append(glyph.advance);
+        lastAlone = glyph.advance;
     }
-    QVector<qreal> advances = advancesOf(glyphs, alone);
-    qreal total = sum(advances);
-    if (total > width) {
-        // As many whole glyphs as leave room for the ellipsis.
-        qsizetype kept = 0;
-        qreal used = 0;
-        while (kept < glyphs.size() && used + advances.at(kept) + ellipsisWidth_ <= width)
-            used += advances.at(kept++);
-        glyphs.resize(kept);
-        alone.resize(kept);
-        glyphs += ellipsis_;
-        alone += ellipsisAlone_;
-        advances = advancesOf(glyphs, alone);
-        total = sum(advances);
-    }
+    // Each glyph where the kerned advances of those before it end.
     QVector<QPointF> positions;
-    positions.reserve(glyphs.size());
-    qreal x = 0;
-    for (const qreal advance : advances) {
-        positions.append(QPointF(x, 0));
-        x += advance;
+    positions.reserve(glyphs.size() + ellipsis_.size());
+    qreal total = placeFrom(positions, glyphs, 0, 0, lastAlone);
+    if (total > width) {
+        // As many whole glyphs as leave room for the ellipsis, which then
+        // follows the last of them, kerned to it.
+        const auto endOf = [&](qsizetype i) { return i + 1 < positions.size() ? positions.at(i + 1).x() : total; };
+        qsizetype kept = 0;
+        while (kept < glyphs.size() && endOf(kept) + ellipsisWidth_ <= width)
+            ++kept;
+        glyphs.resize(kept);
+        positions.resize(kept);
+        glyphs += ellipsis_;
+        const qreal x = kept == 0 ? 0 : positions.back().x() + kernedAdvance(glyphs.at(kept - 1), glyphs.at(kept));
+        total = placeFrom(positions, glyphs, kept, x, ellipsisAlone_.back());
     }
     Fitted result;
     result.run.setRawFont(raw_);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <optional>
 
 namespace velmora {
@@ -44,8 +45,11 @@ private:
     const CharGlyph& glyphOf(char16_t c) const;
     // The advance of glyph a when b follows it, as the font kerns the pair.
     qreal kernedAdvance(quint32 a, quint32 b) const;
-    // The glyphs' advances, each kerned to the next (the last alone).
-    QVector<qreal> advancesOf(const QVector<quint32>& glyphs, const QVector<qreal>& alone) const;
+    // Appends the places of glyphs from index from on, the first at x and
+    // each next one its advance kerned to it further (lastAlone the last
+    // glyph's own); returns where the last one ends.
+    qreal placeFrom(QVector<QPointF>& positions, const QVector<quint32>& glyphs, qsizetype from, qreal x,
+                    qreal lastAlone) const;
 
     QFont font_;
     QRawFont raw_;
@@ -55,9 +59,17 @@ private:
     qreal ascent_ = 0;
     qreal descent_ = 0;
     // Read from the font once: the glyphs of the characters that stand
-    // alone, and the kerned advances of the pairs drawn so far.
+    // alone, and the kerned advances of the pairs drawn so far, the pairs
+    // last met also in a small table by pair, looked up before the store
+    // (a list draws thousands of pairs at each paint).
     mutable QVector<CharGlyph> chars_;
     mutable QHash<quint64, qreal> kerned_;
+    struct KernedPair {
+        quint64 pair = ~quint64(0);  // none: glyph indexes are far smaller
+        qreal advance = 0;
+    };
+    static constexpr quint32 recentPairCount = 2048;
+    mutable std::array<KernedPair, recentPairCount> recentPairs_{};
 };
 
 }  // namespace velmora

@@ -9,12 +9,18 @@
 
 namespace velmora {
 
-void fitColumnsToContents(QTableView& list, int maxCharacters)
+void fitColumnsToContents(QTableView& list, int maxCharacters, HeadingWidths* kept)
 {
     const QAbstractItemModel* model = list.model();
     if (!model)
         return;
     QHeaderView& header = *list.horizontalHeader();
+    if (kept && (kept->widths.size() != model->columnCount() || kept->fontKey != header.font().key() ||
+                 kept->style != header.style())) {
+        kept->widths.fill(-1, model->columnCount());
+        kept->fontKey = header.font().key();
+        kept->style = header.style();
+    }
     const int widest = maxCharacters * list.fontMetrics().averageCharWidth();
     const int rows = qMin(model->rowCount(), columnSampleRows);
     // A little room beyond the text, so that a cell's frame and grid line
@@ -24,7 +30,11 @@ void fitColumnsToContents(QTableView& list, int maxCharacters)
         if (header.isSectionHidden(column))
             continue;
         // The heading is measured once: the style lays its text out each time.
-        const int heading = header.sectionSizeHint(column);
+        int heading = kept ? kept->widths.at(column) : -1;
+        if (heading < 0)
+            heading = header.sectionSizeHint(column);
+        if (kept)
+            kept->widths[column] = heading;
         int width = heading;
         for (int row = 0; row < rows; ++row)
             width = qMax(width, list.sizeHintForIndex(model->index(row, column)).width() + room);

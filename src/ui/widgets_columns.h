@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <QVector>
+
+class QStyle;
 class QTableView;
 
 namespace velmora {
@@ -8,11 +12,23 @@ namespace velmora {
 // list of a whole fleet is never measured row by row.
 inline constexpr int columnSampleRows = 200;
 
+// The widths a list's headings need, as measured under one font and style:
+// kept by a list that is fitted again for every refill of its rows while
+// its captions stay the same, since the style lays a heading out afresh
+// each time it is measured.
+struct HeadingWidths {
+    QVector<int> widths;  // -1 for a column not measured yet
+    QString fontKey;
+    const QStyle* style = nullptr;
+};
+
 // Gives each column of the list the width its caption and its contents
 // need, judged from the first columnSampleRows rows, and at most
 // maxCharacters average characters wide (longer texts are cut with "...",
-// and a stretched last column still takes what is left).
-void fitColumnsToContents(QTableView& list, int maxCharacters = 40);
+// and a stretched last column still takes what is left). With kept, the
+// headings are measured once for their font and style and taken from
+// there after.
+void fitColumnsToContents(QTableView& list, int maxCharacters = 40, HeadingWidths* kept = nullptr);
 
 // When the columns together are wider than width, narrows the widest of
 // them to one common width, just so far that all fit (never below what

@@ -9,6 +9,7 @@
 
 #include "assets_entry_screens.h"
 #include "table.h"
+#include "widgets_columns.h"
 #include "widgets_screen.h"
 
 class QPushButton;
@@ -104,6 +105,7 @@ private:
         QPushButton* edit = nullptr;
         QPushButton* remove = nullptr;
         bool columnsFitted = false;  // to the rows the list now holds
+        HeadingWidths headings{};  // the list's captions, measured once
         bool stale = false;  // the working table holds rows the list does not show yet
     };
 

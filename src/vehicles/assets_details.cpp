@@ -98,7 +98,7 @@ void ASSETS::fitTabColumns(TabPage& page)
 {
     if (page.columnsFitted)
         return;
-    fitColumnsToContents(*page.list);
+    fitColumnsToContents(*page.list, 40, &page.headings);
     page.columnsFitted = true;
 }
 

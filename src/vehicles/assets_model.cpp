@@ -144,6 +144,20 @@ QRgb AssetsModel::colourOf(const Row& row) const
     return row.colour;
 }
 
+QVariant AssetsModel::brushOf(QRgb colour) const
+{
+    // A paint asks for hundreds of cells' brushes in a handful of colours:
+    // each made once and shared.
+    for (const auto& [made, brush] : brushes_) {
+        if (made == colour)
+            return brush;
+    }
+    if (brushes_.size() >= 16)
+        brushes_.clear();
+    brushes_.emplace_back(colour, QVariant(QBrush(QColor::fromRgba(colour))));
+    return brushes_.back().second;
+}
+
 void AssetsModel::load(const Table& velasset)
 {
     beginResetModel();
@@ -233,13 +247,15 @@ QVariant AssetsModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (column == Mileage)
             return {};
-        return QBrush(QColor::fromRgba(colourOf(row)));
+        return brushOf(colourOf(row));
     case Qt::ToolTipRole: {
         const QString reason = statusOf(row).reason;
         return reason.isEmpty() ? QVariant() : QVariant(reason);
     }
-    case Qt::ForegroundRole:
-        return column == Mileage ? QVariant() : QVariant(QBrush(Qt::black));
+    case Qt::ForegroundRole: {
+        static const QVariant black = QBrush(Qt::black);
+        return column == Mileage ? QVariant() : black;
+    }
     default:
         return {};
     }

@@ -3,10 +3,12 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QRgb>
+#include <QVariant>
 #include <QVector>
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "asset_color.h"
@@ -117,6 +119,8 @@ private:
     // The row's status colour and its reason, as of today.
     AssetStatus statusOf(const Row& row) const;
     QRgb colourOf(const Row& row) const;
+    // The background brush of a colour, as a cell's value.
+    QVariant brushOf(QRgb colour) const;
     // The number of the judging (today and the two thresholds) the colours
     // are worked out under; a new number when one of them has changed.
     quint32 currentJudging() const;
@@ -139,6 +143,7 @@ private:
     mutable quint32 judgingNumber_ = 0;
     mutable int judgingHeld_ = 0;
     MileageStore mileageStore_;
+    mutable std::vector<std::pair<QRgb, QVariant>> brushes_;
 };
 
 }  // namespace velmora

@@ -74,9 +74,28 @@ TabListModel::TabListModel(const AssetsTab& tab, QObject* parent) : QAbstractTab
 
 void TabListModel::refresh(const Table& workingTable)
 {
-    beginResetModel();
-    rows_ = workingTable.rows(tab_.workingTable);
-    endResetModel();
+    // The rows are replaced where they stand, the surplus removed and the
+    // rest inserted: a reset would have the list measure its headings
+    // again at its next layout, for every vehicle moved to.
+    QVector<Record> fresh = workingTable.rows(tab_.workingTable);
+    const int now = int(fresh.size());
+    const int before = int(rows_.size());
+    if (now < before) {
+        beginRemoveRows({}, now, before - 1);
+        rows_.resize(now);
+        endRemoveRows();
+    }
+    const int replaced = qMin(now, before);
+    for (int row = 0; row < replaced; ++row)
+        rows_[row] = std::move(fresh[row]);
+    if (replaced > 0)
+        Q_EMIT dataChanged(index(0, 0), index(replaced - 1, columnCount() - 1));
+    if (now > before) {
+        beginInsertRows({}, before, now - 1);
+        for (int row = before; row < now; ++row)
+            rows_.append(std::move(fresh[row]));
+        endInsertRows();
+    }
 }
 
 qint64 TabListModel::recnoAt(int row) const { return row >= 0 && row < rows_.size() ? rows_.at(row).recno() : 0; }

@@ -31,7 +31,8 @@ struct AssetsTab {
 const QVector<AssetsTab>& assetsTabs();
 
 // A tab's list: the working table's rows in the order of its tag (newest
-// first), read in one bulk read on each refresh. Read-only.
+// first), read in one bulk read on each refresh and put in place of the
+// rows listed before. Read-only.
 class TabListModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -37,13 +37,23 @@ TEST(LineGlyphsTest, GlyphsAndPlacesAreTheFontsOwnForTheWholeTextEachTimeItIsDra
     const QFont font = QApplication::font();
     const QRawFont raw = QRawFont::fromFont(font);
     const LineGlyphs glyphs(font);
-    // Pairs that fonts kern, and the same text again once its pairs are known.
+    // Thousands of pairs, more than the glyphs keep at hand.
+    QString manyPairs;
+    for (int step = 1; step <= 30; ++step) {
+        for (char16_t c = u'!'; c <= u'~'; ++c) {
+            manyPairs += QChar(c);
+            manyPairs += QChar(char16_t(u'!' + (c - u'!' + step) % 94));
+        }
+    }
+    // Pairs that fonts kern, and the same text again once its pairs are
+    // known, and again after the many pairs.
     for (const QString& text : {QStringLiteral("AVATAR WAY To Yo"), QStringLiteral("LT. P.A. (VW) 7/11"),
-                                QStringLiteral("AVATAR WAY To Yo"), QStringLiteral("r.y, f, T.")}) {
-        SCOPED_TRACE(text.toStdString());
+                                QStringLiteral("AVATAR WAY To Yo"), QStringLiteral("r.y, f, T."), manyPairs,
+                                QStringLiteral("AVATAR WAY To Yo"), QStringLiteral("LT. P.A. (VW) 7/11")}) {
+        SCOPED_TRACE(text.left(40).toStdString());
         const QVector<quint32> expected = raw.glyphIndexesForString(text);
         const QVector<QPointF> advances = raw.advancesForGlyphIndexes(expected, QRawFont::KernedAdvances);
-        const auto fitted = glyphs.fitted(text, 10000);
+        const auto fitted = glyphs.fitted(text, 1e9);
         ASSERT_TRUE(fitted);
         EXPECT_EQ(fitted->run.glyphIndexes(), expected);
         qreal x = 0;

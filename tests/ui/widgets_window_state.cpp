@@ -158,6 +158,31 @@ TEST(ListColumns, RowsBeyondTheSampleAreNotMeasured)
     EXPECT_LT(list.columnWidth(0), list.fontMetrics().horizontalAdvance(QString(20, u'W')));
 }
 
+TEST(ListColumns, KeptHeadingWidthsAreMeasuredOnceForTheirFont)
+{
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Renewal")});
+    QTableView list;
+    list.setModel(&model);
+    QHeaderView& header = *list.horizontalHeader();
+    HeadingWidths kept;
+    fitColumnsToContents(list, 40, &kept);
+    EXPECT_EQ(kept.widths, (QVector<int>{header.sectionSizeHint(0), header.sectionSizeHint(1)}));
+    EXPECT_EQ(list.columnWidth(1), qMax(header.minimumSectionSize(), header.sectionSizeHint(1)));
+
+    // Taken from what was kept, not measured again.
+    kept.widths[1] += 30;
+    fitColumnsToContents(list, 40, &kept);
+    EXPECT_EQ(list.columnWidth(1), kept.widths.at(1));
+
+    // Another font: measured afresh.
+    QFont larger = header.font();
+    larger.setPointSize(larger.pointSize() + 8);
+    header.setFont(larger);
+    fitColumnsToContents(list, 40, &kept);
+    EXPECT_EQ(kept.widths.at(1), header.sectionSizeHint(1));
+}
+
 TEST(ListColumns, WideColumnsShareTheWidthSoThatAllAreInSight)
 {
     QStandardItemModel model(1, 4);

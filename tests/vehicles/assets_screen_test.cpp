@@ -452,6 +452,43 @@ TEST_F(AssetsScreenTest, MovingToAnotherVehicleShowsItsDetails)
     EXPECT_EQ(assets.tabModel(1)->rowCount(), 2);
 }
 
+TEST_F(AssetsScreenTest, ATabListsOnlyTheRowsOfTheVehicleMovedToWhetherItHasMoreOrFewer)
+{
+    const struct {
+        const char* regno;
+        QStringList dates;  // its MOTs, newest first
+    } vehicles[] = {
+        {"AB12", {"03/03/2024", "02/02/2024", "01/01/2024"}},
+        {"CD34", {"05/05/2023"}},
+        {"EF56", {"07/07/2022", "06/06/2022"}},
+        {"GH78", {}},
+    };
+    qint64 recnos[4];
+    for (int v = 0; v < 4; ++v) {
+        recnos[v] = addVehicle(v + 1, QString::fromLatin1(vehicles[v].regno));
+        for (const QString& date : vehicles[v].dates)
+            addEvent(v + 1, "MOT", date.toLatin1().constData());
+    }
+    ASSETS& assets = openScreen();
+    TabListModel* mot = assets.tabModel(0);
+    for (const int v : {0, 1, 2, 3, 2, 0, 1}) {
+        SCOPED_TRACE(vehicles[v].regno);
+        assets.grid()->setCurrentIndex(assets.model()->index(assets.model()->rowOf(recnos[v]), 0));
+        QStringList shown;
+        for (int r = 0; r < mot->rowCount(); ++r)
+            shown.append(mot->index(r, 0).data().toString());
+        EXPECT_EQ(shown, vehicles[v].dates);
+        const QModelIndexList selected = assets.tabList(0)->selectionModel()->selectedRows();
+        if (vehicles[v].dates.isEmpty()) {
+            EXPECT_TRUE(selected.isEmpty());
+        } else {
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.front().row(), 0);
+            EXPECT_EQ(assets.tabList(0)->currentIndex().row(), 0);
+        }
+    }
+}
+
 TEST_F(AssetsScreenTest, ATabShownAfterAMoveHasItsColumnsFittedToTheVehiclesRows)
 {
     const QString shortName = QStringLiteral("AL");
