@@ -371,17 +371,31 @@ def add_vehicle_by_keys(s, regno, manufacturer, model, power_type, vehicle_type,
     s.gone("Add Vehicle")
 
 
+# The tabs of the Main Vehicle Register, in their order.
+VEHICLE_TABS = ["MOT", "TAX", "Drivers", "Servicing", "Incidents", "Insurance"]
+# The buttons of a tab, in their order after its list.
+TAB_BUTTONS = ["Add", "Edit", "Delete"]
+
+
+def press_on_tab(s, regno, tab, button="Add"):
+    """From the Main Vehicle Register, moves to the vehicle the find box
+    finds for regno, shows the tab and presses one of its buttons. From the
+    find box the tab bar is the sixth stop (past the three vehicle buttons,
+    the print button and "Who Had It"); there Left runs to the first tab and
+    Right on to the one asked; the tab's list and its buttons follow."""
+    s.window("Main Vehicle Register")
+    s.keys("alt+f", "ctrl+a")
+    s.type(regno.lower())
+    s.keys(*["Tab"] * 6, *["Left"] * (len(VEHICLE_TABS) - 1), *["Right"] * VEHICLE_TABS.index(tab),
+           *["Tab"] * (2 + TAB_BUTTONS.index(button)), "space")
+
+
 def add_mot_by_keys(s, regno, day, shot=None):
     """From the Main Vehicle Register, adds an MOT on the keyboard to the
-    vehicle the find box moves to for regno. From there "Add MOT" is the
-    eighth stop: the three vehicle buttons, the print button, "Who Had It",
-    the tab bar (on MOT, the first tab), the tab's list, then its first
-    button. Leaving the date proposes the renewal a year on. With shot, a
-    picture of the filled screen is kept under that name."""
-    s.window("Main Vehicle Register")
-    s.keys("alt+f")
-    s.type(regno[:3].lower())
-    s.keys(*["Tab"] * 8, "space")
+    vehicle the find box moves to for regno. Leaving the date proposes the
+    renewal a year on. With shot, a picture of the filled screen is kept
+    under that name."""
+    press_on_tab(s, regno, "MOT")
     s.window("Add MOT")
     s.type(day_text(day))
     s.keys("Tab")
@@ -389,6 +403,46 @@ def add_mot_by_keys(s, regno, day, shot=None):
         s.shot(shot)
     s.keys("alt+s")
     s.gone("Add MOT")
+
+
+def add_driver_by_keys(s, name_typed):
+    """From Other Utilities, adds a driver to the drivers register on the
+    keyboard and comes back to Other Utilities."""
+    s.window("Other Utilities")
+    s.keys("alt+d")
+    s.window("Drivers")
+    s.keys("alt+a")
+    s.window("Add Driver")
+    s.type(name_typed)
+    s.shot("driver-typed")
+    s.keys("alt+s")
+    s.gone("Add Driver")
+    s.window("Drivers")
+    s.keys("Escape")
+    s.gone("Drivers")
+    s.window("Other Utilities")
+
+
+def assign_driver_by_keys(s, regno, start_typed):
+    """From the Main Vehicle Register, assigns a driver to the vehicle the
+    find box moves to for regno: "Add Driver" on its "Drivers" tab, the
+    driver from the picker ("..." then "Select Driver", nothing typed, so the
+    last driver), the start date typed. Gives the screenshots of the picker
+    and of the filled entry screen."""
+    press_on_tab(s, regno, "Drivers")
+    s.window("Add Driver")
+    s.keys("Tab", "space")  # "..." beside the name
+    s.window("Drivers")
+    picker_shot = s.shot("driver-picker")
+    s.keys("alt+s")
+    s.gone("Drivers")
+    s.window("Add Driver")
+    s.keys("Tab", "Tab")  # past "..." to the Start Date
+    s.type(start_typed)
+    entry_shot = s.shot("assignment-entered")
+    s.keys("alt+s")
+    s.gone("Add Driver")
+    return picker_shot, entry_shot
 
 
 def leave_from_picker(s):
