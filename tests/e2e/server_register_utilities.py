@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""The main menu's utilities on a register on a PostgreSQL server, typed on the keyboard under Xvfb.
+
+Makes a register on the test run's server from New Database and puts a
+vehicle and its MOT in its schema with psql. Then, at 1366x768, in Other
+Utilities: the register's details (a day off and the warning period), the
+printer choice, the register's settings saved as the defaults for new
+registers, the vehicles and the events exported to CSV files, and vehicles
+imported from one. After each it reads the schema with psql: the settings
+are stored there and in the defaults, the exported files hold the
+schema's rows, and the imported vehicles are in the schema with codes of
+their own.
+
+Usage: server_register_utilities.py <Velmora.EXE> <folder for the kept screenshots> <server state file>
+Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
+"""
+
+import csv
+import os
+import sys
+
+from server_register import main, open_server_register
+from session import Failure, expect, query
+
+WHOLE_RUN_SECONDS = 240
+
+DESCRIPTION = "UTILITY FLEET"
+NUMBER_TYPED, NUMBER = "ut 01", "UT_01"
+TITLE = "UTILITY FLEET VANS"
+IMPORTED = [("IMP1 ABC", "MERCEDES-BENZ", "SPRINTER"), ("IMP2 ABC", "IVECO", "DAILY")]
+
+
+def prepare(server):
+    server.execute(
+        "INSERT INTO velasset (code, regno, manufact, model, firstreg) VALUES "
+        "(lpad('1', 10), rpad('UT1 VAN', 10), rpad('FORD', 30), rpad('TRANSIT', 30), '2020-01-01')")
+    server.execute("INSERT INTO velevent (assetno, edate, etype, renewal, mileage, cost) VALUES "
+                   "(lpad('1', 10), '2025-03-01', 'MOT', '2026-03-01', 15000, 54.85)")
+
+
+def setting(server, code):
+    return server.rows("SELECT rtrim(descrip) FROM velpm WHERE NOT _deleted AND designator = '0' "
+                       "AND rtrim(code) = '%s'" % code)
+
+
+def register_details(s, server):
+    s.keys("Tab", "Tab", "Tab", "Tab", "space")  # Select Printer, Change Database No., Pack, Change Project Details
+    # Edit Database Details: the cursor starts in the title; then the page
+    # caption, the two logo buttons and the day toggles from Sunday.
+    s.window("Edit Database Details")
+    s.keys(*["Tab"] * 7, "space")  # Wednesday becomes a day off
+    shot = s.shot("register-details-on-a-server")
+    s.keys("ctrl+Tab")  # "Labels & Dates", cursor on the back-up warning box
+    s.keys("Tab", "Tab")  # past the date order to the warning period
+    s.type("21")
+    s.keys("alt+s")
+    s.gone("Edit Database Details")
+    server.wait_rows(s, "SELECT rtrim(descrip) FROM velpm WHERE NOT _deleted AND designator = '0' "
+                        "AND rtrim(code) IN ('-2', '-3') ORDER BY code",
+                     [["SUN,WED,SAT,"], ["21".rjust(10)]], "the days off and the warning period on the server")
+    s.window("Other Utilities")
+    return shot
+
+
+def printer_and_defaults(s, server):
+    s.keys("alt+p")
+    s.window("Select Default")  # asks whether the default printer is to be used: Return says Yes
+    s.keys("Return")
+    s.gone("Select Default")
+    s.window("Other Utilities")
+
+    s.keys("alt+i", "alt+s")  # "Import / Export Back-Up & Restore", "Save Settings as Defaults for New Projects"
+    s.window("Are You Sure")
+    s.keys("alt+y")
+    s.window("Ok")
+    s.keys("Return")
+    s.gone("Ok")
+    s.window("Other Utilities")
+    defaults = os.path.join(s.program, "DEFAULTS", "VELPM.DBF")
+    expect("the defaults' days off and warning period",
+           query(defaults, "SELECT rtrim(DESCRIP) FROM VELPM WHERE _deleted = 0 AND DESIGNATOR = '0' "
+                           "AND rtrim(CODE) IN ('-2', '-3') ORDER BY CODE"),
+           [row for row in server.rows("SELECT rtrim(descrip) FROM velpm WHERE NOT _deleted AND designator = '0' "
+                                       "AND rtrim(code) IN ('-2', '-3') ORDER BY code")])
+
+
+def exported(s, key, caption, name):
+    """Exports through the page's button and its file chooser; gives the file's rows."""
+    path = os.path.join(s.work, name)
+    s.keys(key)
+    s.window(caption)
+    s.keys("ctrl+a")
+    s.type(path)
+    s.keys("Return")
+    s.gone(caption)
+    s.window("Done")
+    s.keys("Return")
+    s.gone("Done")
+    s.window("Other Utilities")
+    with open(path, newline="", encoding="utf-8-sig") as f:
+        text = f.read()
+    dialect = csv.Sniffer().sniff(text.splitlines()[0], delimiters=",;\t")
+    rows = list(csv.reader(text.splitlines(), dialect))
+    return [dict(zip(rows[0], row)) for row in rows[1:]]
+
+
+def export_and_import(s, server):
+    s.keys("alt+m")  # "Import and Export"
+    vehicles = exported(s, "alt+v", "Export Vehicles", "vehicles.csv")
+    expect("the vehicles exported", [(v["CODE"], v["REGNO"], v["MANUFACT"], v["MODEL"], v["FIRSTREG"]) for v in vehicles],
+           [tuple(row) for row in server.rows("SELECT trim(code), rtrim(regno), rtrim(manufact), rtrim(model), "
+                                              "firstreg FROM velasset WHERE NOT _deleted ORDER BY regno")])
+    events = exported(s, "alt+e", "Export Events", "events.csv")
+    expect("the events exported", [(e["REGNO"], e["ETYPE"], e["EDATE"], e["RENEWAL"], e["MILEAGE"], e["COST"])
+                                   for e in events],
+           [tuple(row) for row in server.rows("SELECT 'UT1 VAN', etype, edate, renewal, mileage, "
+                                              "round(cost::numeric, 2) FROM velevent WHERE NOT _deleted")])
+
+    spreadsheet = os.path.join(s.work, "new vehicles.csv")
+    with open(spreadsheet, "w", newline="", encoding="utf-8-sig") as f:
+        csv.writer(f, delimiter=";").writerows(
+            [["Registration", "Make", "Model", "Power Type", "Vehicle Type", "First Registered"]]
+            + [[regno, maker, model, "DIESEL", "VAN", "2022-06-01"] for regno, maker, model in IMPORTED])
+    s.keys("alt+h")  # "Import Vehicles": the file chooser, its name box focused
+    s.window("Select the CSV File to Import")
+    s.type(spreadsheet)
+    s.keys("Return")
+    s.gone("Select the CSV File to Import")
+    s.window("Import Vehicles")
+    s.keys("Tab", "Tab", "Down", "Down")  # "Make" is not a caption it knows: its field from "(skip)" to MANUFACT
+    shot = s.shot("import-vehicles-on-a-server")
+    s.keys("alt+i")
+    s.window("Done")
+    s.keys("Return")
+    s.gone("Done")
+    s.gone("Import Vehicles")  # closed once it has imported
+    s.window("Other Utilities")
+    server.wait_rows(s, "SELECT rtrim(regno), rtrim(manufact), rtrim(model), rtrim(powertype), rtrim(cartype), "
+                        "firstreg FROM velasset WHERE NOT _deleted AND regno LIKE 'IMP%' ORDER BY regno",
+                     [[regno, maker, model, "DIESEL", "VAN", "2022-06-01"] for regno, maker, model in IMPORTED],
+                     "the imported vehicles on the server")
+    codes = [row[0] for row in server.rows("SELECT code FROM velasset WHERE NOT _deleted")]
+    expect("the vehicles' codes, each its own", len(set(codes)), 3)
+    return shot
+
+
+def drive_with(server):
+    def drive(s):
+        s.display_size = "1366x768"
+        _, menu_shot = open_server_register(s, server, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)
+        prepare(server)
+        s.keys("space")  # the cursor starts on "Other Utilities"
+        s.window("Other Utilities")
+        kept = [menu_shot, register_details(s, server)]
+        printer_and_defaults(s, server)
+        kept.append(export_and_import(s, server))
+        s.keys("Escape")
+        s.gone("Other Utilities")
+        s.window("Main Menu")
+        return kept
+
+    return drive
+
+
+if __name__ == "__main__":
+    sys.exit(main(__doc__, WHOLE_RUN_SECONDS, drive_with,
+                  "the register's details, the printer, the defaults, CSV export and import on a server register, "
+                  "checked with psql"))
