@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "date_text.h"
+
 namespace velmora {
 
 void fitColumnsToContents(QTableView& list, int maxCharacters)
@@ -30,6 +32,16 @@ void fitColumnsToContents(QTableView& list, int maxCharacters)
             width = qMax(width, list.sizeHintForIndex(model->index(row, column)).width() + room);
         header.resizeSection(column, qBound(header.minimumSectionSize(), width, qMax(widest, heading)));
     }
+}
+
+void keepDatesWhole(QTableView& list, std::initializer_list<int> columns)
+{
+    QHeaderView& header = *list.horizontalHeader();
+    // The widest digits of a date, with a character's room either side.
+    const int dateWidth =
+        list.fontMetrics().horizontalAdvance(dateText(QDate(2000, 12, 28))) + 2 * list.fontMetrics().averageCharWidth();
+    for (const int column : columns)
+        header.resizeSection(column, qMax(dateWidth, header.sectionSize(column)));
 }
 
 void shareColumnsWithin(QTableView& list, int width)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 class QTableView;
 
 namespace velmora {
@@ -13,6 +15,11 @@ inline constexpr int columnSampleRows = 200;
 // maxCharacters average characters wide (longer texts are cut with "...",
 // and a stretched last column still takes what is left).
 void fitColumnsToContents(QTableView& list, int maxCharacters = 40);
+
+// Widens each of these columns of the list to at least the width of a date
+// in the display order, so that a date column judged while its rows held
+// no date still shows its dates whole once they come.
+void keepDatesWhole(QTableView& list, std::initializer_list<int> columns);
 
 // When the columns together are wider than width, narrows the widest of
 // them to one common width, just so far that all fit (never below what

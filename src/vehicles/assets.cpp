@@ -246,9 +246,17 @@ void ASSETS::fitColumnsToFirstVehicles()
     if (!fittedWithoutRows_ || model_->rowCount() == 0)
         return;
     fittedWithoutRows_ = false;
-    fitColumnsToContents(*grid_);
+    fitColumns();
     if (grid_->isVisible())
         shareColumnsWithin(*grid_, grid_->viewport()->width());
+}
+
+void ASSETS::fitColumns()
+{
+    fitColumnsToContents(*grid_);
+    // The first vehicles may have no next dates yet.
+    keepDatesWhole(*grid_,
+                   {AssetsModel::NextMot, AssetsModel::NextTax, AssetsModel::NextService, AssetsModel::NextInsurance});
 }
 
 void ASSETS::rollUp()
@@ -263,7 +271,7 @@ void ASSETS::placeWindow()
 {
     columnsKept_ = WindowState::restoreColumns(*grid_->horizontalHeader(), objectName());
     if (!columnsKept_) {
-        fitColumnsToContents(*grid_);
+        fitColumns();
         fittedWithoutRows_ = model_->rowCount() == 0;
     }
     if (WindowState::restoreGeometry(*this, objectName()))

@@ -124,6 +124,7 @@ private:
     // Once the first vehicles of a list fitted while empty are in it (and
     // rolled up), its columns are judged again from them.
     void fitColumnsToFirstVehicles();
+    void fitColumns();
     // Runs the next-date roll-up for the current vehicle and redraws its row.
     void rollUp();
     void emptyWorkingTables();

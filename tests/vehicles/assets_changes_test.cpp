@@ -90,6 +90,23 @@ TEST_F(AssetsChangesTest, TheFirstVehicleOfAnEmptyListHasItsColumnsJudgedFromIt)
     EXPECT_GT(added[AssetsModel::ModelName], empty[AssetsModel::ModelName]);
 }
 
+// A date column judged while no vehicle had a date in it is still as wide
+// as a date: the dates that come later are shown whole.
+TEST_F(AssetsChangesTest, DateColumnsJudgedWithoutDatesShowADateWhole)
+{
+    addVehicle(1, QStringLiteral("AB12"), {{nextMot, on("15/03/2024")}});
+    // Not shown: as judged, before a small screen's width is shared out.
+    ASSETS& assets = openScreen();
+    const QModelIndex mot = assets.model()->index(0, AssetsModel::NextMot);
+    ASSERT_EQ(mot.data().toString(), QStringLiteral("15/03/2024"));
+    const int dateWidth = assets.grid()->sizeHintForIndex(mot).width();
+    for (const int column :
+         {AssetsModel::NextMot, AssetsModel::NextTax, AssetsModel::NextService, AssetsModel::NextInsurance}) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(assets.grid()->columnWidth(column), dateWidth);
+    }
+}
+
 TEST_F(AssetsChangesTest, AClosedEntryScreenKeepsTheCurrentVehicleAndStillRollsUp)
 {
     addVehicle(1, QStringLiteral("AB12"));
