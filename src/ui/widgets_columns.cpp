@@ -11,7 +11,11 @@
 
 namespace velmora {
 
-void fitColumnsToContents(QTableView& list, int maxCharacters)
+namespace {
+
+// Each column's width as its caption and its first rows need; with widenOnly
+// a column already wider stays as it is.
+void judgeColumns(QTableView& list, int maxCharacters, bool widenOnly)
 {
     const QAbstractItemModel* model = list.model();
     if (!model)
@@ -30,9 +34,17 @@ void fitColumnsToContents(QTableView& list, int maxCharacters)
         int width = heading;
         for (int row = 0; row < rows; ++row)
             width = qMax(width, list.sizeHintForIndex(model->index(row, column)).width() + room);
-        header.resizeSection(column, qBound(header.minimumSectionSize(), width, qMax(widest, heading)));
+        width = qBound(header.minimumSectionSize(), width, qMax(widest, heading));
+        if (!widenOnly || width > header.sectionSize(column))
+            header.resizeSection(column, width);
     }
 }
+
+}  // namespace
+
+void fitColumnsToContents(QTableView& list, int maxCharacters) { judgeColumns(list, maxCharacters, false); }
+
+void widenColumnsToContents(QTableView& list, int maxCharacters) { judgeColumns(list, maxCharacters, true); }
 
 void keepDatesWhole(QTableView& list, std::initializer_list<int> columns)
 {

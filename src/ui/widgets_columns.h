@@ -16,6 +16,11 @@ inline constexpr int columnSampleRows = 200;
 // and a stretched last column still takes what is left).
 void fitColumnsToContents(QTableView& list, int maxCharacters = 40);
 
+// As fitColumnsToContents, but a column already wider than its caption
+// and contents need keeps its width: for values that came after the
+// columns were judged, or the user's widths.
+void widenColumnsToContents(QTableView& list, int maxCharacters = 40);
+
 // Widens each of these columns of the list to at least the width of a date
 // in the display order, so that a date column judged while its rows held
 // no date still shows its dates whole once they come.

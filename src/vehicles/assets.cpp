@@ -241,12 +241,16 @@ int ASSETS::reloadList(qint64 recno)
     return row;
 }
 
-void ASSETS::fitColumnsToFirstVehicles()
+void ASSETS::fitColumnsToSavedVehicles()
 {
-    if (!fittedWithoutRows_ || model_->rowCount() == 0)
+    if (model_->rowCount() == 0)
         return;
-    fittedWithoutRows_ = false;
-    fitColumns();
+    if (fittedWithoutRows_) {
+        fittedWithoutRows_ = false;
+        fitColumns();
+    } else {
+        widenColumnsToContents(*grid_);
+    }
     if (grid_->isVisible())
         shareColumnsWithin(*grid_, grid_->viewport()->width());
 }
