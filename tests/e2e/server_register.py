@@ -58,8 +58,8 @@ def open_server_register(s, server, description, number_typed, number, title):
     New Database option 2: the row's description and Data Path (the server
     and the register's schema) are typed on the list; creating it runs the
     table make and the structure upgrade on the server; then the register's
-    number and title. No back-up reminder comes: the server's own back-ups
-    keep the register. Gives the screenshots of the listed row and of the
+    number and title. A new register has never been backed up: the
+    reminder comes, as for a folder. Gives the screenshots of the listed row and of the
     main menu.
     """
     s.start_display()
@@ -100,8 +100,9 @@ def open_server_register(s, server, description, number_typed, number, title):
                      [[number, title]], "the register's number to be saved")
     s.window("Select Database")
     s.keys("alt+s")
+    s.window("Back Up Not Done")
+    s.keys("alt+o")
     s.window("Main Menu")
-    expect("a back-up reminder", "Back Up Not Done" in s.visible_windows(), False)
     return catalogue_row, s.shot("main-menu-of-a-register-on-a-server")
 
 
