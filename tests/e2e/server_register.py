@@ -5,8 +5,10 @@ Database, and the start and cleanup of such a session.
 
 import os
 import shutil
+import struct
 import subprocess
 import sys
+import zlib
 
 from session import Failure, expect, run
 
@@ -114,6 +116,19 @@ def no_register_folder(s):
                    [name for name in names if name.startswith("postgresql")], [])
     expect("folders made below the base folder",
            os.path.exists(s.register_base) and os.listdir(s.register_base) or [], [])
+
+
+def write_logo(path, width=48, height=16):
+    """A small picture: a PNG of red and white stripes."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    lines = b"".join(b"\0" + b"".join(b"\xff\0\0" if (x // 8) % 2 else b"\xff\xff\xff" for x in range(width))
+                     for _ in range(height))
+    with open(path, "wb") as picture:
+        picture.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                      + chunk(b"IDAT", zlib.compress(lines)) + chunk(b"IEND", b""))
+    return path
 
 
 def main(doc, whole_run_seconds, drive_with, passed_text):

@@ -8,7 +8,8 @@ Vehicle Register, at 1366x768, it adds two vehicles, edits one found with
 the find box, types mileages in the list moving from one vehicle to the
 next, adds an event of each kind on the tabs and edits one, marks a holiday
 on the calendar of a date box, adds a driver in the drivers register and
-assigns the driver to a vehicle. After each screen it reads the schema with
+assigns the driver to a vehicle, sets a vehicle's photo and deletes the
+other vehicle. After each screen it reads the schema with
 psql: what was typed is stored, the vehicle's next dates follow its events,
 and no folder was made for the register.
 
@@ -19,10 +20,12 @@ or xdotool is not installed.
 """
 
 import datetime
+import hashlib
 import json
+import os
 import sys
 
-from server_register import main, no_register_folder, open_server_register
+from server_register import main, no_register_folder, open_server_register, write_logo
 from session import (Failure, add_driver_by_keys, add_mot_by_keys, add_vehicle_by_keys, assign_driver_by_keys,
                      day_text, expect, press_on_tab)
 
@@ -253,6 +256,63 @@ def the_driver(s, server, code):
     return shot
 
 
+def button_centre(log_path, caption, text):
+    """The middle of a window's button, from the program's geometry log; None while it is not there."""
+    try:
+        with open(log_path, encoding="utf-8") as log:
+            windows = json.load(log)["windows"]
+    except (OSError, ValueError, KeyError):
+        return None
+    for window in windows:
+        if window["title"] == caption:
+            for button in window["buttons"]:
+                if button["text"].replace("&", "") == text:
+                    x, y, width, height = button["rect"]
+                    return x + width // 2, y + height // 2
+    return None
+
+
+def photo_and_delete(s, server, log_path):
+    """A photo set on a vehicle is kept in its row on the server; the other vehicle is deleted."""
+    s.keys("space")  # the cursor is back on "Main Vehicle Register"
+    s.window("Main Vehicle Register")
+    s.keys("alt+f", "ctrl+a")
+    s.type(REGNO.lower())
+    photo = write_logo(os.path.join(s.work, "photo.png"), 64, 48)
+    found = []
+    s.wait_for(lambda: found.append(button_centre(log_path, "Main Vehicle Register", "Set Photo")) or found[-1],
+               'the "Set Photo" button')
+    x, y = found[-1]
+    s.xdo("mousemove", str(x), str(y), "click", "1")
+    s.window("Select Logo file")
+    s.type(photo)
+    s.keys("Return")
+    s.gone("Select Logo file")
+    with open(photo, "rb") as picture:
+        digest = hashlib.md5(picture.read()).hexdigest()
+    server.wait_rows(s, "SELECT rtrim(regno), md5(photo) FROM velasset WHERE photo IS NOT NULL AND "
+                        "length(photo) > 0", [[REGNO, digest]], "the photo on the server")
+    s.window("Main Vehicle Register")
+    shot = s.shot("vehicle-photo-on-a-server")
+
+    s.keys("alt+f", "ctrl+a")
+    s.type(OTHER_REGNO.lower())
+    s.keys("alt+f", "Tab", "Tab", "Tab", "space")  # past Add and Edit to the vehicle's Delete
+    s.window("Delete Vehicle")
+    s.keys("alt+y")
+    s.gone("Delete Vehicle")
+    server.wait_rows(s, "SELECT rtrim(regno) FROM velasset WHERE NOT _deleted", [[REGNO]],
+                     "the vehicle deleted on the server")
+    s.window("Done")
+    s.keys("Return")
+    s.gone("Done")
+    s.window("Main Vehicle Register")
+    s.keys("Escape")
+    s.gone("Main Vehicle Register")
+    s.window("Main Menu")
+    return shot
+
+
 def drive_with(server):
     def drive(s):
         s.display_size = "1366x768"
@@ -263,8 +323,9 @@ def drive_with(server):
         grid_shot = the_events(s, server, code)
         calendar_shot = a_holiday(s, server, log_path)
         drivers_shot = the_driver(s, server, code)
+        photo_shot = photo_and_delete(s, server, log_path)
         no_register_folder(s)
-        return [catalogue_row, menu_shot, grid_shot, calendar_shot, drivers_shot]
+        return [catalogue_row, menu_shot, grid_shot, calendar_shot, drivers_shot, photo_shot]
 
     return drive
 

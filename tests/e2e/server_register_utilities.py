@@ -21,11 +21,9 @@ import csv
 import datetime
 import hashlib
 import os
-import struct
 import sys
-import zlib
 
-from server_register import main, open_server_register
+from server_register import main, open_server_register, write_logo
 from session import Failure, day_text, expect, query
 
 WHOLE_RUN_SECONDS = 240
@@ -46,19 +44,6 @@ def prepare(server):
                    "'2025-05-01')")
     server.execute("INSERT INTO velevent (assetno, edate, etype, renewal, mileage, cost) VALUES "
                    "(lpad('1', 10), '2025-03-01', 'MOT', '2026-03-01', 15000, 54.85)")
-
-
-def write_logo(path, width=48, height=16):
-    """A small picture: a PNG of red and white stripes."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    lines = b"".join(b"\0" + b"".join(b"\xff\0\0" if (x // 8) % 2 else b"\xff\xff\xff" for x in range(width))
-                     for _ in range(height))
-    with open(path, "wb") as picture:
-        picture.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                      + chunk(b"IDAT", zlib.compress(lines)) + chunk(b"IEND", b""))
-    return path
 
 
 def register_details(s, server):
