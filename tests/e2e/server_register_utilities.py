@@ -11,7 +11,9 @@ and an event imported from them, and the renewals exported as an
 iCalendar file. After each it reads the schema with psql: the logo and
 the settings are stored there and in the defaults, the exported files
 hold the schema's rows, the imported vehicles are in the schema with
-codes of their own, and the calendar holds the vehicles' next dates.
+codes of their own, and the calendar holds the vehicles' next dates. The
+screens of the workstation's own settings (the zip program, where to look
+for updates, the on-line check) are opened and closed.
 
 Usage: server_register_utilities.py <Velmora.EXE> <folder for the kept screenshots> <server state file>
 Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
@@ -99,6 +101,25 @@ def printer_and_defaults(s, server):
                            "AND rtrim(CODE) IN ('-2', '-3') ORDER BY CODE"),
            [row for row in server.rows("SELECT rtrim(descrip) FROM velpm WHERE NOT _deleted AND designator = '0' "
                                        "AND rtrim(code) IN ('-2', '-3') ORDER BY code")])
+
+
+def visit(s, key, caption):
+    """Opens a screen of Other Utilities with its key and leaves it with Esc."""
+    s.keys(key)
+    s.window(caption)
+    s.keys("Escape")
+    s.gone(caption)
+    s.window("Other Utilities")
+
+
+def workstation_settings(s):
+    """The screens that keep this workstation's own settings, not the register's: each opens over a server
+    register and closes."""
+    visit(s, "alt+z", "Location of DEZAR Program")  # on the back-up page
+    s.keys("ctrl+Tab")  # "System Updates"
+    visit(s, "alt+u", "Location to Check for System Updates")
+    s.keys("Tab")  # on to "Check On-line for Updates"
+    visit(s, "space", "Online Update Check")
 
 
 def exported(s, key, caption, name):
@@ -231,6 +252,7 @@ def drive_with(server):
         s.window("Other Utilities")
         kept = [menu_shot, register_details(s, server)]
         printer_and_defaults(s, server)
+        workstation_settings(s)
         kept.append(export_and_import(s, server))
         drivers_exported(s, server)
         events_imported(s, server)
@@ -245,5 +267,6 @@ def drive_with(server):
 
 if __name__ == "__main__":
     sys.exit(main(__doc__, WHOLE_RUN_SECONDS, drive_with,
-                  "the register's details, the printer, the defaults, CSV export and import on a server register, "
+                  "the register's details, the printer, the defaults, CSV export and import, the iCalendar export and the "
+                  "workstation settings on a server register, "
                   "checked with psql"))
