@@ -9,7 +9,8 @@ are gone, the others and the indexes stay), Back-Up (the archive is made in
 the chosen folder and holds the schema's rows; the back-up date is stored)
 and Restore into the same register after psql changed it (the rows are
 those of the archive again). Each of the three but Back-Up ends the
-program, which is started again on the same register.
+program, which is started again on the same register. At the end it
+switches back to the catalogue, opens Find Project there, and leaves.
 
 Usage: server_register_upkeep.py <Velmora.EXE> <folder for the kept screenshots> <server state file>
 Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
@@ -22,7 +23,7 @@ import sys
 import zipfile
 
 from server_register import main, open_server_register
-from session import WINDOW_SECONDS, Failure, expect, query
+from session import WINDOW_SECONDS, Failure, expect, leave_from_picker, query
 
 WHOLE_RUN_SECONDS = 270
 
@@ -204,6 +205,18 @@ def drive_with(server):
         s.keys("Escape")
         s.gone("Other Utilities")
         s.window("Main Menu")
+        # "Switch to an Alternative Database", above "Main Vehicle Register",
+        # "Reports" and "Other Utilities": back to the catalogue, which lists
+        # the register's row, and out of the program from there.
+        s.keys("shift+Tab", "shift+Tab", "shift+Tab", "space")
+        s.gone("Main Menu")
+        s.window("Pick Database")
+        kept.append(s.shot("picker-after-a-server-register"))
+        s.keys("alt+f")
+        s.window("Find Project")
+        s.keys("Escape")
+        s.gone("Find Project")
+        leave_from_picker(s)
         return kept
 
     return drive
@@ -211,4 +224,5 @@ def drive_with(server):
 
 if __name__ == "__main__":
     sys.exit(main(__doc__, WHOLE_RUN_SECONDS, drive_with,
-                  "Change Database No., Pack and Reindex, Back-Up and Restore on a server register, checked with psql"))
+                  "Change Database No., Pack and Reindex, Back-Up and Restore on a server register, checked with psql; "
+                  "back to the catalogue and Find Project"))
