@@ -8,7 +8,7 @@ Vehicle Register, at 1366x768, it adds two vehicles, edits one found with
 the find box, types mileages in the list moving from one vehicle to the
 next, adds an event of each kind on the tabs and edits one, marks a holiday
 on the calendar of a date box, adds a driver in the drivers register and
-assigns the driver to a vehicle, sets a vehicle's photo and deletes the
+assigns the driver to a vehicle, sets a vehicle's photo, opens Who Had It and deletes the
 other vehicle. After each screen it reads the schema with
 psql: what was typed is stored, the vehicle's next dates follow its events,
 and no folder was made for the register.
@@ -294,6 +294,11 @@ def photo_and_delete(s, server, log_path):
                         "length(photo) > 0", [[REGNO, digest]], "the photo on the server")
     s.window("Main Vehicle Register")
     shot = s.shot("vehicle-photo-on-a-server")
+    s.keys("alt+w")  # "Who Had It": the drivers of the current vehicle
+    s.window("Who Had the Vehicle")
+    s.keys("Escape")
+    s.gone("Who Had the Vehicle")
+    s.window("Main Vehicle Register")
 
     s.keys("alt+f", "ctrl+a")
     s.type(OTHER_REGNO.lower())
