@@ -10,7 +10,7 @@ import subprocess
 import sys
 import zlib
 
-from session import Failure, expect, run
+from session import Failure, expect, run, try_query
 
 
 class Server:
@@ -75,11 +75,27 @@ def open_server_register(s, server, description, number_typed, number, title):
     s.gone("New Database")
 
     s.window("Pick Database")
-    s.keys("ctrl+a")
-    s.type(description.lower())
-    s.keys("Tab", "ctrl+a")
-    s.type(server.data_path)
-    s.keys("alt+s")  # Save
+    catalogue = os.path.join(s.root, "$WorkStation", "VELFiles.DBF")
+    row = "SELECT rtrim(DESC), rtrim(PATH) FROM DTAFILES WHERE _deleted = 0"
+    wanted = [[description, server.data_path]]
+    for attempt in range(2):
+        s.keys("ctrl+a")
+        s.type(description.lower())
+        s.keys("Tab", "ctrl+a")
+        s.type(server.data_path)
+        s.keys("alt+s")  # Save
+        saved = []
+        try:
+            s.wait_for(lambda: saved.append(try_query(catalogue, row)) or saved[-1] == wanted, "the row saved")
+            break
+        except Failure:
+            # Under load a key typed as the picker takes the keyboard back
+            # from New Database now and then reaches the list instead of
+            # the row: the row is edited again, its box focused by Edit.
+            if attempt == 1:
+                raise Failure("the catalogue's row: expected " + repr(wanted) + ", found " + repr(saved[-1:]))
+            s.window("Pick Database")
+            s.keys("alt+e")
     catalogue_row = s.shot("register-on-a-server-listed")
     s.keys("alt+s")  # Select Database
     s.window("Data Location")
