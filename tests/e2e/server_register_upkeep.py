@@ -150,7 +150,7 @@ def back_up(s, server, folder):
     s.gone("Path To Export")
     s.window("Back-Up Data")
     chosen = s.shot("back-up-folder-chosen")
-    s.keys("Tab", "space")  # from "..." on to "Back-Up Data"
+    s.keys("space")  # a folder chosen, the cursor is on "Back-Up Data"
     archive = os.path.join(folder, NEW_NUMBER + "(Velmora).ZIP")
     s.wait_for(lambda: os.path.isfile(archive), "the archive in " + folder, seconds=60)
     server.wait_rows(s, "SELECT rtrim(descrip) FROM velpm WHERE NOT _deleted AND designator = '0' AND code = 'BK'",
