@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "chanproj_location.h"
 #include "error_report.h"
 #include "file_helpers.h"
 #include "ini_file.h"
@@ -15,6 +16,7 @@
 #include "program_variables.h"
 #include "register_location.h"
 #include "register_lock.h"
+#include "register_moved.h"
 #include "register_tables.h"
 #include "restore_recovery.h"
 #include "server_register_lock.h"
@@ -120,6 +122,35 @@ void testLock()
         stopAsLocked();
 }
 
+// A register moved elsewhere is not opened: the user is told where it went,
+// and this workstation's catalogue is pointed there. A server that cannot
+// be reached is said so when the register is opened.
+bool movedAway()
+{
+    const RegisterLocation location = chosenRegister();
+    if (!location.isFolder() && !location.isServer())
+        return false;
+    QString movedTo;
+    try {
+        movedTo = registerMovedTo(pv().datalocation);
+    } catch (const TableError&) {
+        return false;
+    }
+    if (movedTo.isEmpty())
+        return false;
+    try {
+        pointCatalogueAtLocation(location, movedTo);
+    } catch (const TableError&) {
+        // The row keeps the old place, which goes on saying where it went.
+    }
+    const QString crlf = pv().crlf;
+    ui().message(QStringLiteral("This Database has been moved to:") + crlf + movedTo + crlf + crlf +
+                     QStringLiteral("Nothing more is written here. Pick it again to open it at its new place."),
+                 QStringLiteral("Database Moved"), Buttons::Ok, Icon::Information);
+    chooseNone();
+    return true;
+}
+
 void createRegisterWhenAsked()
 {
     const bool onServer = chosenOnServer();
@@ -211,6 +242,10 @@ void mainLoopPass()
     makeRegisterFolderCurrent();
     settleRestore();
     testLock();
+    if (movedAway()) {
+        pv().project.clear();
+        return;
+    }
     createRegisterWhenAsked();
     if (registerHasDatabase())
         openRegister();

@@ -12,6 +12,7 @@
 #include "drivers.h"
 #include "editproj.h"
 #include "maketabl.h"
+#include "movedata.h"
 #include "online_update.h"
 #include "othutils_defaults.h"
 #include "othutils_interchange.h"
@@ -67,6 +68,7 @@ QWidget* OTHUTILS::makeSettingsPage()
     changeNumber_ =
         addButton(buttons, QStringLiteral("Change Database No."), u'C', [this] { showChangeNumberScreen(this); });
     pack_ = addButton(buttons, QStringLiteral("Pack and Reindex"), u'x', [] { showMakeTables(false); });
+    move_ = addButton(buttons, QStringLiteral("Move Database"), u'v', [this] { showMoveDatabase(this); });
     changeDetails_ =
         addButton(buttons, QStringLiteral("Change Project Details"), QChar(), [this] { changeProjectDetails(); });
     drivers_ = addButton(buttons, QStringLiteral("Drivers"), u'D', [this] { showDrivers(this); });

@@ -27,6 +27,7 @@ public:
     QPushButton* selectPrinterButton() const { return selectPrinter_; }
     QPushButton* changeNumberButton() const { return changeNumber_; }
     QPushButton* packButton() const { return pack_; }
+    QPushButton* moveButton() const { return move_; }
     QPushButton* changeDetailsButton() const { return changeDetails_; }
     QPushButton* driversButton() const { return drivers_; }
     QPushButton* saveDefaultsButton() const { return saveDefaults_; }
@@ -63,6 +64,7 @@ private:
     QPushButton* selectPrinter_ = nullptr;
     QPushButton* changeNumber_ = nullptr;
     QPushButton* pack_ = nullptr;
+    QPushButton* move_ = nullptr;
     QPushButton* changeDetails_ = nullptr;
     QPushButton* drivers_ = nullptr;
     QPushButton* saveDefaults_ = nullptr;

@@ -84,4 +84,32 @@ bool pointCatalogueAtFolder(const QString& oldFolder, const QString& newFolder)
     return true;
 }
 
+namespace {
+
+bool samePlace(const RegisterLocation& a, const RegisterLocation& b)
+{
+    if (a.isFolder() && b.isFolder())
+        return a.folder == b.folder;
+    return a.isServer() && b.isServer() && a.connection == b.connection && a.schema == b.schema;
+}
+
+}  // namespace
+
+bool pointCatalogueAtLocation(const RegisterLocation& from, const QString& to)
+{
+    const auto database = openCatalogueDatabase();
+    if (!database)
+        return false;
+    const auto table = openCatalogueTableExclusively();
+    if (!table)
+        return false;
+    table->inTransaction([&] {
+        for (const Record& row : table->rows()) {
+            if (samePlace(parseRegisterLocation(row.text(kCataloguePath)), from) && table->goRecord(row.recno()))
+                table->replace(kCataloguePath, to);
+        }
+    });
+    return true;
+}
+
 }  // namespace velmora

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "register_location.h"
+
 namespace velmora {
 
 // A register folder named after its number follows a new number: the
@@ -28,5 +30,12 @@ using FolderRenamer = std::function<bool(const QString& from, const QString& to)
 // exclusive use; returns false, having changed nothing, when another
 // process has it open or there is no catalogue.
 bool pointCatalogueAtFolder(const QString& oldFolder, const QString& newFolder);
+
+// Points this workstation's catalogue rows for the register at `from` (a
+// PATH naming the same folder, or the same schema on the same server) at
+// the Data Path `to`, in one transaction. Needs the catalogue for exclusive
+// use; returns false, having changed nothing, when another process has it
+// open or there is no catalogue.
+bool pointCatalogueAtLocation(const RegisterLocation& from, const QString& to);
 
 }  // namespace velmora

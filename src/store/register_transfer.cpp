@@ -55,7 +55,7 @@ bool operator==(const TableCounts& a, const TableCounts& b)
     return a.table == b.table && a.live == b.live && a.deleted == b.deleted;
 }
 
-QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QString& folder)
+QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QString& folder, const TableCopied& copied)
 {
     if (!from.isServer())
         refuse(QStringLiteral("%1 is not a register on a server.").arg(from.typed));
@@ -82,6 +82,8 @@ QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QStr
             const QString path = tableFilePath(folder, table.name, table.kind);
             files.append(path);
             written.append(counted(table, snapshot.writeFile(table.shown, path)));
+            if (copied)
+                copied(written.last());
         }
     } catch (const TableError& error) {
         // What was written is taken away again: the folder is as it was.
@@ -94,7 +96,7 @@ QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QStr
     return written;
 }
 
-QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLocation& to)
+QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLocation& to, const TableCopied& copied)
 {
     if (!to.isServer())
         refuse(QStringLiteral("%1 is not a register on a server.").arg(to.typed));
@@ -106,8 +108,11 @@ QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLoc
         table_transfer::ServerReplacement replacement(to.tables());
         for (const RegisterTableName& table : tables) {
             const QString path = fileOf(folder, table);
-            if (QFileInfo::exists(path))
-                written.append(counted(table, replacement.replaceWith(path, table.shown)));
+            if (!QFileInfo::exists(path))
+                continue;
+            written.append(counted(table, replacement.replaceWith(path, table.shown)));
+            if (copied)
+                copied(written.last());
         }
         replacement.commit();
     } catch (const TableError& error) {

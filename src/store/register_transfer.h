@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <stdexcept>
 
 #include "register_location.h"
@@ -30,6 +31,11 @@ struct TransferError : std::runtime_error {
     QString text;
 };
 
+// Told of each table once it is written (inside the copy: on a server
+// before the one transaction commits), for progress and for tests that stop
+// a copy there.
+using TableCopied = std::function<void(const TableCounts&)>;
+
 // The register tables of a server register, read in one consistent
 // snapshot (every table's lock taken first in ACCESS SHARE mode, then one
 // REPEATABLE READ read-only transaction) into SQLite table files in
@@ -37,7 +43,8 @@ struct TransferError : std::runtime_error {
 // records a folder register holds. `folder` must exist and hold no register
 // tables. Returns the counts of what was written. A server timeout
 // (idle-in-transaction or statement) raises TransferError saying so plainly.
-QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QString& folder);
+QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QString& folder,
+                                        const TableCopied& copied = {});
 
 // The register table files in `folder` (a folder register's, or an
 // extracted archive's) written into the server register's schema in one
@@ -45,7 +52,8 @@ QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QStr
 // when it is already there (inside the one transaction: a concurrent reader
 // sees the old tables or the new ones). The schema is created when missing.
 // Either every table is replaced or none.
-QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLocation& to);
+QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLocation& to,
+                                        const TableCopied& copied = {});
 
 // The live and deleted counts of every register table at a location, for
 // comparing a copy with its source.

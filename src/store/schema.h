@@ -109,6 +109,7 @@ inline const QString backup = QStringLiteral("BK");  // flag: warn when not back
 inline const QString autoIds = QStringLiteral("AI");  // flag: automatic vehicle codes
 inline const QString dateOrder = QStringLiteral("DT");  // text: "UK" or "US"
 inline const QString renewalsNotOffered = QStringLiteral("RL");  // flag: no Renewals Due list on opening
+inline const QString movedTo = QStringLiteral("MV");  // comment: the Data Path a moved register went to
 }  // namespace setting
 
 // Register structure versions this program knows.

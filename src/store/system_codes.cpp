@@ -73,6 +73,23 @@ bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, 
     return velpm.record().logical(QStringLiteral("FLAG"));
 }
 
+QString codeComment(Table& velpm, const QString& designator, const QString& code)
+{
+    const TableBookmark keep(velpm, fromEnd);
+    if (!seekCode(velpm, designator, code))
+        return QString();
+    return velpm.record().text(schema::field::COMMENT);
+}
+
+void setCodeComment(Table& velpm, const QString& designator, const QString& code, const QString& text)
+{
+    const TableBookmark keep(velpm, fromEnd);
+    velpm.inTransaction([&] {
+        seekOrAppend(velpm, designator, code);
+        velpm.replace(schema::field::COMMENT, text);
+    });
+}
+
 double codeNumber(const QString& text)
 {
     // Like a numeric conversion of text: the leading number, 0 when none.

@@ -16,6 +16,11 @@ bool GETFLAGBYREF(Table& velpm, const QString& designator, const QString& code);
 QString SETDESCBYREF(Table& velpm, const QString& designator, const QString& code, const QString& text);
 bool SETFLAGBYREF(Table& velpm, const QString& designator, const QString& code, bool flag);
 
+// The memo COMMENT of a code's row: empty when there is no such row; set,
+// the row is created when it is missing.
+QString codeComment(Table& velpm, const QString& designator, const QString& code);
+void setCodeComment(Table& velpm, const QString& designator, const QString& code, const QString& text);
+
 // Reads a number stored as text: leading blanks ignored, text that is not a
 // number reads as 0.
 double codeNumber(const QString& text);

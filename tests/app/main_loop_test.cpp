@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue.h"
 #include "ini_file.h"
 #include "lock_file.h"
 #include "loopback_port.h"
@@ -14,6 +15,7 @@
 #include "pg_server.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_moved.h"
 #include "register_tables.h"
 #include "restore_record.h"
 #include "schema.h"
@@ -131,6 +133,34 @@ TEST_F(MainLoopTest, ExistingRegisterIsCheckedAndShownOnTheMainMenu)
     EXPECT_EQ(lines.at(5), fleet1.toUtf8() + '\r');
     EXPECT_EQ(lines.at(6), (root() + QStringLiteral("VELDATA/")).toUtf8() + '\r');
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// A register marked as moved is not opened: the user is told where it went,
+// the catalogue row is pointed there, and the picker comes back; the
+// register at its new place opens as any other.
+TEST_F(MainLoopTest, AMovedRegisterIsNotOpenedAndTheCatalogueIsPointedAtItsNewPlace)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    touch(fleet2 + QStringLiteral("Velmora.DBC"));
+    Table::create(TableLocation::folder(fleet1), schema::table::VELPM,
+                  schema::registerTable(schema::table::VELPM).def());
+    markRegisterMoved(fleet1, fleet2);
+    ASSERT_TRUE(makeDocLocation());
+    createCatalogueWhenMissing();
+    appendCatalogueRow(*openCatalogueTable(), QStringLiteral("FLEET ONE"), fleet1);
+    picks = {fleet1, fleet2};
+    ui.answers = {Answer::Ok};
+    runUntilTheEnd();
+
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("pick"), QStringLiteral("update_stru"),
+                                  QStringLiteral("menu ") + fleet2, QStringLiteral("pick")}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Database Moved"));
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("This Database has been moved to:\r\n") + fleet2 +
+                                       QStringLiteral("\r\n\r\nNothing more is written here. Pick it again to open "
+                                                      "it at its new place."));
+    const auto catalogue = openCatalogueTable(OpenMode::ReadOnly);
+    EXPECT_EQ(catalogue->record().text(kCataloguePath).trimmed(), fleet2);
 }
 
 TEST_F(MainLoopTest, SwitchingRegisterReturnsToThePickerWithNoRegisterOpen)
@@ -364,6 +394,31 @@ TEST_F(MainLoopServerTest, AServerRegisterIsOpenedWithoutAFolderAndHeldInUseMean
     EXPECT_EQ(currentAtMenu, savedCurrent + u'/');
     EXPECT_EQ(pv().base_path, fleet2);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("postgresql:")));
+}
+
+TEST_F(MainLoopServerTest, ARegisterMovedFromTheServerIsNotOpenedAndTheCatalogueFollowsIt)
+{
+    makeRegister();
+    Table::create(TableLocation::fromString(onServer()), schema::table::VELPM,
+                  schema::registerTable(schema::table::VELPM).def());
+    markRegisterMoved(onServer(), fleet2);
+    touch(fleet2 + QStringLiteral("Velmora.DBC"));
+    ASSERT_TRUE(makeDocLocation());
+    createCatalogueWhenMissing();
+    appendCatalogueRow(*openCatalogueTable(), QStringLiteral("FLEET ONE"), onServer());
+    picks = {onServer(), fleet2};
+    ui.answers = {Answer::Ok};
+    runUntilTheEnd();
+
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("pick"), QStringLiteral("update_stru"),
+                                  QStringLiteral("menu ") + fleet2, QStringLiteral("pick")}));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Database Moved"));
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("This Database has been moved to:\r\n") + fleet2));
+    const auto catalogue = openCatalogueTable(OpenMode::ReadOnly);
+    EXPECT_EQ(catalogue->record().text(kCataloguePath).trimmed(), fleet2);
+    // The old register was not taken in use while it was looked at.
+    EXPECT_EQ(other.send(inUse("alone")), QStringLiteral("held"));
 }
 
 TEST_F(MainLoopServerTest, ARegisterInUseAloneElsewhereStopsTheProgramAsALockDoes)

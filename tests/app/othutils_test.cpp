@@ -18,6 +18,7 @@
 #include "menu_fixture.h"
 #include "menuproj.h"
 #include "modal_steps.h"
+#include "movedata.h"
 #include "online_update.h"
 #include "othutils.h"
 #include "othutils_defaults.h"
@@ -88,8 +89,8 @@ TEST_F(OthutilsTest, FourPagesWithTheButtonsOfTheScreensThatExist)
     EXPECT_EQ(pages->tabText(2), QStringLiteral("System Updates"));
     EXPECT_EQ(buttonCaptions(pages->widget(0)),
               (QStringList{QStringLiteral("Select &Printer"), QStringLiteral("&Change Database No."),
-                           QStringLiteral("Pack and Reinde&x"), QStringLiteral("Change Project Details"),
-                           QStringLiteral("&Drivers")}));
+                           QStringLiteral("Pack and Reinde&x"), QStringLiteral("Mo&ve Database"),
+                           QStringLiteral("Change Project Details"), QStringLiteral("&Drivers")}));
     EXPECT_EQ(
         buttonCaptions(pages->widget(1)),
         (QStringList{QStringLiteral("&Save Settings as Defaults for New Projects"), QStringLiteral("&Restore Data"),
@@ -319,6 +320,21 @@ TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
     screen.changeNumberButton()->click();
     screen.packButton()->click();
     EXPECT_EQ(steps.seen(), (QStringList{QStringLiteral("CHANPROJ"), QStringLiteral("MAKETABL")}));
+}
+
+// On a folder register and on a server register alike: a register moves
+// either way.
+TEST_F(OthutilsTest, MoveDatabaseOpensItsScreenOnTheOpenRegister)
+{
+    OTHUTILS screen;
+    test::ModalSteps steps;
+    steps.then(QStringLiteral("MOVEDATA"), [](QWidget& shown) {
+        auto& move = test::as<MOVEDATA>(shown);
+        EXPECT_EQ(move.dataPathBox()->text(), pv().datalocation);
+        move.closeButton()->click();
+    });
+    screen.moveButton()->click();
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("MOVEDATA")});
 }
 
 TEST_F(OthutilsTest, DriversOpensTheDriversRegister)

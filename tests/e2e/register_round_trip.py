@@ -40,7 +40,8 @@ def drive(session):
     # Other Utilities opens with the cursor on its page captions.
     s.window("Other Utilities")
     s.shot("other-utilities")
-    s.keys("Tab", "Tab", "Tab", "Tab", "space")  # Select Printer, Change Database No., Pack, Change Project Details
+    # Select Printer, Change Database No., Pack, Move Database, Change Project Details
+    s.keys("Tab", "Tab", "Tab", "Tab", "Tab", "space")
 
     # Edit Database Details: the cursor starts in the title; then the page
     # caption, the two logo buttons and the day toggles from Sunday.

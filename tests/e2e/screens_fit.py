@@ -376,7 +376,8 @@ def the_other_utilities(s):
     close(s, "Select Default", "Other Utilities", keys=("Return",))
     visit(s, "alt+c", "Change Database Number", "Other Utilities")
     visit(s, "alt+x", "Make Tables", "Other Utilities")
-    s.keys("Tab", "Tab", "Tab", "Tab", "space")  # from the page tabs on to "Change Project Details"
+    visit(s, "alt+v", "Move Database", "Other Utilities")
+    s.keys("Tab", "Tab", "Tab", "Tab", "Tab", "space")  # from the page tabs on to "Change Project Details"
     s.window("Edit Database Details")
     s.keys("ctrl+Tab")  # its second page
     recheck(s, "Edit Database Details")

@@ -49,7 +49,8 @@ def prepare(server):
 
 
 def register_details(s, server):
-    s.keys("Tab", "Tab", "Tab", "Tab", "space")  # Select Printer, Change Database No., Pack, Change Project Details
+    # Select Printer, Change Database No., Pack, Move Database, Change Project Details
+    s.keys("Tab", "Tab", "Tab", "Tab", "Tab", "space")
     # Edit Database Details: the cursor starts in the title; then the page
     # caption, the two logo buttons and the day toggles from Sunday. The
     # logo is kept in the register's header on the server.
