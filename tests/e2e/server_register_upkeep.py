@@ -9,8 +9,10 @@ are gone, the others and the indexes stay), Back-Up (the archive is made in
 the chosen folder and holds the schema's rows; the back-up date is stored)
 and Restore into the same register after psql changed it (the rows are
 those of the archive again). Each of the three but Back-Up ends the
-program, which is started again on the same register. At the end it
-switches back to the catalogue, opens Find Project there, and leaves.
+program, which is started again on the same register. Then Move Database
+into a folder (the folder holds the schema's rows, the schema and the
+catalogue name the folder) and the program opens the register there; at
+the end it switches back to the catalogue, opens Find Project, and leaves.
 
 Usage: server_register_upkeep.py <Velmora.EXE> <folder for the kept screenshots> <server state file>
 Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
@@ -186,6 +188,33 @@ def restore(s, server):
     return shot
 
 
+def move_to_folder(s, server, folder):
+    """Move Database from the server into a folder: the folder holds the schema's rows, the schema names the folder
+    as the register's new place, and the catalogue's row points at the folder."""
+    vehicles, events = server.rows(VEHICLES), server.rows(EVENTS)
+    s.keys("alt+v")
+    s.window("Move Database")  # the cursor starts in "Move To"
+    s.type(folder)
+    shot = s.shot("move-database-from-a-server")
+    s.keys("alt+m")
+    s.window("Are You Sure")
+    s.keys("alt+y")
+    ended(s)
+    expect("the vehicles in the folder",
+           query(os.path.join(folder, "VELASSET.DBF"), "SELECT trim(CODE), rtrim(REGNO), rtrim(MODEL), FIRSTREG FROM "
+                                                        "VELASSET WHERE _deleted = 0 ORDER BY CODE"), vehicles)
+    expect("the events in the folder",
+           query(os.path.join(folder, "VELEVENT.DBF"), "SELECT trim(ASSETNO), ETYPE, EDATE, RENEWAL, MILEAGE FROM "
+                                                        "VELEVENT WHERE _deleted = 0 ORDER BY ASSETNO, EDATE"), events)
+    expect("the new place named on the server",
+           server.rows("SELECT rtrim(comment) FROM velpm WHERE NOT _deleted AND designator = '0' AND code = 'MV'"),
+           [[folder]])
+    expect("the catalogue row",
+           query(os.path.join(s.root, "$WorkStation", "VELFiles.DBF"),
+                 "SELECT rtrim(DESC), rtrim(PATH) FROM DTAFILES WHERE _deleted = 0"), [[DESCRIPTION, folder]])
+    return shot
+
+
 def drive_with(server):
     def drive(s):
         s.display_size = "1366x768"
@@ -202,6 +231,8 @@ def drive_with(server):
         kept.append(back_up(s, server, folder))
         kept.append(restore(s, server))
         reopen(s, NEW_NUMBER)
+        kept.append(move_to_folder(s, server, os.path.join(s.work, "moved") + "/"))
+        reopen(s, NEW_NUMBER)  # now from its folder
         s.keys("Escape")
         s.gone("Other Utilities")
         s.window("Main Menu")
@@ -225,4 +256,4 @@ def drive_with(server):
 if __name__ == "__main__":
     sys.exit(main(__doc__, WHOLE_RUN_SECONDS, drive_with,
                   "Change Database No., Pack and Reindex, Back-Up and Restore on a server register, checked with psql; "
-                  "back to the catalogue and Find Project"))
+                  "Move Database into a folder; back to the catalogue and Find Project"))
