@@ -61,8 +61,8 @@ def open_server_register(s, server, description, number_typed, number, title):
     and the register's schema) are typed on the list; creating it runs the
     table make and the structure upgrade on the server; then the register's
     number and title. A new register has never been backed up: the
-    reminder comes, as for a folder. Gives the screenshots of the listed row and of the
-    main menu.
+    reminder comes, as for a folder. Gives the screenshots of the listed row
+    and of the main menu.
     """
     s.start_display()
     s.start_velmora()

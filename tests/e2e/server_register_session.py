@@ -8,8 +8,8 @@ Vehicle Register, at 1366x768, it adds two vehicles, edits one found with
 the find box, types mileages in the list moving from one vehicle to the
 next, adds an event of each kind on the tabs and edits one, marks a holiday
 on the calendar of a date box, adds a driver in the drivers register and
-assigns the driver to a vehicle, sets a vehicle's photo, opens Who Had It and deletes the
-other vehicle. After each screen it reads the schema with
+assigns the driver to a vehicle, sets a vehicle's photo, opens Who Had It
+and deletes the other vehicle. After each screen it reads the schema with
 psql: what was typed is stored, the vehicle's next dates follow its events,
 and no folder was made for the register.
 
