@@ -56,6 +56,10 @@ BackupScreen::BackupScreen(const QString& name, const QString& caption, const QS
 void BackupScreen::pickFolder()
 {
     folder_->setText(ui().pickFolder(QStringLiteral("Path To Export"), folder_->text()));
+    // With a folder chosen the next step is the screen's action; the
+    // cursor goes there rather than wherever the closed chooser left it.
+    if (!chosenFolder().isEmpty())
+        action_->setFocus();
 }
 
 void BackupScreen::showMessage(const QString& text) { message_->setText(text); }

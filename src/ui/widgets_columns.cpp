@@ -7,9 +7,16 @@
 #include <algorithm>
 #include <climits>
 
+#include "date_text.h"
+
 namespace velmora {
 
-void fitColumnsToContents(QTableView& list, int maxCharacters, HeadingWidths* kept)
+namespace {
+
+// Each column's width as its caption and its first rows need; with widenOnly
+// a column already wider stays as it is. With kept, the headings are
+// measured once for their font and style.
+void judgeColumns(QTableView& list, int maxCharacters, bool widenOnly, HeadingWidths* kept)
 {
     const QAbstractItemModel* model = list.model();
     if (!model)
@@ -38,8 +45,29 @@ void fitColumnsToContents(QTableView& list, int maxCharacters, HeadingWidths* ke
         int width = heading;
         for (int row = 0; row < rows; ++row)
             width = qMax(width, list.sizeHintForIndex(model->index(row, column)).width() + room);
-        header.resizeSection(column, qBound(header.minimumSectionSize(), width, qMax(widest, heading)));
+        width = qBound(header.minimumSectionSize(), width, qMax(widest, heading));
+        if (!widenOnly || width > header.sectionSize(column))
+            header.resizeSection(column, width);
     }
+}
+
+}  // namespace
+
+void fitColumnsToContents(QTableView& list, int maxCharacters, HeadingWidths* kept)
+{
+    judgeColumns(list, maxCharacters, false, kept);
+}
+
+void widenColumnsToContents(QTableView& list, int maxCharacters) { judgeColumns(list, maxCharacters, true, nullptr); }
+
+void keepDatesWhole(QTableView& list, std::initializer_list<int> columns)
+{
+    QHeaderView& header = *list.horizontalHeader();
+    // The widest digits of a date, with a character's room either side.
+    const int dateWidth =
+        list.fontMetrics().horizontalAdvance(dateText(QDate(2000, 12, 28))) + 2 * list.fontMetrics().averageCharWidth();
+    for (const int column : columns)
+        header.resizeSection(column, qMax(dateWidth, header.sectionSize(column)));
 }
 
 void shareColumnsWithin(QTableView& list, int width)

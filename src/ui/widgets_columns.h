@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
 class QStyle;
 class QTableView;
 
@@ -29,6 +31,16 @@ struct HeadingWidths {
 // headings are measured once for their font and style and taken from
 // there after.
 void fitColumnsToContents(QTableView& list, int maxCharacters = 40, HeadingWidths* kept = nullptr);
+
+// As fitColumnsToContents, but a column already wider than its caption
+// and contents need keeps its width: for values that came after the
+// columns were judged, or the user's widths.
+void widenColumnsToContents(QTableView& list, int maxCharacters = 40);
+
+// Widens each of these columns of the list to at least the width of a date
+// in the display order, so that a date column judged while its rows held
+// no date still shows its dates whole once they come.
+void keepDatesWhole(QTableView& list, std::initializer_list<int> columns);
 
 // When the columns together are wider than width, narrows the widest of
 // them to one common width, just so far that all fit (never below what

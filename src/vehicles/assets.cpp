@@ -241,14 +241,26 @@ int ASSETS::reloadList(qint64 recno)
     return row;
 }
 
-void ASSETS::fitColumnsToFirstVehicles()
+void ASSETS::fitColumnsToSavedVehicles()
 {
-    if (!fittedWithoutRows_ || model_->rowCount() == 0)
+    if (model_->rowCount() == 0)
         return;
-    fittedWithoutRows_ = false;
-    fitColumnsToContents(*grid_);
+    if (fittedWithoutRows_) {
+        fittedWithoutRows_ = false;
+        fitColumns();
+    } else {
+        widenColumnsToContents(*grid_);
+    }
     if (grid_->isVisible())
         shareColumnsWithin(*grid_, grid_->viewport()->width());
+}
+
+void ASSETS::fitColumns()
+{
+    fitColumnsToContents(*grid_);
+    // The first vehicles may have no next dates yet.
+    keepDatesWhole(*grid_,
+                   {AssetsModel::NextMot, AssetsModel::NextTax, AssetsModel::NextService, AssetsModel::NextInsurance});
 }
 
 void ASSETS::rollUp()
@@ -263,7 +275,7 @@ void ASSETS::placeWindow()
 {
     columnsKept_ = WindowState::restoreColumns(*grid_->horizontalHeader(), objectName());
     if (!columnsKept_) {
-        fitColumnsToContents(*grid_);
+        fitColumns();
         fittedWithoutRows_ = model_->rowCount() == 0;
     }
     if (WindowState::restoreGeometry(*this, objectName()))

@@ -123,9 +123,11 @@ private:
     // Reads the list again and makes the vehicle with that record number
     // current (the first when it is not listed); returns its row.
     int reloadList(qint64 recno);
-    // Once the first vehicles of a list fitted while empty are in it (and
-    // rolled up), its columns are judged again from them.
-    void fitColumnsToFirstVehicles();
+    // Once a vehicle is saved (and rolled up): a list fitted while empty has
+    // its columns judged again from its first vehicles; otherwise columns
+    // too narrow for the values now listed are widened, never narrowed.
+    void fitColumnsToSavedVehicles();
+    void fitColumns();
     // Runs the next-date roll-up for the current vehicle and redraws its row.
     void rollUp();
     void emptyWorkingTables();

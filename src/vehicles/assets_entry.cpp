@@ -50,7 +50,7 @@ void ASSETS::openVehicleEntry(const std::function<bool(QWidget*)>& screen)
     // and the vehicle listed in its place is not to be touched.
     if (model_->rowOf(recno) >= 0)
         rollUp();
-    fitColumnsToFirstVehicles();
+    fitColumnsToSavedVehicles();
     grid_->setFocus();
     showCurrentVehicle();
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 
 #include "assets.h"
-#include "date_text.h"
 #include "program_variables.h"
 #include "register_heading.h"
 #include "register_settings.h"
@@ -86,12 +85,8 @@ RENEWALS::RENEWALS(QWidget* parent, VehicleOpener opener)
 
     refresh();
     fitColumnsToContents(*list_, 60);
-    // The rows first listed may have no date (service by mileage): the date
-    // column is wide enough for one whatever they hold.
-    const int dateWidth = list_->fontMetrics().horizontalAdvance(dateText(QDate(2000, 12, 28))) +
-                          2 * list_->fontMetrics().averageCharWidth();
-    list_->horizontalHeader()->resizeSection(
-        RenewalsDueModel::Date, qMax(dateWidth, list_->horizontalHeader()->sectionSize(RenewalsDueModel::Date)));
+    // The rows first listed may have no date (service by mileage).
+    keepDatesWhole(*list_, {RenewalsDueModel::Date});
     if (!WindowState::restoreGeometry(*this, objectName()))
         openFillingWhenTooSmall(*this, QSize(900, 640));
     list_->setFocus();

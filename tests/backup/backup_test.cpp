@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "paths.h"
 #include "peer_process.h"
 #include "register_tables.h"
+#include "restore.h"
 #include "restore_archive.h"
 #include "system_codes.h"
 #include "table_file.h"
@@ -79,6 +81,30 @@ TEST_F(BackupScreenTest, ThePickerReplacesTheTargetAndACancelledPickerEmptiesIt)
     screen.actionButton()->click();
     expectError(QStringLiteral("No folder has been chosen.\r\nPlease choose a folder with the \"...\" button."));
     EXPECT_TRUE(ui.scriptsRun.isEmpty());
+}
+
+// The chooser closes over the screen; where Qt would put the cursor back is
+// not the point: a folder chosen leaves it on the action, a cancel on "...".
+TEST_F(BackupScreenTest, AFolderChosenPutsTheCursorOnTheActionOfBackUpAndOfRestore)
+{
+    BACKUP backup;
+    RESTORE restore;
+    for (BackupScreen* screen : {static_cast<BackupScreen*>(&backup), static_cast<BackupScreen*>(&restore)}) {
+        SCOPED_TRACE(screen->windowTitle().toStdString());
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+        screen->pickButton()->setFocus();
+        ui.folders = {root() + QStringLiteral("media/")};
+        screen->pickButton()->click();
+        EXPECT_EQ(QApplication::focusWidget(), screen->actionButton());
+
+        screen->pickButton()->setFocus();
+        ui.folders = {QString()};
+        screen->pickButton()->click();
+        EXPECT_EQ(QApplication::focusWidget(), screen->pickButton());
+        screen->hide();
+    }
 }
 
 TEST_F(BackupScreenTest, TargetsInsideTheRegisterOrHoldingARegisterAreRefused)

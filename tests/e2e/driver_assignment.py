@@ -16,7 +16,7 @@ Exit status 77 (skipped) when Xvfb, openbox or xdotool is not installed.
 import os
 import sys
 
-from session import execute, expect, open_new_register, query, run, try_query
+from session import add_driver_by_keys, assign_driver_by_keys, execute, expect, open_new_register, query, run, try_query
 
 WHOLE_RUN_SECONDS = 240
 
@@ -50,20 +50,8 @@ def assignments(register):
 
 def add_driver_to_register(s, register):
     s.keys("space")  # the cursor starts on "Other Utilities"
-    s.window("Other Utilities")
-    s.keys("alt+d")
-    s.window("Drivers")
-    s.keys("alt+a")
-    s.window("Add Driver")
-    s.type(DRIVER_TYPED)
-    s.shot("driver-typed")
-    s.keys("alt+s")
-    s.gone("Add Driver")
+    add_driver_by_keys(s, DRIVER_TYPED)
     s.wait_for(lambda: drivers_register(register) == [[DRIVER]], "the driver in the drivers register")
-    s.window("Drivers")
-    s.keys("Escape")
-    s.gone("Drivers")
-    s.window("Other Utilities")
     s.keys("Escape")
     s.gone("Other Utilities")
 
@@ -73,30 +61,8 @@ def assign_driver(s, register):
     # "Main Vehicle Register" is above "Reports", which is above "Other
     # Utilities", where the cursor is back.
     s.keys("shift+Tab", "shift+Tab", "space")
-    assets = s.window("Main Vehicle Register")
-
-    # From the find box back past the vehicle list, the close button, the
-    # photo buttons, the spell-check button and the comments to the MOT tab's
-    # Delete button; two tabs on is "Drivers", the cursor in its list; its
-    # "Add Driver" button follows the list.
-    s.keys("alt+f")
-    s.keys(*["shift+Tab"] * 7)
-    s.keys("ctrl+Tab", "ctrl+Tab")
-    s.shot("drivers-tab-empty")
-    s.keys("Tab", "space")
-
-    s.window("Add Driver")
-    s.keys("Tab", "space")  # "..." beside the name
-    s.window("Drivers")
-    picker_shot = s.shot("driver-picker")
-    s.keys("alt+s")  # Select Driver: nothing typed, so the last driver is highlighted
-    s.gone("Drivers")
-    s.window("Add Driver")
-    s.keys("Tab", "Tab")  # past "..." to the Start Date
-    s.type(START_TYPED)
-    entry_shot = s.shot("assignment-entered")
-    s.keys("alt+s")
-    s.gone("Add Driver")
+    s.window("Main Vehicle Register")
+    picker_shot, entry_shot = assign_driver_by_keys(s, REGNO, START_TYPED)
 
     s.wait_for(lambda: assignments(register), "the assignment")
     expect("the assignment stored", assignments(register), [[CODE, DRIVER, START, ""]])

@@ -20,7 +20,7 @@ import shutil
 import subprocess
 import sys
 
-from server_register_session import Server
+from server_register import Server
 from session import WINDOW_SECONDS, Failure, ere, expect, open_new_register, query, run, system_code
 
 WHOLE_RUN_SECONDS = 240

@@ -167,6 +167,25 @@ class Session:
         self.wait_for(lambda: found.append(self.find_window(wanted)) or found[-1], 'the window "' + caption + '"')
         return found[-1]
 
+    def another(self, caption, known):
+        """Waits for a second visible window with the caption of a known one
+        (a report's preview over the screen of that name), gives it the
+        keyboard and gives it."""
+        found = []
+
+        def shown():
+            result = self.xdo("search", "--onlyvisible", "--name", "^" + ere(caption) + "$", check=False)
+            found[:] = [window for window in result.stdout.split() if window != known]
+            return found
+
+        self.wait_for(shown, 'a second window "' + caption + '"')
+        self.focus_on(found[0], caption)
+        return found[0]
+
+    def focus_on(self, window, caption):
+        self.wait_for(lambda: self.xdo("getwindowfocus", check=False).stdout.strip() == window,
+                      'the keyboard focus in "' + caption + '"')
+
     def window(self, caption):
         """Waits for the window with this caption and gives it the keyboard."""
         window = self.appear(caption)
@@ -339,6 +358,21 @@ def open_new_register(s, abbreviation, description, number_typed, number, title,
     return register, s.shot("main-menu")
 
 
+# The main menu's buttons in their order; the cursor starts on "Other
+# Utilities" and comes back to the button last pressed.
+MAIN_MENU = ["Switch to an Alternative Database", "Main Vehicle Register", "Reports", "Other Utilities",
+             "Renewals Due", "Overview", "Who Had the Vehicle"]
+
+
+def press_on_main_menu(s, current, wanted):
+    """Moves on the main menu from the button the cursor is on to the one
+    wanted and presses it. Gives the button now current."""
+    s.window("Main Menu")
+    steps = MAIN_MENU.index(wanted) - MAIN_MENU.index(current)
+    s.keys(*(["Tab"] * steps if steps > 0 else ["shift+Tab"] * -steps), "space")
+    return wanted
+
+
 def day_text(day):
     return day.strftime("%d/%m/%Y")  # the register keeps the UK date order
 
@@ -371,17 +405,31 @@ def add_vehicle_by_keys(s, regno, manufacturer, model, power_type, vehicle_type,
     s.gone("Add Vehicle")
 
 
+# The tabs of the Main Vehicle Register, in their order.
+VEHICLE_TABS = ["MOT", "TAX", "Drivers", "Servicing", "Incidents", "Insurance"]
+# The buttons of a tab, in their order after its list.
+TAB_BUTTONS = ["Add", "Edit", "Delete"]
+
+
+def press_on_tab(s, regno, tab, button="Add"):
+    """From the Main Vehicle Register, moves to the vehicle the find box
+    finds for regno, shows the tab and presses one of its buttons. From the
+    find box the tab bar is the sixth stop (past the three vehicle buttons,
+    the print button and "Who Had It"); there Left runs to the first tab and
+    Right on to the one asked; the tab's list and its buttons follow."""
+    s.window("Main Vehicle Register")
+    s.keys("alt+f", "ctrl+a")
+    s.type(regno.lower())
+    s.keys(*["Tab"] * 6, *["Left"] * (len(VEHICLE_TABS) - 1), *["Right"] * VEHICLE_TABS.index(tab),
+           *["Tab"] * (2 + TAB_BUTTONS.index(button)), "space")
+
+
 def add_mot_by_keys(s, regno, day, shot=None):
     """From the Main Vehicle Register, adds an MOT on the keyboard to the
-    vehicle the find box moves to for regno. From there "Add MOT" is the
-    eighth stop: the three vehicle buttons, the print button, "Who Had It",
-    the tab bar (on MOT, the first tab), the tab's list, then its first
-    button. Leaving the date proposes the renewal a year on. With shot, a
-    picture of the filled screen is kept under that name."""
-    s.window("Main Vehicle Register")
-    s.keys("alt+f")
-    s.type(regno[:3].lower())
-    s.keys(*["Tab"] * 8, "space")
+    vehicle the find box moves to for regno. Leaving the date proposes the
+    renewal a year on. With shot, a picture of the filled screen is kept
+    under that name."""
+    press_on_tab(s, regno, "MOT")
     s.window("Add MOT")
     s.type(day_text(day))
     s.keys("Tab")
@@ -389,6 +437,46 @@ def add_mot_by_keys(s, regno, day, shot=None):
         s.shot(shot)
     s.keys("alt+s")
     s.gone("Add MOT")
+
+
+def add_driver_by_keys(s, name_typed):
+    """From Other Utilities, adds a driver to the drivers register on the
+    keyboard and comes back to Other Utilities."""
+    s.window("Other Utilities")
+    s.keys("alt+d")
+    s.window("Drivers")
+    s.keys("alt+a")
+    s.window("Add Driver")
+    s.type(name_typed)
+    s.shot("driver-typed")
+    s.keys("alt+s")
+    s.gone("Add Driver")
+    s.window("Drivers")
+    s.keys("Escape")
+    s.gone("Drivers")
+    s.window("Other Utilities")
+
+
+def assign_driver_by_keys(s, regno, start_typed):
+    """From the Main Vehicle Register, assigns a driver to the vehicle the
+    find box moves to for regno: "Add Driver" on its "Drivers" tab, the
+    driver from the picker ("..." then "Select Driver", nothing typed, so the
+    last driver), the start date typed. Gives the screenshots of the picker
+    and of the filled entry screen."""
+    press_on_tab(s, regno, "Drivers")
+    s.window("Add Driver")
+    s.keys("Tab", "space")  # "..." beside the name
+    s.window("Drivers")
+    picker_shot = s.shot("driver-picker")
+    s.keys("alt+s")
+    s.gone("Drivers")
+    s.window("Add Driver")
+    s.keys("Tab", "Tab")  # past "..." to the Start Date
+    s.type(start_typed)
+    entry_shot = s.shot("assignment-entered")
+    s.keys("alt+s")
+    s.gone("Add Driver")
+    return picker_shot, entry_shot
 
 
 def leave_from_picker(s):
@@ -407,11 +495,12 @@ def leave_from_picker(s):
 # --- the run ---------------------------------------------------------------
 
 
-def save_preview_as_pdf(s, preview_caption, name):
+def save_preview_as_pdf(s, preview_caption, name, preview=None):
     """Saves the report preview in front as <work>/<name>.pdf through its
     "Save as PDF" chooser, and keeps a picture of each page (pdftoppm, when
-    installed) beside the screenshots. Returns the PDF's path and the pages'
-    pictures."""
+    installed) beside the screenshots. preview is the preview's window when
+    the screen it opened from has the same caption. Returns the PDF's path
+    and the pages' pictures."""
     pdf = os.path.join(s.work, name + ".pdf")
     s.keys("ctrl+s")
     s.window("Save as PDF")
@@ -420,7 +509,10 @@ def save_preview_as_pdf(s, preview_caption, name):
     s.keys("Return")
     s.gone("Save as PDF")
     s.wait_for(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, "the saved PDF " + pdf)
-    s.window(preview_caption)
+    if preview is None:
+        s.window(preview_caption)
+    else:
+        s.focus_on(preview, preview_caption)
     pages = []
     if shutil.which("pdftoppm") is not None:
         prefix = os.path.join(s.shots, "pdf-" + name)
@@ -429,6 +521,24 @@ def save_preview_as_pdf(s, preview_caption, name):
         pages = sorted(os.path.join(folder, f) for f in os.listdir(folder)
                        if f.startswith("pdf-" + name + "-") and f.endswith(".png"))
     return pdf, pages
+
+
+def pdf_text(pdf):
+    """The text of a PDF, laid out as on its pages (pdftotext)."""
+    if shutil.which("pdftotext") is None:
+        raise Failure("pdftotext is needed to read the saved reports (scripts/install-deps.sh test)")
+    result = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, timeout=60)
+    if result.returncode != 0:
+        raise Failure("pdftotext " + pdf + ": " + result.stderr.strip())
+    return result.stdout
+
+
+def expect_lines(what, text, *patterns):
+    """Each pattern (a regular expression) matches a line of the text."""
+    lines = text.splitlines()
+    for pattern in patterns:
+        if not any(re.search(pattern, line) for line in lines):
+            raise Failure(what + ": no line matches " + repr(pattern) + " in:\n" + text)
 
 
 def run(usage, whole_run_seconds, session_body, passed_text):

@@ -90,6 +90,66 @@ TEST_F(AssetsChangesTest, TheFirstVehicleOfAnEmptyListHasItsColumnsJudgedFromIt)
     EXPECT_GT(added[AssetsModel::ModelName], empty[AssetsModel::ModelName]);
 }
 
+// A date column judged while no vehicle had a date in it is still as wide
+// as a date: the dates that come later are shown whole.
+TEST_F(AssetsChangesTest, DateColumnsJudgedWithoutDatesShowADateWhole)
+{
+    addVehicle(1, QStringLiteral("AB12"), {{nextMot, on("15/03/2024")}});
+    // Not shown: as judged, before a small screen's width is shared out.
+    ASSETS& assets = openScreen();
+    const QModelIndex mot = assets.model()->index(0, AssetsModel::NextMot);
+    ASSERT_EQ(mot.data().toString(), QStringLiteral("15/03/2024"));
+    const int dateWidth = assets.grid()->sizeHintForIndex(mot).width();
+    for (const int column :
+         {AssetsModel::NextMot, AssetsModel::NextTax, AssetsModel::NextService, AssetsModel::NextInsurance}) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(assets.grid()->columnWidth(column), dateWidth);
+    }
+}
+
+// A vehicle saved with a value longer than its column was judged for
+// widens that column to show it whole; columns wide enough stay as they are.
+TEST_F(AssetsChangesTest, AVehicleSavedWithLongerValuesWidensTheirColumns)
+{
+    const QString maker = QStringLiteral("MANUFACT");
+    const qint64 first = addVehicle(1, QStringLiteral("AB12"), {{maker, QStringLiteral("FORD")}});
+    ASSETS& assets = openScreen();
+    const int regnoWidth = assets.grid()->columnWidth(AssetsModel::RegNo);
+    const int makerWidth = assets.grid()->columnWidth(AssetsModel::Maker);
+    struct Saved {
+        const char* what;
+        bool adding;
+        std::function<void()> save;
+        int row;  // of the saved vehicle, in registration order
+    };
+    const QVector<Saved> saves{
+        {"added", true,
+         [&] {
+             addVehicle(2, QStringLiteral("CD34"), {{maker, QStringLiteral("VAUXHALL MOTORS")}});
+         },
+         1},
+        {"edited", false,
+         [&] {
+             auto table = open("VELASSET");
+             table->goRecord(first);
+             table->replace(maker, QStringLiteral("VOLKSWAGEN COMMERCIAL"));
+         },
+         0},
+    };
+    for (const Saved& saved : saves) {
+        SCOPED_TRACE(saved.what);
+        (saved.adding ? addVehicleScreen : editVehicleScreen) = [&] {
+            saved.save();
+            return true;
+        };
+        saved.adding ? assets.addVehicle() : assets.editVehicle();
+        const QModelIndex cell = assets.model()->index(saved.row, AssetsModel::Maker);
+        EXPECT_GE(assets.grid()->columnWidth(AssetsModel::Maker), assets.grid()->sizeHintForIndex(cell).width());
+        EXPECT_EQ(assets.grid()->columnWidth(AssetsModel::RegNo), regnoWidth);
+    }
+    EXPECT_GT(assets.grid()->columnWidth(AssetsModel::Maker), makerWidth);
+}
+
 TEST_F(AssetsChangesTest, AClosedEntryScreenKeepsTheCurrentVehicleAndStillRollsUp)
 {
     addVehicle(1, QStringLiteral("AB12"));
