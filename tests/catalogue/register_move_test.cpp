@@ -302,6 +302,32 @@ TEST_F(RegisterMoveTest, AMoveKilledAtAnyStepLeavesTheOldRegisterOpeningAndTheSa
     }
 }
 
+TEST_F(RegisterMoveTest, AnUnfinishedCopyInAFolderIsRemovedByTheFilesItsMarkNamesInThatFolderOnly)
+{
+    const QString copy = root() + QStringLiteral("copy/");
+    const QString outside = root() + QStringLiteral("outside/");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const auto write = [](const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(mode));
+        file.write(bytes);
+    };
+    for (const char* name : {"Velmora.DBC", "Velmora.DBC-journal", "NOTES.TXT"})
+        write(copy + QLatin1String(name), "x", QIODevice::WriteOnly);
+    write(outside + QStringLiteral("VELPJ.DBF"), "x", QIODevice::WriteOnly);
+    beginFolderCopyMark(copy, reg);
+    addToFolderCopyMark(copy, copy + QStringLiteral("Velmora.DBC"));
+    // A mark changed by hand to name a file elsewhere.
+    write(copy + QStringLiteral("MOVING.DCT"), "../outside/VELPJ.DBF\n", QIODevice::Append);
+    ASSERT_EQ(unfinishedCopyOf(parseRegisterLocation(copy)), reg);
+
+    removeUnfinishedFolderCopy(copy);
+    EXPECT_EQ(QDir(copy).entryList(QDir::Files), QStringList{"NOTES.TXT"});
+    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("VELPJ.DBF")));
+    EXPECT_EQ(unfinishedCopyOf(parseRegisterLocation(copy)), QString());
+}
+
 TEST_F(RegisterMoveTest, AMoveKilledOnceTheOldRegisterIsMarkedLeavesItSayingWhereItWent)
 {
     {
