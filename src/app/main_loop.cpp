@@ -22,6 +22,7 @@
 #include "server_register_lock.h"
 #include "table.h"
 #include "ui.h"
+#include "unfinished_move.h"
 
 namespace velmora {
 
@@ -151,6 +152,40 @@ bool movedAway()
     return true;
 }
 
+// A copy left by a move that did not finish is not opened: the user is told
+// what it is and where its register still is. When that register is
+// marked as moved here the move was done, and the copy's mark is cleared.
+bool unfinishedCopy()
+{
+    const RegisterLocation location = chosenRegister();
+    if (!location.isFolder() && !location.isServer())
+        return false;
+    QString source;
+    try {
+        source = unfinishedCopyOf(location);
+    } catch (const TableError&) {
+        return false;  // a server that cannot be reached is said so when the register is opened
+    }
+    if (source.isEmpty())
+        return false;
+    if (copyMoveIsDone(source, location)) {
+        try {
+            clearUnfinishedCopy(location);
+        } catch (const TableError&) {
+            // Cleared at the next opening.
+        }
+        return false;
+    }
+    const QString crlf = pv().crlf;
+    ui().message(QStringLiteral("This is not a Database yet: it is an unfinished copy of the Database at:") + crlf +
+                     source + crlf + crlf +
+                     QStringLiteral("A move of that Database stopped before it was done, so the Database is still "
+                                    "there. Open it there, and move it here again to replace this copy."),
+                 QStringLiteral("Unfinished Move"), Buttons::Ok, Icon::Exclamation);
+    chooseNone();
+    return true;
+}
+
 void createRegisterWhenAsked()
 {
     const bool onServer = chosenOnServer();
@@ -242,7 +277,7 @@ void mainLoopPass()
     makeRegisterFolderCurrent();
     settleRestore();
     testLock();
-    if (movedAway()) {
+    if (movedAway() || unfinishedCopy()) {
         pv().project.clear();
         return;
     }

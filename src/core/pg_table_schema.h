@@ -32,6 +32,9 @@ QString findTable(pg_sql::Connection& db, const QString& schema, const QString& 
 // Checks a definition as the SQLite engine does (the same names, and key
 // expressions that both engines read alike); gives each tag's plain SQL.
 QVector<QString> checkDefinition(const TableDef& def);
+// Drops the table (found in any letter case) and its catalogue rows, when
+// it is there, as part of the caller's transaction.
+void dropTable(pg_sql::Connection& db, const QString& schema, const QString& table);
 // Makes the schema and its catalogue when missing and the table (replacing
 // one of the same name), in one transaction; schemaKey serialises makers.
 void writeTable(pg_sql::Connection& db, const QString& schema, qint64 schemaKey, const TableDef& def,

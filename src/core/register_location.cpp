@@ -78,6 +78,13 @@ RegisterLocation parseRegisterLocation(const QString& path)
     return location;
 }
 
+bool sameRegisterPlace(const RegisterLocation& a, const RegisterLocation& b)
+{
+    if (a.isFolder() && b.isFolder())
+        return a.folder == b.folder;
+    return a.isServer() && b.isServer() && a.connection == b.connection && a.schema == b.schema;
+}
+
 QString linuxFolderOrEmpty(const QString& text) { return parseRegisterLocation(text).isFolder() ? text : QString(); }
 
 QString locationRefusal(const RegisterLocation& location)

@@ -36,6 +36,10 @@ struct RegisterLocation {
 
 RegisterLocation parseRegisterLocation(const QString& path);
 
+// Whether two locations name the same register: the same folder, or the
+// same connection and schema; never for empty or invalid ones.
+bool sameRegisterPlace(const RegisterLocation& a, const RegisterLocation& b);
+
 // A folder setting (the back-up folder, say) by the same rule: text when it
 // names a folder here, else empty, so that a value written the Windows way
 // ("A:\", "E:\BACKUP\") is never read relative to the current folder.

@@ -18,6 +18,8 @@ namespace {
 using table_keys::quoted;
 
 const QString kContainerSuffix = QStringLiteral(".DBC");
+// The table holding the note of an unfinished move, beside the catalogue.
+const QString kMoveNote = QStringLiteral("_move_source");
 
 // Rows read from the server per query: few when a row may be large.
 int readBatch(const QVector<FieldDef>& fields)
@@ -366,6 +368,39 @@ Counts ServerReplacement::replaceWith(const QString& path, const QString& name)
     return counts;
 }
 
+void ServerReplacement::drop(const QString& name)
+{
+    db_->setTable(name);
+    pg_table_schema::dropTable(*db_, where_.schema(), name);
+}
+
+void ServerReplacement::noteMoveSource(const QString& source)
+{
+    db_->setTable(QString());
+    db_->exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1; "
+                             "CREATE TABLE IF NOT EXISTS %1.%2 (source text NOT NULL); DELETE FROM %1.%2")
+                  .arg(quoted(where_.schema()), kMoveNote));
+    db_->run(
+        QStringLiteral("INSERT INTO %1.%2 (source) VALUES ($1)").arg(quoted(where_.schema()), kMoveNote).toStdString(),
+        {QVariant(source)});
+}
+
 void ServerReplacement::commit() { transaction_->commit(); }
+
+QString moveSourceNote(const TableLocation& where)
+{
+    pg_sql::Connection db(where.connection(), QString(), QString(), true);
+    const QString note = quoted(where.schema()) + u'.' + kMoveNote;
+    if (!db.run("SELECT to_regclass($1) IS NOT NULL", {QVariant(note)}).logical(0, 0))
+        return QString();
+    const pg_sql::Result found = db.exec(QStringLiteral("SELECT source FROM %1").arg(note));
+    return found.rows() > 0 ? found.text(0, 0) : QString();
+}
+
+void clearMoveNote(const TableLocation& where)
+{
+    pg_sql::Connection db(where.connection(), QString());
+    db.exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(quoted(where.schema()), kMoveNote));
+}
 
 }  // namespace velmora::table_transfer

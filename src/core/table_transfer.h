@@ -75,6 +75,11 @@ public:
     // A text the server cannot store (a NUL character, bytes that are not
     // UTF-8) is refused with TableError naming table, field and record.
     Counts replaceWith(const QString& path, const QString& name);
+    // Drops the table kept under name, when it is there.
+    void drop(const QString& name);
+    // Keeps beside the schema's tables the note of an unfinished move:
+    // the place its tables are being copied from (moveSourceNote()).
+    void noteMoveSource(const QString& source);
     void commit();
 
 private:
@@ -82,6 +87,12 @@ private:
     std::unique_ptr<pg_sql::Connection> db_;
     std::unique_ptr<pg_sql::Transaction> transaction_;
 };
+
+// The place named by the schema's note of an unfinished move; empty when
+// there is none.
+QString moveSourceNote(const TableLocation& where);
+// Drops that note, when it is there.
+void clearMoveNote(const TableLocation& where);
 
 }  // namespace table_transfer
 }  // namespace velmora

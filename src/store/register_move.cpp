@@ -12,6 +12,7 @@
 #include "register_tables.h"
 #include "register_transfer.h"
 #include "server_register_lock.h"
+#include "unfinished_move.h"
 
 namespace velmora {
 
@@ -71,18 +72,35 @@ RegisterMoveOutcome moveRegister(const RegisterLocation& from, const RegisterLoc
     try {
         if (!registerExists(from))
             return refused(QStringLiteral("There is no register at ") + from.typed);
-        if (to.isServer() && registerExists(to))
+        const QString movedTo = registerMovedTo(from.typed);
+        if (!movedTo.isEmpty())
+            return refused(QStringLiteral("The register at ") + from.typed + QStringLiteral(" has been moved to ") +
+                           movedTo + QStringLiteral(" already."));
+        // A copy left by a move of this register that did not finish is
+        // replaced; anything else there is refused.
+        const QString copyOf = unfinishedCopyOf(to);
+        const auto alreadyThere = [&] {
             return refused(QStringLiteral("There is a register at ") + to.typed + QStringLiteral(" already."));
+        };
+        if (!copyOf.isEmpty() && !sameRegisterPlace(parseRegisterLocation(copyOf), from)) {
+            if (copyMoveIsDone(copyOf, to))
+                return alreadyThere();
+            return refused(to.typed + QStringLiteral(" holds an unfinished copy of the register at ") + copyOf +
+                           QStringLiteral(", left by a move that did not finish."));
+        }
+        const register_transfer::MoveOf moving{from.typed, !copyOf.isEmpty()};
+        if (to.isServer() && !moving.replacing && registerExists(to))
+            return alreadyThere();
         HeldAlone held;
         if (!holdAlone(from, &held))
             return {RegisterMoveResult::InUse, QString()};
         const auto copied = [&](const TableCounts& counts) { tell(counts.table + QStringLiteral(" copied")); };
         if (to.isServer()) {
-            register_transfer::copyFolderToServer(from.folder, to, copied);
+            register_transfer::copyFolderToServer(from.folder, to, copied, &moving);
         } else {
             if (!QDir().mkpath(to.folder))
                 return refused(QStringLiteral("The folder ") + to.folder + QStringLiteral(" cannot be made."));
-            register_transfer::copyServerToFolder(from, to.folder, copied);
+            register_transfer::copyServerToFolder(from, to.folder, copied, &moving);
         }
         const QString differs =
             firstDifference(register_transfer::countRecords(from), register_transfer::countRecords(to));
@@ -91,6 +109,12 @@ RegisterMoveOutcome moveRegister(const RegisterLocation& from, const RegisterLoc
         tell(QStringLiteral("counts compared"));
         markRegisterMoved(from.typed, to.isServer() ? to.typed : to.folder);
         tell(QStringLiteral("marked as moved"));
+        // The move is done; a mark left here by a stop now is cleared when
+        // the copy is first opened.
+        try {
+            clearUnfinishedCopy(to);
+        } catch (const TableError&) {
+        }
     } catch (const register_transfer::TransferError& error) {
         return refused(error.text);
     } catch (const TableError& error) {

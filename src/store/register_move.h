@@ -30,7 +30,10 @@ using RegisterMoveStep = std::function<void(const QString& step)>;
 // table is copied (on a server in one transaction), the live and deleted
 // records of each table are counted at both places, and only when every
 // count matches is the old register marked as moved (register_moved.h).
-// Stopped at any point before the mark, the old register is as it was.
+// Stopped at any point before the mark, the old register is as it was, and
+// what was copied is marked as its unfinished copy (unfinished_move.h): the
+// same move run again replaces it, where anything else at the target is
+// refused. A register already marked as moved is not moved again.
 RegisterMoveOutcome moveRegister(const RegisterLocation& from, const RegisterLocation& to,
                                  const RegisterMoveStep& step = {});
 

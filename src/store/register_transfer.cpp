@@ -9,6 +9,7 @@
 #include "table.h"
 #include "table_files.h"
 #include "table_transfer.h"
+#include "unfinished_move.h"
 
 namespace velmora::register_transfer {
 
@@ -55,12 +56,15 @@ bool operator==(const TableCounts& a, const TableCounts& b)
     return a.table == b.table && a.live == b.live && a.deleted == b.deleted;
 }
 
-QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QString& folder, const TableCopied& copied)
+QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QString& folder, const TableCopied& copied,
+                                        const MoveOf* move)
 {
     if (!from.isServer())
         refuse(QStringLiteral("%1 is not a register on a server.").arg(from.typed));
     if (!QFileInfo(folder).isDir())
         refuse(QStringLiteral("The folder %1 does not exist.").arg(folder));
+    if (move && move->replacing)
+        removeUnfinishedFolderCopy(folder);
     const QVector<RegisterTableName> tables = registerTableNames();
     for (const RegisterTableName& table : tables) {
         if (QFileInfo::exists(fileOf(folder, table)))
@@ -72,14 +76,21 @@ QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QStr
 
     QVector<TableCounts> written;
     QStringList files;
+    bool marked = false;
     try {
         table_transfer::ServerSnapshot snapshot(from.tables(), names);
         if (!snapshot.found().contains(schema::kDatabaseFile))
             refuse(QStringLiteral("%1 holds no register: %2 is not there.").arg(from.typed, schema::kDatabaseFile));
+        if (move) {
+            marked = true;
+            beginFolderCopyMark(folder, move->source);
+        }
         for (const RegisterTableName& table : tables) {
             if (!snapshot.found().contains(table.shown))
                 continue;
             const QString path = tableFilePath(folder, table.name, table.kind);
+            if (move)
+                addToFolderCopyMark(folder, path);
             files.append(path);
             written.append(counted(table, snapshot.writeFile(table.shown, path)));
             if (copied)
@@ -91,12 +102,15 @@ QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QStr
             QFile::remove(path);
             QFile::remove(path + QStringLiteral("-journal"));
         }
+        if (marked)
+            clearUnfinishedCopy(parseRegisterLocation(folder));
         refuse(QString::fromStdString(error.what()));
     }
     return written;
 }
 
-QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLocation& to, const TableCopied& copied)
+QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLocation& to, const TableCopied& copied,
+                                        const MoveOf* move)
 {
     if (!to.isServer())
         refuse(QStringLiteral("%1 is not a register on a server.").arg(to.typed));
@@ -108,12 +122,17 @@ QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLoc
         table_transfer::ServerReplacement replacement(to.tables());
         for (const RegisterTableName& table : tables) {
             const QString path = fileOf(folder, table);
-            if (!QFileInfo::exists(path))
+            if (!QFileInfo::exists(path)) {
+                if (move && move->replacing)
+                    replacement.drop(table.shown);
                 continue;
+            }
             written.append(counted(table, replacement.replaceWith(path, table.shown)));
             if (copied)
                 copied(written.last());
         }
+        if (move)
+            replacement.noteMoveSource(move->source);
         replacement.commit();
     } catch (const TableError& error) {
         refuse(QString::fromStdString(error.what()));

@@ -36,6 +36,14 @@ struct TransferError : std::runtime_error {
 // a copy there.
 using TableCopied = std::function<void(const TableCounts&)>;
 
+// A copy made for a move: the Data Path of the register moved, which the
+// copy's mark of an unfinished move names (unfinished_move.h), and whether
+// the target holds an unfinished copy of this same move, which is replaced.
+struct MoveOf {
+    QString source;
+    bool replacing = false;
+};
+
 // The register tables of a server register, read in one consistent
 // snapshot (every table's lock taken first in ACCESS SHARE mode, then one
 // REPEATABLE READ read-only transaction) into SQLite table files in
@@ -43,17 +51,21 @@ using TableCopied = std::function<void(const TableCounts&)>;
 // records a folder register holds. `folder` must exist and hold no register
 // tables. Returns the counts of what was written. A server timeout
 // (idle-in-transaction or statement) raises TransferError saying so plainly.
+// For a move the folder is marked before any table is written, and what an
+// unfinished copy of the same move wrote is removed first.
 QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QString& folder,
-                                        const TableCopied& copied = {});
+                                        const TableCopied& copied = {}, const MoveOf* move = nullptr);
 
 // The register table files in `folder` (a folder register's, or an
 // extracted archive's) written into the server register's schema in one
 // transaction, record numbers and deleted records kept, each table replaced
 // when it is already there (inside the one transaction: a concurrent reader
 // sees the old tables or the new ones). The schema is created when missing.
-// Either every table is replaced or none.
+// Either every table is replaced or none. For a move the mark is written in
+// the same transaction, and the tables of an unfinished copy of the same
+// move that the folder does not hold are dropped in it.
 QVector<TableCounts> copyFolderToServer(const QString& folder, const RegisterLocation& to,
-                                        const TableCopied& copied = {});
+                                        const TableCopied& copied = {}, const MoveOf* move = nullptr);
 
 // The live and deleted counts of every register table at a location, for
 // comparing a copy with its source.

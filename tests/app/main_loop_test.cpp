@@ -21,7 +21,9 @@
 #include "schema.h"
 #include "scripted_ui.h"
 #include "second_copy.h"
+#include "table_transfer.h"
 #include "temp_root.h"
+#include "unfinished_move.h"
 
 namespace velmora {
 namespace {
@@ -161,6 +163,54 @@ TEST_F(MainLoopTest, AMovedRegisterIsNotOpenedAndTheCatalogueIsPointedAtItsNewPl
                                                       "it at its new place."));
     const auto catalogue = openCatalogueTable(OpenMode::ReadOnly);
     EXPECT_EQ(catalogue->record().text(kCataloguePath).trimmed(), fleet2);
+}
+
+// A copy left by a move that stopped before the old register was marked is
+// not opened (nor offered as a folder for a new register): the user is told
+// it is an unfinished copy and of which register. Once that register is
+// marked as moved there, the copy opens and its mark is cleared.
+TEST_F(MainLoopTest, ACopyLeftByAnUnfinishedMoveIsNotOpenedUntilItsMoveIsDone)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    Table::create(TableLocation::folder(fleet1), schema::table::VELPM,
+                  schema::registerTable(schema::table::VELPM).def());
+    struct Case {
+        const char* stoppedAt;
+        bool container;
+    };
+    const Case cases[] = {{"before its first table", false}, {"after its tables", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stoppedAt);
+        beginFolderCopyMark(fleet2, fleet1);
+        if (c.container) {
+            addToFolderCopyMark(fleet2, fleet2 + QStringLiteral("Velmora.DBC"));
+            touch(fleet2 + QStringLiteral("Velmora.DBC"));
+        }
+        calls.clear();
+        ui.messages.clear();
+        picks = {fleet2};
+        ui.answers = {Answer::Ok};
+        mainLoopPass();
+        EXPECT_EQ(calls, QStringList{QStringLiteral("pick")});
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages[0].title, QStringLiteral("Unfinished Move"));
+        EXPECT_TRUE(ui.messages[0].text.startsWith(
+            QStringLiteral("This is not a Database yet: it is an unfinished copy of the Database at:\r\n") + fleet1 +
+            QStringLiteral("\r\n")))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(pv().datalocation, QStringLiteral("MULTIPLE"));
+        EXPECT_EQ(unfinishedCopyOf(parseRegisterLocation(fleet2)), fleet1);
+    }
+
+    markRegisterMoved(fleet1, fleet2);
+    calls.clear();
+    ui.messages.clear();
+    picks = {fleet2};
+    mainLoopPass();
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"), QStringLiteral("menu ") + fleet2}));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(unfinishedCopyOf(parseRegisterLocation(fleet2)), QString());
 }
 
 TEST_F(MainLoopTest, SwitchingRegisterReturnsToThePickerWithNoRegisterOpen)
@@ -419,6 +469,37 @@ TEST_F(MainLoopServerTest, ARegisterMovedFromTheServerIsNotOpenedAndTheCatalogue
     EXPECT_EQ(catalogue->record().text(kCataloguePath).trimmed(), fleet2);
     // The old register was not taken in use while it was looked at.
     EXPECT_EQ(other.send(inUse("alone")), QStringLiteral("held"));
+}
+
+TEST_F(MainLoopServerTest, ACopyOnTheServerLeftByAnUnfinishedMoveIsNotOpenedUntilItsMoveIsDone)
+{
+    touch(fleet1 + QStringLiteral("Velmora.DBC"));
+    Table::create(TableLocation::folder(fleet1), schema::table::VELPM,
+                  schema::registerTable(schema::table::VELPM).def());
+    makeRegister();
+    {
+        table_transfer::ServerReplacement copy(TableLocation::fromString(onServer()));
+        copy.noteMoveSource(fleet1);
+        copy.commit();
+    }
+    picks = {onServer()};
+    ui.answers = {Answer::Ok};
+    mainLoopPass();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("pick")});
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Unfinished Move"));
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("unfinished copy of the Database at:\r\n") + fleet1));
+    EXPECT_EQ(unfinishedCopyOf(parseRegisterLocation(onServer())), fleet1);
+
+    markRegisterMoved(fleet1, onServer());
+    calls.clear();
+    ui.messages.clear();
+    picks = {onServer()};
+    mainLoopPass();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("pick"), QStringLiteral("update_stru"),
+                                  QStringLiteral("menu ") + onServer()}));
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(unfinishedCopyOf(parseRegisterLocation(onServer())), QString());
 }
 
 TEST_F(MainLoopServerTest, ARegisterInUseAloneElsewhereStopsTheProgramAsALockDoes)

@@ -4,6 +4,7 @@
 // any step leaves the old register as it was and the catalogue on it.
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QThread>
 
@@ -22,6 +23,7 @@
 #include "server_register_lock.h"
 #include "stored_content.h"
 #include "structure_upgrade.h"
+#include "unfinished_move.h"
 
 namespace velmora {
 namespace {
@@ -177,9 +179,17 @@ TEST_F(RegisterMoveTest, AMoveIsRefusedWhileAnotherCopyHasTheRegisterOpen)
 
 TEST_F(RegisterMoveTest, AMoveThatCannotBeDoneIsRefusedSayingWhyAndChangesNothing)
 {
+    // A real register on a server and in a folder, and on a server an
+    // unfinished copy of another register's move.
     test::PgSchema taken;
     const QString takenServer = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + taken.name();
     ASSERT_EQ(register_transfer::copyFolderToServer(reg, parseRegisterLocation(takenServer)).size(), 4);
+    const QString other = makeRegister(QStringLiteral("other"), QStringLiteral("CD34"));
+    test::PgSchema elsewhere;
+    const RegisterLocation elsewhereServer =
+        parseRegisterLocation(test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + elsewhere.name());
+    const register_transfer::MoveOf otherMove{other, false};
+    register_transfer::copyFolderToServer(other, elsewhereServer, {}, &otherMove);
     {
         auto vehicles = openTableFile(tablePath(reg, QStringLiteral("VELASSET")));
         ASSERT_TRUE(vehicles->goRecord(3));
@@ -187,15 +197,19 @@ TEST_F(RegisterMoveTest, AMoveThatCannotBeDoneIsRefusedSayingWhyAndChangesNothin
     }
     // Each case's statement is run on the register's vehicles first.
     struct Case {
+        QString from;
         QString to;
         QByteArray sql;
         QStringList said;
     };
     const Case cases[] = {
-        {back, {}, {"from a folder to a server, or from a server to a folder"}},
-        {takenServer, {}, {"There is a register at", "already"}},
-        {server.typed, {}, {"VELASSET.COMMENTS", "record 3", "NUL"}},
-        {server.typed,
+        {reg, back, {}, {"from a folder to a server, or from a server to a folder"}},
+        {reg, takenServer, {}, {"There is a register at", "already"}},
+        {takenServer, other, {}, {"already holds the register table"}},
+        {reg, elsewhereServer.typed, {}, {"unfinished copy of the register at " + other}},
+        {reg, server.typed, {}, {"VELASSET.COMMENTS", "record 3", "NUL"}},
+        {reg,
+         server.typed,
          "UPDATE VELASSET SET COMMENTS = 'Kept' WHERE _recno = 3;"
          "UPDATE VELASSET SET REGNO = CAST(x'41FF42' AS TEXT) WHERE _recno = 1",
          {"VELASSET.REGNO", "record 1", "UTF-8"}},
@@ -204,51 +218,114 @@ TEST_F(RegisterMoveTest, AMoveThatCannotBeDoneIsRefusedSayingWhyAndChangesNothin
         SCOPED_TRACE(c.to.toStdString());
         if (!c.sql.isEmpty())
             test::rawUpdate(tablePath(reg, QStringLiteral("VELASSET")), c.sql);
-        const RegisterMoveOutcome outcome = move(reg, c.to);
+        const RegisterMoveOutcome outcome = move(c.from, c.to);
         EXPECT_EQ(outcome.result, RegisterMoveResult::Refused);
         for (const QString& part : c.said)
             EXPECT_TRUE(outcome.text.contains(part)) << outcome.text.toStdString();
+        EXPECT_EQ(registerMovedTo(c.from), QString());
     }
     EXPECT_FALSE(registerExists(server));
+    EXPECT_EQ(column(other, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), QStringList{"CD34"});
+    EXPECT_EQ(unfinishedCopyOf(elsewhereServer), other);
     expectOpensAsBefore(reg);
 }
 
-TEST_F(RegisterMoveTest, AMoveKilledAtAnyStepLeavesTheOldRegisterOpeningAndTheCatalogueOnIt)
+TEST_F(RegisterMoveTest, AMoveKilledAtAnyStepLeavesTheOldRegisterOpeningAndTheSameMoveThenReplacesWhatItLeft)
 {
-    // From the folder to the server (each step inside the server's one
-    // transaction, then after it), then from a register on a server (listed
-    // in the catalogue) to a folder.
-    test::PgSchema source;
-    const QString onServer = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + source.name();
+    // From a folder to the server (each step inside the server's one
+    // transaction, then after it), then from a register on a server to a
+    // folder. Each case moves a register of its own, a copy of AB12 listed
+    // in the catalogue.
+    const QMap<QString, QStringList> original = folderContent(reg);
     struct Case {
-        QString from;
-        QString to;
+        bool toServer;
         QString step;
     };
     const Case cases[] = {
-        {reg, server.typed, QStringLiteral("VELPJ_copied")},    {reg, server.typed, QStringLiteral("VELASSET_copied")},
-        {reg, server.typed, QStringLiteral("counts_compared")}, {onServer, back, QStringLiteral("Velmora.DBC_copied")},
-        {onServer, back, QStringLiteral("VELASSET_copied")},    {onServer, back, QStringLiteral("counts_compared")},
+        {true, QStringLiteral("VELPJ_copied")},     {true, QStringLiteral("VELASSET_copied")},
+        {true, QStringLiteral("counts_compared")},  {false, QStringLiteral("Velmora.DBC_copied")},
+        {false, QStringLiteral("VELASSET_copied")}, {false, QStringLiteral("counts_compared")},
     };
+    int made = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.step.toStdString());
-        if (c.from == onServer && cataloguePaths() != QStringList{onServer}) {
+        SCOPED_TRACE((c.toServer ? "to the server at " : "to a folder at ") + c.step.toStdString());
+        test::PgSchema schemaOfCase;
+        const QString onServer = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schemaOfCase.name();
+        const QString inFolder = root() + QStringLiteral("case%1/").arg(++made);
+        const QString from = c.toServer ? inFolder : onServer;
+        const QString to = c.toServer ? onServer : inFolder;
+        ASSERT_TRUE(QDir().mkpath(inFolder));
+        if (c.toServer) {
+            for (const QString& file : original.keys())
+                ASSERT_TRUE(QFile::copy(reg + file, inFolder + file));
+        } else {
             register_transfer::copyFolderToServer(reg, parseRegisterLocation(onServer));
-            ASSERT_TRUE(pointCatalogueAtLocation(parseRegisterLocation(reg), onServer));
+            QFile notes(inFolder + QStringLiteral("NOTES.TXT"));
+            ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+            notes.write("the user's own");
         }
+        ASSERT_TRUE(pointCatalogueAtLocation(parseRegisterLocation(cataloguePaths().value(0)), from));
         {
             test::PeerProcess peer(QStringLiteral(MOVE_PEER_PATH));
-            ASSERT_EQ(peer.send(QStringLiteral("move %1 %2 %3").arg(c.from, c.to, c.step)),
+            ASSERT_EQ(peer.send(QStringLiteral("move %1 %2 %3").arg(from, to, c.step)),
                       QStringLiteral("at ") + QString(c.step).replace(u'_', u' '));
             peer.kill();
         }
-        expectOpensAsBefore(c.from);
-        // Nothing of a copy to the server is there before its transaction
-        // commits.
-        if (c.to == server.typed)
-            EXPECT_EQ(registerExists(server), c.step == QLatin1String("counts_compared"));
-        QDir(back).removeRecursively();
+        expectOpensAsBefore(from);
+        // What the move left is known as its unfinished copy; on a server
+        // nothing is there before its transaction commits.
+        const bool left = !c.toServer || c.step == QLatin1String("counts_compared");
+        EXPECT_EQ(registerExists(parseRegisterLocation(to)), left);
+        EXPECT_EQ(unfinishedCopyOf(parseRegisterLocation(to)), left ? from : QString());
+
+        const RegisterMoveOutcome again = move(from, to);
+        ASSERT_EQ(again.result, RegisterMoveResult::Moved) << again.text.toStdString();
+        EXPECT_EQ(cataloguePaths(), QStringList{to});
+        EXPECT_EQ(registerMovedTo(from), to);
+        EXPECT_EQ(unfinishedCopyOf(parseRegisterLocation(to)), QString());
+        // Every record of every table, byte for byte; a copy on the server
+        // read back into a folder.
+        QString copy = inFolder;
+        if (c.toServer) {
+            copy = root() + QStringLiteral("read%1/").arg(made);
+            ASSERT_TRUE(QDir().mkpath(copy));
+            register_transfer::copyServerToFolder(parseRegisterLocation(to), copy);
+        }
+        const QMap<QString, QStringList> copied = folderContent(copy);
+        EXPECT_EQ(copied.keys(), original.keys());
+        EXPECT_TRUE(copied == original);
+        if (!c.toServer) {
+            QFile notes(inFolder + QStringLiteral("NOTES.TXT"));
+            ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+            EXPECT_EQ(notes.readAll(), QByteArray("the user's own"));
+        }
     }
+}
+
+TEST_F(RegisterMoveTest, AnUnfinishedCopyInAFolderIsRemovedByTheFilesItsMarkNamesInThatFolderOnly)
+{
+    const QString copy = root() + QStringLiteral("copy/");
+    const QString outside = root() + QStringLiteral("outside/");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const auto write = [](const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(mode));
+        file.write(bytes);
+    };
+    for (const char* name : {"Velmora.DBC", "Velmora.DBC-journal", "NOTES.TXT"})
+        write(copy + QLatin1String(name), "x", QIODevice::WriteOnly);
+    write(outside + QStringLiteral("VELPJ.DBF"), "x", QIODevice::WriteOnly);
+    beginFolderCopyMark(copy, reg);
+    addToFolderCopyMark(copy, copy + QStringLiteral("Velmora.DBC"));
+    // A mark changed by hand to name a file elsewhere.
+    write(copy + QStringLiteral("MOVING.DCT"), "../outside/VELPJ.DBF\n", QIODevice::Append);
+    ASSERT_EQ(unfinishedCopyOf(parseRegisterLocation(copy)), reg);
+
+    removeUnfinishedFolderCopy(copy);
+    EXPECT_EQ(QDir(copy).entryList(QDir::Files), QStringList{"NOTES.TXT"});
+    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("VELPJ.DBF")));
+    EXPECT_EQ(unfinishedCopyOf(parseRegisterLocation(copy)), QString());
 }
 
 TEST_F(RegisterMoveTest, AMoveKilledOnceTheOldRegisterIsMarkedLeavesItSayingWhereItWent)
@@ -260,10 +337,17 @@ TEST_F(RegisterMoveTest, AMoveKilledOnceTheOldRegisterIsMarkedLeavesItSayingWher
         peer.kill();
     }
     // The copy is whole; the catalogue follows when the old register is
-    // next opened (the main loop's part).
+    // next opened (the main loop's part). The copy's mark is left, but its
+    // move is done: it is not taken for an unfinished copy, nor replaced.
     EXPECT_EQ(countsText(register_transfer::countRecords(server)), folderCounts);
     EXPECT_EQ(registerMovedTo(reg), server.typed);
     EXPECT_EQ(cataloguePaths(), QStringList{reg});
+    EXPECT_EQ(unfinishedCopyOf(server), reg);
+    EXPECT_TRUE(copyMoveIsDone(reg, server));
+    const RegisterMoveOutcome again = move(reg, server.typed);
+    EXPECT_EQ(again.result, RegisterMoveResult::Refused);
+    EXPECT_TRUE(again.text.contains(QStringLiteral("has been moved to ") + server.typed)) << again.text.toStdString();
+    EXPECT_EQ(countsText(register_transfer::countRecords(server)), folderCounts);
 }
 
 }  // namespace
