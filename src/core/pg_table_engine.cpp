@@ -141,7 +141,9 @@ void PgTableEngine::loadStructure(pg_table_schema::Structure structure)
     for (int i = 0; i < structure.tags.size(); ++i)
         tags_.append(Tag{structure.tags[i], structure.tagSql[i]});
     buildStatements();
-    goTop();
+    // Where the cursor stands is read on first use: a table opened and only
+    // read in bulk, or moved at once, costs no read of its first record.
+    leaveFirstUnread();
 }
 
 QString PgTableEngine::table() const { return pg_table_schema::qualified(where_.schema(), name_); }
@@ -302,6 +304,7 @@ PgTableEngine::Row PgTableEngine::readRow(const Result& result, int row) const
 
 void PgTableEngine::take(Row row, const Stamp& when)
 {
+    dropUnread();
     recno_ = row.recno;
     key_ = std::move(row.key);
     keyKnown_ = true;
@@ -411,6 +414,7 @@ bool PgTableEngine::seek(const QString& key)
 
 QString PgTableEngine::currentKey()
 {
+    settle();
     if (eof_ || !ensureKey())
         return QString();
     return key_;
@@ -432,6 +436,7 @@ qint64 PgTableEngine::liveCount() { return db_->run(countLiveSql_, {}).integer(0
 
 Record PgTableEngine::record()
 {
+    settle();
     while (!eof_) {
         if (held_ && fresh(heldStamp_))
             return *held_;
@@ -548,6 +553,7 @@ void PgTableEngine::insertRows(const QVector<QVector<QVariant>>& rows)
         const Result result = db_->run(sql, parameters, true);
         last = result.integer(result.rows() - 1, 0);
     }
+    dropUnread();
     recno_ = last;
     keyKnown_ = false;
     eof_ = false;
