@@ -281,6 +281,7 @@ bool PgTableEngine::fresh(const Stamp& when) const
 void PgTableEngine::wrote()
 {
     ++tableWrites()[lockKey_];
+    kept_.reset();
     held_.reset();
     walk_.clear();
 }
@@ -424,6 +425,12 @@ bool PgTableEngine::goRecord(qint64 recno)
 {
     bof_ = false;
     nextBatch_ = firstBatch;
+    // Back on the record the cursor stands on (a screen goes to the record
+    // it shows before each use of it): its read serves while it holds.
+    if (held_ && !eof_ && recno == recno_ && fresh(heldStamp_)) {
+        walk_.clear();
+        return true;
+    }
     if (takeFirst(db_->run(currentOrder().atRecno, {recno})))
         return true;
     setEnd();
@@ -487,8 +494,8 @@ QVector<Record> PgTableEngine::rows(const QString& tag, const QString& keyPrefix
     if (!keyPrefix.isEmpty() && !o.keyed)
         throw TableError(name_, QString(), QStringLiteral("a key prefix needs a tag"));
     const QVariant most = limit < 0 ? QVariant() : QVariant(qint64(limit));
-    const Result result = keyPrefix.isEmpty() ? db_->run(o.rows, {most}) : db_->run(o.rowsPrefix, {keyPrefix, most});
-    return readRecords(result, *fields_);
+    return keptRows(keyPrefix.isEmpty() ? o.rows : o.rowsPrefix,
+                    keyPrefix.isEmpty() ? QVector<QVariant>{most} : QVector<QVariant>{keyPrefix, most}, *fields_);
 }
 
 QVector<Record> PgTableEngine::rowsWithFields(const QStringList& names, const QString& tag, const QString& keyPrefix,
@@ -510,8 +517,22 @@ QVector<Record> PgTableEngine::rowsWithFields(const QStringList& names, const QS
     std::string sql = keyPrefix.isEmpty() ? o.rows : o.rowsPrefix;
     sql.replace(0, sql.find(" FROM "), "SELECT " + columns.toStdString());
     const QVariant most = limit < 0 ? QVariant() : QVariant(qint64(limit));
-    const Result result = keyPrefix.isEmpty() ? db_->run(sql, {most}) : db_->run(sql, {keyPrefix, most});
-    return readRecords(result, chosen);
+    return keptRows(sql, keyPrefix.isEmpty() ? QVector<QVariant>{most} : QVector<QVariant>{keyPrefix, most}, chosen);
+}
+
+QVector<Record> PgTableEngine::keptRows(const std::string& sql, const QVector<QVariant>& parameters,
+                                        const QVector<FieldDef>& fields)
+{
+    if (kept_ && kept_->sql == sql && kept_->parameters == parameters && fresh(kept_->stamp))
+        return kept_->records;
+    const Stamp when = stamp();
+    QVector<Record> records = readRecords(db_->run(sql, parameters), fields);
+    // A few rows are kept (a vehicle's events, say); a whole list is not.
+    if (records.size() <= mostBatch)
+        kept_ = KeptRows{sql, parameters, records, when};
+    else
+        kept_.reset();
+    return records;
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <functional>
 
 #include "pg_table_fixture.h"
@@ -158,6 +160,45 @@ TEST_F(PgCursor, aTableOpenedFindsItsFirstRecordWhenFirstAskedNotBefore)
     writer->deleteRecord();
     EXPECT_EQ(reader->recno(), 2);
     EXPECT_EQ(reader->record().text(QStringLiteral("KEY")).trimmed(), QStringLiteral("A"));
+}
+
+TEST_F(PgCursor, aRecordGoneBackToAndRowsReadAgainAreKeptForTheTurnUnlessThisProcessWrites)
+{
+    keyed({"A", "B", "AB"}).reset();
+    auto reader = openPg(QStringLiteral("KEYED"));
+    reader->setOrder(keyTag);
+    // Another user's write, unseen by this process's tables.
+    const auto elsewhere = [&](int n) {
+        PgServer::shared().exec(
+            QStringLiteral("UPDATE %1.keyed SET n = %2").arg(where().schema()).arg(n));
+    };
+    const auto number = [&] { return reader->value(QStringLiteral("N")).toLongLong(); };
+    const auto rowNumbers = [&] {
+        QList<qint64> numbers;
+        for (const Record& row : reader->rows(keyTag, QStringLiteral("A"), -1))
+            numbers.append(row.value(QStringLiteral("N")).toLongLong());
+        return numbers;
+    };
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(reader->goRecord(2));
+    EXPECT_EQ(number(), 0);
+    EXPECT_EQ(rowNumbers(), (QList<qint64>{0, 0}));
+    elsewhere(5);
+    ASSERT_TRUE(reader->goRecord(2));
+    EXPECT_EQ(number(), 0);
+    EXPECT_EQ(rowNumbers(), (QList<qint64>{0, 0}));
+    // Once back in the event loop both are read again.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(reader->goRecord(2));
+    EXPECT_EQ(number(), 5);
+    EXPECT_EQ(rowNumbers(), (QList<qint64>{5, 5}));
+    // A write of this process through any of its tables is seen at once.
+    auto writer = openPg(QStringLiteral("KEYED"));
+    ASSERT_TRUE(writer->goRecord(1));
+    writer->replace(QStringLiteral("N"), 9);
+    EXPECT_EQ(rowNumbers(), (QList<qint64>{9, 5}));
+    ASSERT_TRUE(reader->goRecord(1));
+    EXPECT_EQ(number(), 9);
 }
 
 struct SeekCase {
