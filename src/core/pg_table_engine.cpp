@@ -1,6 +1,8 @@
 #include "pg_table_engine.h"
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <unordered_map>
 
 #include "pg_sql.h"
@@ -88,24 +90,68 @@ void PgTableEngine::takeLock(const QString& label, bool taken)
     locked_ = true;
 }
 
+struct PgTableEngine::Reached {
+    std::unique_ptr<pg_sql::Connection> db;
+    QString name;  // as asked for, stored form
+    qint64 lockKey = 0;
+    bool locked = false;
+    pg_table_schema::Structure structure;
+};
+
+PgTableEngine::Reached PgTableEngine::reach(const TableLocation& where, const QString& name, OpenMode mode)
+{
+    Reached reached;
+    reached.db = connect(where, name, mode == OpenMode::ReadOnly);
+    reached.name = name;
+    // The lock and the structure in one round trip: the structure read is
+    // only used once the lock is had.
+    reached.lockKey = pg_sql::lockKey(where.schema(), name);
+    const pg_sql::Statement lock = pg_sql::tryLockStatement(reached.lockKey, mode == OpenMode::Exclusive);
+    Result locked;
+    reached.structure = pg_table_schema::readTable(*reached.db, where.schema(), name, &lock, &locked);
+    reached.locked = locked.rows() == 1 && locked.logical(0, 0);
+    return reached;
+}
+
+std::unique_ptr<PgTableEngine> PgTableEngine::takeUp(Reached reached, const TableLocation& where, OpenMode mode)
+{
+    std::unique_ptr<PgTableEngine> engine(new PgTableEngine(std::move(reached.db), where, mode));
+    engine->lockKey_ = reached.lockKey;
+    engine->takeLock(reached.name, reached.locked);
+    if (reached.structure.name.isEmpty())
+        throw TableError(reached.name, QString(), QStringLiteral("table not found"));
+    engine->loadStructure(std::move(reached.structure));
+    return engine;
+}
+
 std::unique_ptr<PgTableEngine> PgTableEngine::open(const TableLocation& where, const QString& given, OpenMode mode,
                                                    TableKind kind)
 {
-    const QString name = storedName(given, kind);
-    std::unique_ptr<PgTableEngine> engine(
-        new PgTableEngine(connect(where, name, mode == OpenMode::ReadOnly), where, mode));
-    // The lock and the structure in one round trip: the structure read is
-    // only used once the lock is had.
-    engine->lockKey_ = pg_sql::lockKey(where.schema(), name);
-    const pg_sql::Statement lock = pg_sql::tryLockStatement(engine->lockKey_, mode == OpenMode::Exclusive);
-    Result locked;
-    pg_table_schema::Structure structure =
-        pg_table_schema::readTable(*engine->db_, where.schema(), name, &lock, &locked);
-    engine->takeLock(name, locked.rows() == 1 && locked.logical(0, 0));
-    if (structure.name.isEmpty())
-        throw TableError(name, QString(), QStringLiteral("table not found"));
-    engine->loadStructure(std::move(structure));
-    return engine;
+    return takeUp(reach(where, storedName(given, kind), mode), where, mode);
+}
+
+std::vector<std::unique_ptr<PgTableEngine>> PgTableEngine::openAll(const TableLocation& where, const QStringList& names,
+                                                                   OpenMode mode)
+{
+    std::vector<std::future<Reached>> reaching;
+    reaching.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        reaching.push_back(std::async(std::launch::async, [&where, name, mode] { return reach(where, name, mode); }));
+    // Each taken up in turn, so that a lock had is given back when another
+    // table fails.
+    std::vector<std::unique_ptr<PgTableEngine>> engines;
+    std::exception_ptr failure;
+    for (std::future<Reached>& table : reaching) {
+        try {
+            engines.push_back(takeUp(table.get(), where, mode));
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return engines;
 }
 
 bool PgTableEngine::exists(const TableLocation& where, const QString& given, TableKind kind)

@@ -35,6 +35,7 @@
 // this process writes. Otherwise they are read again.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <deque>
@@ -72,6 +73,12 @@ public:
     // Letter case of the name is ignored.
     static std::unique_ptr<PgTableEngine> open(const TableLocation& where, const QString& name,
                                                OpenMode mode = OpenMode::Shared, TableKind kind = TableKind::Table);
+    // Opens several tables at once, as open() does each: their connections
+    // are made and their locks and structures read side by side, so that
+    // their round trips overlap. When one cannot be opened, none stays open
+    // and the first failure in the order given is raised.
+    static std::vector<std::unique_ptr<PgTableEngine>> openAll(const TableLocation& where, const QStringList& names,
+                                                               OpenMode mode = OpenMode::Shared);
     static bool exists(const TableLocation& where, const QString& name, TableKind kind = TableKind::Table);
     ~PgTableEngine() override;
 
@@ -158,7 +165,14 @@ private:
         Stamp stamp;
     };
 
+    // A table reached and its lock and structure read, not yet taken up.
+    struct Reached;
+
     PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, TableLocation where, OpenMode mode);
+    // The part of opening that touches nothing but its own connection (so
+    // that tables can be reached on threads of their own), and the rest.
+    static Reached reach(const TableLocation& where, const QString& name, OpenMode mode);
+    static std::unique_ptr<PgTableEngine> takeUp(Reached reached, const TableLocation& where, OpenMode mode);
     static std::unique_ptr<pg_sql::Connection> connect(const TableLocation& where, const QString& table,
                                                        bool readOnly = false);
     // The source as a table of this server database, else null.
