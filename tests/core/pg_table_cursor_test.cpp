@@ -169,8 +169,7 @@ TEST_F(PgCursor, aRecordGoneBackToAndRowsReadAgainAreKeptForTheTurnUnlessThisPro
     reader->setOrder(keyTag);
     // Another user's write, unseen by this process's tables.
     const auto elsewhere = [&](int n) {
-        PgServer::shared().exec(
-            QStringLiteral("UPDATE %1.keyed SET n = %2").arg(where().schema()).arg(n));
+        PgServer::shared().exec(QStringLiteral("UPDATE %1.keyed SET n = %2").arg(where().schema()).arg(n));
     };
     const auto number = [&] { return reader->value(QStringLiteral("N")).toLongLong(); };
     const auto rowNumbers = [&] {
