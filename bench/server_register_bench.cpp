@@ -181,8 +181,10 @@ void openingTheScreen(benchmark::State& state)
         auto screen = std::make_unique<ASSETS>();
         screen->show();
         QApplication::processEvents();
+        // Closing is not part of opening: neither its time nor its round
+        // trips (each table gives its lock back) are counted.
         state.PauseTiming();
-        screen.reset();
+        trips.leaveOut([&] { screen.reset(); });
         state.ResumeTiming();
     }
 }
