@@ -15,6 +15,7 @@
 #include "file_helpers.h"
 #include "get_datalocation.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "register_tables.h"
 #include "restore_archive.h"
 #include "schema.h"
@@ -76,7 +77,11 @@ void BACKUP::backUpData()
 {
     const QString target = chosenFolder();
     const QString name = archiveName(number());
-    if (refuseFolder(target, shownDataFolder()) || refuseOddNames())
+    const RegisterLocation location = parseRegisterLocation(pv().datalocation);
+    // A register on a server has no folder: its archive is made from the
+    // tables alone and kept in the chosen folder only.
+    const bool onServer = location.isServer();
+    if (refuseFolder(target, shownDataFolder()) || (!onServer && refuseOddNames()))
         return;
     // The program's screens close their own tables; none is open here.
     // The new archive is made in the temporary folder and written under a
@@ -87,10 +92,13 @@ void BACKUP::backUpData()
     const QString made = pv().tempdir + name;
     const QString copy = folderPrefix(target) + name;
     const QString copyPart = folderPrefix(target) + partName(name);
-    const QString kept = registerFolder + name;
-    const QString keptPart = registerFolder + partName(name);
+    const QString kept = onServer ? QString() : registerFolder + name;
+    const QString keptPart = onServer ? QString() : registerFolder + partName(name);
+    QStringList temporary{made, copyPart};
+    if (!onServer)
+        temporary << keptPart;
     FILEERR([&] {
-        for (const QString& left : {made, copyPart, keptPart})
+        for (const QString& left : temporary)
             removeWhenPresent(left);
     });
 
@@ -99,9 +107,11 @@ void BACKUP::backUpData()
     // copy is whole.
     const QString staging = backupStagingFolder();
     bool ready = false;
+    QString serverFailure;
     FILEERR([&] {
-        ready = copyRegisterFolder(registerFolder, staging, name) &&
-                writeScript(backitScriptPath(), backitLines(made, staging, copyPart));
+        const bool copied = onServer ? copyServerRegister(location, staging, &serverFailure)
+                                     : copyRegisterFolder(registerFolder, staging, name);
+        ready = copied && writeScript(backitScriptPath(), backitLines(made, staging, copyPart));
     });
     if (ready)
         ui().runScript(backitScriptPath());
@@ -109,9 +119,9 @@ void BACKUP::backUpData()
     FILEERR([&] {
         QDir(staging).removeRecursively();
         done = replaceWhenGood(copyPart, copy);
-        if (done && QFile::copy(made, keptPart))
+        if (done && !onServer && QFile::copy(made, keptPart))
             replaceWhenGood(keptPart, kept);
-        for (const QString& left : {made, copyPart, keptPart})
+        for (const QString& left : temporary)
             removeWhenPresent(left);
     });
 
@@ -122,13 +132,14 @@ void BACKUP::backUpData()
         FILEERR(storeBackupDate);
     } else {
         showMessage(QStringLiteral("Back-Up Unsuccessful"));
+        if (!serverFailure.isEmpty())
+            showError(QStringLiteral("The Database could not be read from its server for the Back-Up:") + pv().crlf +
+                      serverFailure + pv().crlf + QStringLiteral("The last good Back-Up File is kept."));
     }
 }
 
 void showBackup(QWidget* parent)
 {
-    if (refuseServerBackup(QStringLiteral("Back-Up Data")))
-        return;
     BACKUP screen(parent);
     screen.exec();
 }

@@ -36,15 +36,6 @@ bool insideRegister(const QString& folder, const QString& registerFolder)
 
 void showError(const QString& text) { ui().message(text, QStringLiteral("Error"), Buttons::Ok, Icon::Exclamation); }
 
-bool refuseServerBackup(const QString& title)
-{
-    return refuseOnServerRegister(
-        QStringLiteral("Back-Up and Restore apply to Databases kept in folders.") + pv().crlf +
-            QStringLiteral(
-                "A Database on a server is kept safe by the server's own back-ups, for example pg_dump of its schema."),
-        title);
-}
-
 QString folderPrefix(const QString& folder) { return folder.isEmpty() ? folder : withTrailingSeparator(folder); }
 
 bool refuseFolder(const QString& folder, const QString& registerFolder)

@@ -12,10 +12,6 @@ namespace velmora {
 // boxes, trimmed.
 bool refuseFolder(const QString& folder, const QString& registerFolder);
 
-// Back-up and restore copy a register's folder: for a register on a server
-// (`datalocation`) they say so, titled as given, and this returns true.
-bool refuseServerBackup(const QString& title);
-
 // The refusals and failures of both screens: OK, exclamation, "Error".
 void showError(const QString& text);
 

@@ -8,6 +8,7 @@
 #include "file_helpers.h"
 #include "program_variables.h"
 #include "register_lock.h"
+#include "register_transfer.h"
 #include "restore_record.h"
 #include "table.h"
 
@@ -112,6 +113,29 @@ bool copyRegisterFolder(const QString& registerFolder, const QString& staging, c
     // copies are not forced to disk, so this takes moments.
     const auto gate = ClosedGate::close(registerFolder);
     return gate && copyFolder(registerFolder, staging, archive);
+}
+
+bool copyServerRegister(const RegisterLocation& location, const QString& staging, QString* why)
+{
+    QDir(staging).removeRecursively();
+    if (!QDir().mkpath(staging)) {
+        *why = QStringLiteral("The folder ") + staging + QStringLiteral(" could not be made.");
+        return false;
+    }
+    try {
+        register_transfer::copyServerToFolder(location, staging);
+        return true;
+    } catch (const register_transfer::TransferError& error) {
+        *why = transferFailure(error);
+    } catch (const TableError& error) {
+        *why = QString::fromUtf8(error.what());
+    }
+    return false;
+}
+
+QString transferFailure(const register_transfer::TransferError& error)
+{
+    return error.text.isEmpty() ? QString::fromUtf8(error.what()) : error.text;
 }
 
 }  // namespace velmora

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "register_location.h"
+#include "register_transfer.h"
+
 namespace velmora {
 
 // Where the back-up puts together the copy of the register it zips:
@@ -24,5 +27,18 @@ QStringList namesNotBackedUp(const QString& registerFolder);
 // temporary copy. A file with a table's name that is not a table of the
 // engine is copied as it is. False when anything could not be copied.
 bool copyRegisterFolder(const QString& registerFolder, const QString& staging, const QString& archive);
+
+// Fills staging, emptied first, with the register tables of the register on
+// a server at location, read as one moment of the whole register while other
+// workstations write, as the same table files a folder register holds
+// (record numbers and deleted records too). A register on a server keeps no
+// other files: its logo and photos are fields of its tables. False, with
+// why (the server's reason, a timeout named as such), when the tables could
+// not be read.
+bool copyServerRegister(const RegisterLocation& location, const QString& staging, QString* why);
+
+// What a transfer between a folder and a server that failed says, for the
+// user.
+QString transferFailure(const register_transfer::TransferError& error);
 
 }  // namespace velmora

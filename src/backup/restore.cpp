@@ -9,7 +9,9 @@
 #include "get_datalocation.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "restore_run.h"
+#include "restore_server.h"
 #include "table_files.h"
 #include "ui.h"
 
@@ -51,7 +53,11 @@ bool RESTORE::replaceRegister(const QString& sourceArchive, const QString& name)
 {
     const QString crlf = pv().crlf;
     QString safetyFolder;
-    switch (restoreRegister(sourceArchive, name, &safetyFolder)) {
+    ServerRestoreReport report;
+    const RestoreOutcome outcome = parseRegisterLocation(pv().datalocation).isServer()
+                                       ? restoreServerRegister(sourceArchive, name, &report)
+                                       : restoreRegister(sourceArchive, name, &safetyFolder);
+    switch (outcome) {
     case RestoreOutcome::InUse:
         ui().message(QStringLiteral("Cannot Update - the Project is in use by another User"), QStringLiteral("Problem"),
                      Buttons::Ok, Icon::Exclamation);
@@ -65,7 +71,22 @@ bool RESTORE::replaceRegister(const QString& sourceArchive, const QString& name)
         showError(QStringLiteral("The Database files could not be set aside for the restore.") + crlf +
                   QStringLiteral("Nothing has been changed."));
         return false;
+    case RestoreOutcome::NotUnpacked:
+        showMessage(QStringLiteral("Restore Unsuccessful"));
+        showError(QStringLiteral("The Back-Up File could not be unpacked ") + crlf + u'[' + sourceArchive + u']' +
+                  crlf + QStringLiteral("Nothing has been changed."));
+        return false;
+    case RestoreOutcome::NotWritten:
+        showMessage(QStringLiteral("Restore Unsuccessful"));
+        showError(QStringLiteral("The Back-Up File could not be restored into the Database on its server:") + crlf +
+                  report.failure + crlf + QStringLiteral("Nothing has been changed."));
+        return false;
     case RestoreOutcome::Restored:
+        if (!report.leftOut.isEmpty())
+            ui().message(QStringLiteral("A Database on a server keeps only its tables. These files of the Back-Up "
+                                        "File have not been restored:") +
+                             crlf + u'[' + report.leftOut.join(QStringLiteral("]") + crlf + u'[') + u']',
+                         QStringLiteral("Restore Data"), Buttons::Ok, Icon::Information);
         showMessage(QStringLiteral("Restore Completed"));
         return true;
     case RestoreOutcome::PutBack:
@@ -84,8 +105,6 @@ bool RESTORE::replaceRegister(const QString& sourceArchive, const QString& name)
 
 void showRestore(QWidget* parent)
 {
-    if (refuseServerBackup(QStringLiteral("Restore Data")))
-        return;
     RESTORE screen(parent);
     screen.exec();
 }

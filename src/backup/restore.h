@@ -8,6 +8,8 @@ namespace velmora {
 // folder, then ends the program. The archive is tested before anything is
 // erased, and the register's files are kept aside until the extraction has
 // put them back; a failed extraction gives the register back as it was.
+// A register on a server gets the archive's tables in one transaction: it is
+// the archive's register, or as it was.
 class RESTORE : public BackupScreen {
     Q_OBJECT
 public:
@@ -17,8 +19,8 @@ public:
     void restoreData();
 
 private:
-    // Tests the archive, erases the register's files and extracts; false
-    // when it stopped before anything was changed.
+    // Tests the archive and puts the register back from it (restore_run.h,
+    // restore_server.h); false when it stopped before anything was changed.
     bool replaceRegister(const QString& source, const QString& name);
 };
 

@@ -24,11 +24,7 @@ std::function<void(const QString&)>& stepHook()
     return hook;
 }
 
-void reached(const QString& step)
-{
-    if (stepHook())
-        stepHook()(step);
-}
+void reached(const QString& step) { restoreStepReached(step); }
 
 QStringList scriptLines(const QString& sourceArchive, const QString& archive, const QString& folder,
                         const QString& token)
@@ -45,6 +41,12 @@ QStringList scriptLines(const QString& sourceArchive, const QString& archive, co
 }  // namespace
 
 void setRestoreStepHook(std::function<void(const QString& step)> hook) { stepHook() = std::move(hook); }
+
+void restoreStepReached(const QString& step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
 
 void waitForRestoreScript(const QString& folder)
 {

@@ -14,6 +14,8 @@ enum class RestoreOutcome {
     Restored,  // the archive's register is in place
     PutBack,  // the extraction failed; the register is back as it was
     Stranded,  // the extraction failed and the register could not be put back
+    NotUnpacked,  // a register on a server: the archive could not be unpacked; nothing changed
+    NotWritten,  // a register on a server: the server did not take the tables; nothing changed
 };
 
 // Puts the register back from sourceArchive (a file named archive): holds
@@ -29,6 +31,8 @@ RestoreOutcome restoreRegister(const QString& sourceArchive, const QString& arch
 // "moving", "aside", "script", "ended"), so tests can stop the program
 // there. Empty by default.
 void setRestoreStepHook(std::function<void(const QString& step)> hook);
+// Tells the hook that the restore has reached step.
+void restoreStepReached(const QString& step);
 
 // The restore script's lock on its record is let go only when every
 // process of the script has ended; waits for that.

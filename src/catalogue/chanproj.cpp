@@ -9,7 +9,6 @@
 #include "chanproj_change.h"
 #include "chanproj_tables.h"
 #include "program_variables.h"
-#include "register_location.h"
 #include "text_helpers.h"
 #include "widgets_buttons.h"
 #include "widgets_heading.h"
@@ -82,9 +81,6 @@ void CHANPROJ::showStatus(const QString& text)
 
 void showChangeNumberScreen(QWidget* parent)
 {
-    if (refuseOnServerRegister(QStringLiteral("Changing the Database Number applies to Databases kept in folders."),
-                               caption))
-        return;
     CHANPROJ screen(parent);
     screen.exec();
 }

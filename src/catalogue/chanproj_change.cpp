@@ -8,6 +8,8 @@
 #include "file_helpers.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_location.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "text_helpers.h"
 #include "ui.h"
@@ -22,6 +24,15 @@ void refuse(const QString& text) { ui().message(text, errorTitle, Buttons::Ok, I
 
 bool holdsRegister(const QString& folder) { return MYFILE(folder + schema::kDatabaseFile); }
 
+// The register's database container is there: in its folder, or in its
+// schema on its server (an unreachable server is the standard error).
+bool registerThere(const QString& dataPath)
+{
+    bool there = false;
+    runReported(QStringLiteral("CHANPROJ"), [&] { there = registerExists(parseRegisterLocation(dataPath)); });
+    return there;
+}
+
 QString unableToChangeLocation()
 {
     const QString crlf = pv().crlf;
@@ -34,7 +45,9 @@ QString unableToChangeLocation()
 void offerFolderRename(const QString& oldNumber, const QString& newNumber, const FolderRenamer& renameFolder)
 {
     const QString oldFolder = pv().datalocation;
-    if (!folderFollowsNumber(oldFolder, oldNumber, newNumber))
+    // A register on a server has no folder to rename: its Data Path, and so
+    // the catalogue's row, stays as it is.
+    if (parseRegisterLocation(oldFolder).isServer() || !folderFollowsNumber(oldFolder, oldNumber, newNumber))
         return;
     const QString newFolder = folderForNumber(oldFolder, oldNumber, newNumber);
     if (QFileInfo::exists(newFolder) || !QFileInfo(oldFolder).isDir())
@@ -79,7 +92,7 @@ void changeDatabaseNumber(const QString& newNumber, const std::function<void(con
         refuse(QStringLiteral("Database Must Be Entered"));
         return;
     }
-    if (!holdsRegister(folder)) {
+    if (!registerThere(folder)) {
         refuse(QStringLiteral("Velmora Database Does Not Exist"));
         return;
     }

@@ -34,6 +34,11 @@ QString reasonFor(const char* state, const QString& message)
         return QStringLiteral("disk full");
     if (code == "25006")
         return QStringLiteral("read-only");
+    // The server's own limit on a statement, in plain words (the session sets
+    // none, but a server may cancel one all the same).
+    if (code == "57014")
+        return QStringLiteral("the server cancelled the work: it ran longer than the server's statement timeout "
+                              "allows, or was cancelled there");
     return message;
 }
 
@@ -197,10 +202,16 @@ void Connection::fail(PGresult* result, const QString& doing, std::source_locati
     QString message = firstLine(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_));
     if (message.startsWith(QLatin1String("ERROR:")))
         message = message.mid(6).trimmed();
-    if (PQstatus(conn_) != CONNECTION_OK)
-        message = QStringLiteral("the connection to the server was lost: ") + message;
+    const bool lost = PQstatus(conn_) != CONNECTION_OK;
+    // The server ends a session at its idle-in-transaction timeout without
+    // libpq being told why: the likely causes are named.
+    if (lost)
+        message = QStringLiteral("the connection to the server was lost (the network, the server's "
+                                 "idle-in-transaction timeout or its administrator may have ended it): ") +
+                  message;
     QString reason = reasonFor(state, message);
-    if (reason == message && !doing.isEmpty())
+    // A lost connection is no fault of the statement: it is not named.
+    if (reason == message && !lost && !doing.isEmpty())
         reason += QStringLiteral(" (") + doing + u')';
     PQclear(result);
     throw TableError(table_, QString(), reason, where);

@@ -134,10 +134,12 @@ void recordTag(Connection& db, const QString& schema, const QString& table, cons
 
 void followHighestRecno(Connection& db, const QString& schema, const QString& table)
 {
+    // Restarted by ALTER TABLE, which is undone with its transaction; setval
+    // is not, and a pack or zap undone after it would leave the sequence
+    // below records kept, whose numbers the next appends would repeat.
     const QString t = qualified(schema, table);
-    db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence(%1, '_recno'), coalesce(max(_recno), 1), "
-                           "max(_recno) IS NOT NULL) FROM %2")
-                .arg(pg_sql::literal(t), t));
+    const qint64 next = db.exec(QStringLiteral("SELECT coalesce(max(_recno), 0) + 1 FROM %1").arg(t)).integer(0, 0);
+    db.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN _recno RESTART WITH %2").arg(t).arg(next));
 }
 
 void writeTable(Connection& db, const QString& schema, qint64 schemaKey, const TableDef& def,

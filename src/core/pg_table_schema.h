@@ -62,7 +62,9 @@ QString createIndexSql(const QString& schema, const QString& table, const QStrin
 void recordField(pg_sql::Connection& db, const QString& schema, const QString& table, const FieldDef& field);
 void recordTag(pg_sql::Connection& db, const QString& schema, const QString& table, const TagDef& tag,
                const QString& sql);
-// Sets the record numbers' sequence to follow the highest one there is.
+// Sets the record numbers' sequence to follow the highest one there is, as
+// part of the caller's transaction (undone with it); it takes the table's
+// ACCESS EXCLUSIVE lock until then.
 void followHighestRecno(pg_sql::Connection& db, const QString& schema, const QString& table);
 
 // A value as a parameter for the server, after the storage rules: refuses

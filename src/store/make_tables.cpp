@@ -247,6 +247,19 @@ void packOtherTables(const QString& folder, const QVector<DatabaseEntry>& entrie
     }
 }
 
+// Why a register on a server is not to be had alone. Another copy holding
+// it alone is running a make or an upgrade of its own, as a folder's lock
+// file says; another copy merely having it open is in use, as a folder's
+// tables that cannot be opened alone are: the same error naming the
+// container.
+MakeTablesResult refusalOnServer(const RegisterLocation& location)
+{
+    if (!ServerRegisterInUse::take(location.tables(), false))
+        return MakeTablesResult::Locked;
+    const QString container = Database::whereKept(location.tables(), schema::kDatabaseName);
+    throw ProgramError(container + QStringLiteral(": in use by another user"), schema::kDatabaseFile, TableEngineError);
+}
+
 }  // namespace
 
 QString makeTablesFolder(const QString& datalocation)
@@ -269,14 +282,15 @@ QString doneText(qint64 records)
 MakeTablesResult makeTables(const QString& folder, const QString& defaultsFolder, MakeTablesProgress& progress)
 {
     // Held while the run works: the lock file in a folder; on a server the
-    // register alone, which no copy may have open meanwhile.
+    // register alone, which no other copy may have open meanwhile (this
+    // copy's own hold does not count).
     const RegisterLocation location = parseRegisterLocation(folder);
     std::unique_ptr<HeldLockFile> lock;
     std::unique_ptr<ServerRegisterInUse> alone;
     if (location.isServer()) {
         alone = ServerRegisterInUse::take(location.tables(), true);
         if (!alone)
-            return MakeTablesResult::Locked;
+            return refusalOnServer(location);
     } else {
         const QString existingLock = matchingFile(folder + lockFileName);
         const QString lockPath = existingLock.isEmpty() ? folder + lockFileName : existingLock;

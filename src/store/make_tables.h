@@ -18,7 +18,7 @@ public:
 
 enum class MakeTablesResult {
     Done,
-    Locked,  // another run holds the lock file; nothing was changed
+    Locked,  // another run holds the lock file (the register alone); nothing was changed
     LockNotCreated,  // the lock file could not be created; nothing was changed
 };
 
@@ -32,9 +32,10 @@ QString makeTablesFolder(const QString& datalocation);
 QString doneText(qint64 records);
 
 // Brings the register folder into a usable state in one run, holding
-// "LOCKED.DCT" while it works (a register on a server: held alone, Locked
-// while another copy has it open): creates the database container (also in
-// place of a damaged one, see damagedContainer) and every
+// "LOCKED.DCT" while it works (a register on a server: held alone; Locked
+// while another copy holds it alone, and while another copy has it open the
+// error of a container in use, as in a folder): creates the database
+// container (also in place of a damaged one, see damagedContainer) and every
 // missing register table (structure 1.00, filled from the DEFAULTS folder
 // where it holds VELPM.DBF or VELHOL.DBF), packs every existing one and
 // builds its tags afresh from the schema, packs the container and its
@@ -45,7 +46,8 @@ QString doneText(qint64 records);
 // anything is written, so a damaged or foreign file, or a file another
 // process has open, fails the run with nothing changed; the error
 // (ProgramError) names the file. Each table is packed and re-indexed in one
-// transaction.
+// transaction; on a server without emptying or replacing the table, so a
+// reader whose snapshot began earlier still sees every record it had.
 MakeTablesResult makeTables(const QString& folder, const QString& defaultsFolder, MakeTablesProgress& progress);
 
 }  // namespace velmora

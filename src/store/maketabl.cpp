@@ -11,7 +11,6 @@
 #include "program_end.h"
 #include "program_places.h"
 #include "program_variables.h"
-#include "register_location.h"
 #include "schema.h"
 #include "ui.h"
 #include "widgets_buttons.h"
@@ -172,11 +171,6 @@ void MAKETABL::othersText(const QString& text) { write(boxes_.value(othersBox), 
 
 void showMakeTables(bool automatic)
 {
-    // The make of a new register runs on a server too; packing one there
-    // is not done yet.
-    if (!automatic && refuseOnServerRegister(QStringLiteral("Pack and Reindex applies to Databases kept in folders."),
-                                             QStringLiteral("Pack and Reindex")))
-        return;
     pv().doitnow = automatic;
     MAKETABL screen(automatic);
     screen.exec();

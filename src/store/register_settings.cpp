@@ -4,7 +4,6 @@
 
 #include "date_text.h"
 #include "program_variables.h"
-#include "register_location.h"
 #include "register_tables.h"
 #include "schema.h"
 #include "system_codes.h"
@@ -82,10 +81,7 @@ void RELOAD_PROJECT(Table* velpjGiven, Table* velpmGiven)
         GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::dateOrder).startsWith(QLatin1String("US"));
 
     const QString lastBackup = trimRight(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::backup));
-    // A register on a server is kept safe by the server's own back-ups;
-    // the program's Back-Up applies to folders, so it is not asked for.
-    const bool backedUpHere = !parseRegisterLocation(v.datalocation).isServer();
-    if (v.backupwarning && backedUpHere && backupIsOverdue(lastBackup, ui().today()) && installedReminder())
+    if (v.backupwarning && backupIsOverdue(lastBackup, ui().today()) && installedReminder())
         installedReminder()(*velpm, lastBackup);
 
     v.warningperiod = codeNumber(GETDESCBYREF(*velpm, schema::setting::designator, schema::setting::warningPeriod));

@@ -312,8 +312,6 @@ TEST_F(OthutilsTest, ChangeProjectDetailsReloadsTheRegistersSettingsAfterwards)
 
 TEST_F(OthutilsTest, ChangeDatabaseNumberAndPackOpenTheirScreens)
 {
-    if (test::registersOnServer())
-        GTEST_SKIP() << "both apply to folder registers; their refusal on a server is tested with their screens";
     OTHUTILS screen;
     test::ModalSteps steps;
     steps.then(QStringLiteral("CHANPROJ"), [](QWidget& shown) { test::as<CHANPROJ>(shown).closeButton()->click(); })

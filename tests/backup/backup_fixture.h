@@ -76,10 +76,12 @@ protected:
         return openTableFile(tablePath(reg, table), OpenMode::Shared);
     }
 
-    // Vehicles with every kind of field filled, each one different.
-    void addVehicles(int count, const QString& prefix = QStringLiteral("V")) const
+    // Vehicles with every kind of field filled, each one different, in the
+    // register's folder or at the location given.
+    void addVehicles(int count, const QString& prefix = QStringLiteral("V"), const TableLocation& where = {}) const
     {
-        const auto assets = open(QStringLiteral("VELASSET"));
+        const auto assets =
+            where.isEmpty() ? open(QStringLiteral("VELASSET")) : Table::open(where, QStringLiteral("VELASSET"));
         QVector<Record> records;
         for (int i = 0; i < count; ++i) {
             Record record = assets->blankRecord();

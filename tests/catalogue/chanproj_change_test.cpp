@@ -7,6 +7,7 @@
 #include "chanproj_change.h"
 #include "chanproj_fixture.h"
 #include "chanproj_peer_client.h"
+#include "pg_server.h"
 #include "program_end.h"
 #include "scripted_ui.h"
 #include "table.h"
@@ -73,23 +74,28 @@ protected:
 
 TEST_F(ChangeNumberTest, RefusalsKeepTheScreenOpenWithNothingChanged)
 {
-    ui.answers.assign(4, Answer::Ok);  // one Ok for each message below
+    ui.answers.assign(5, Answer::Ok);  // one Ok for each message below
+    enum class Where { Register, EmptyFolder, EmptySchema };
     struct Case {
         QString number;
-        bool registerThere;
+        Where where;
         QString text;
     };
     const Case cases[] = {
-        {QStringLiteral("AB12"), true, QStringLiteral("Current and New Project Numbers are the same!")},
-        {QStringLiteral("AB12      "), true, QStringLiteral("Current and New Project Numbers are the same!")},
-        {QStringLiteral("    "), true, QStringLiteral("Database Must Be Entered")},
-        {QStringLiteral("CD34"), false, QStringLiteral("Velmora Database Does Not Exist")},
+        {QStringLiteral("AB12"), Where::Register, QStringLiteral("Current and New Project Numbers are the same!")},
+        {QStringLiteral("AB12      "), Where::Register,
+         QStringLiteral("Current and New Project Numbers are the same!")},
+        {QStringLiteral("    "), Where::Register, QStringLiteral("Database Must Be Entered")},
+        {QStringLiteral("CD34"), Where::EmptyFolder, QStringLiteral("Velmora Database Does Not Exist")},
+        {QStringLiteral("CD34"), Where::EmptySchema, QStringLiteral("Velmora Database Does Not Exist")},
     };
     const QString reg = makeRegister(QStringLiteral("VELDATA/AB12"), QStringLiteral("AB12"));
     const QString empty = folder(QStringLiteral("EMPTY"));
+    const test::PgSchema schema;
+    const QString emptySchema = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
     for (const Case& c : cases) {
         ui.messages.clear();
-        pv().datalocation = c.registerThere ? reg : empty;
+        pv().datalocation = c.where == Where::Register ? reg : c.where == Where::EmptyFolder ? empty : emptySchema;
         refusedChangeTo(c.number);
         expectMessages({{c.text, QStringLiteral("Error"), Buttons::Ok, Icon::Exclamation}});
         EXPECT_EQ(number(reg), QStringLiteral("AB12")) << c.text.toStdString();
@@ -128,6 +134,36 @@ TEST_F(ChangeNumberTest, AFolderNamedAfterTheNumberIsRenamedAndTheCatalogueFollo
                                      QStringLiteral("Changing Database Number:VELASSET"),
                                      QStringLiteral("Database Number Change Completed")}));
     EXPECT_FALSE(QDir::currentPath().startsWith(root()));
+}
+
+// A register on a server gets the new number in its tables as a folder's
+// does; it has no folder to rename, so its Data Path and the catalogue's
+// row stay as they are, even when the old number is part of the path.
+TEST_F(ChangeNumberTest, ARegisterOnAServerGetsTheNewNumberWithNoFolderQuestion)
+{
+    const test::PgSchema schema;
+    const QString reg = makeRegisterAt(test::PgServer::shared().conninfo() +
+                                           QStringLiteral("&application_name=AB12&schema=") + schema.name(),
+                                       QStringLiteral("AB12"));
+    {
+        auto header = Table::open(registerLocation(reg), QStringLiteral("VELPJ"), OpenMode::Shared);
+        Record second = header->blankRecord();
+        second.set(QStringLiteral("PROJECTNO"), QStringLiteral("AB12"));
+        header->append(second);
+    }
+    makeCatalogue({{QStringLiteral("FLEET AB12"), reg}});
+    ui.answers = {Answer::Yes, Answer::Ok};
+
+    changeTo(QStringLiteral("CD34"));
+
+    expectMessages({sure, quit});
+    EXPECT_EQ(column(reg, QStringLiteral("VELPJ"), QStringLiteral("PROJECTNO")), (QStringList{"CD34", "CD34"}));
+    EXPECT_EQ(cataloguePaths(), QStringList{reg});
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Changing Database Number..."),
+                                     QStringLiteral("Changing Database Number:VELPJ"),
+                                     QStringLiteral("Changing Database Number:VELPM"),
+                                     QStringLiteral("Changing Database Number:VELASSET"),
+                                     QStringLiteral("Database Number Change Completed")}));
 }
 
 TEST_F(ChangeNumberTest, ARenameTheSystemRefusesKeepsTheNewNumber)

@@ -7,6 +7,7 @@
 
 #include "catalogue.h"
 #include "program_variables.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "table.h"
 #include "table_file.h"
@@ -35,13 +36,20 @@ protected:
     // Makes the register `number` in <root>/relative and opens it.
     QString makeRegister(const QString& relative, const QString& number)
     {
-        const QString path = folder(relative);
-        auto database = createDatabaseFile(path + schema::kDatabaseFile);
+        return makeRegisterAt(folder(relative), number);
+    }
+
+    // Makes the register `number` at a Data Path (a folder or a server's)
+    // and opens it.
+    QString makeRegisterAt(const QString& path, const QString& number)
+    {
+        const TableLocation location = registerLocation(path);
+        auto database = Database::create(location, schema::kDatabaseName);
         for (const QString& name : {QStringLiteral("VELPJ"), QStringLiteral("VELPM"), QStringLiteral("VELASSET")}) {
-            createTableFile(tablePath(path, name), schema::registerTable(name).def());
+            Table::create(location, name, schema::registerTable(name).def());
             database->addTable(name);
         }
-        auto velpj = openTableFile(tablePath(path, QStringLiteral("VELPJ")));
+        auto velpj = Table::open(location, QStringLiteral("VELPJ"), OpenMode::Shared);
         Record header = velpj->blankRecord();
         header.set(QStringLiteral("PROJECTNO"), number);
         header.set(QStringLiteral("PROJTITLE"), QStringLiteral("FLEET ") + number);
@@ -56,7 +64,7 @@ protected:
     static QStringList column(const QString& folder, const QString& table, const QString& field)
     {
         QStringList values;
-        for (const Record& row : openTableFile(tablePath(folder, table), OpenMode::ReadOnly)->rows())
+        for (const Record& row : Table::open(registerLocation(folder), table, OpenMode::ReadOnly)->rows())
             values.append(trimRight(row.text(field)));
         return values;
     }

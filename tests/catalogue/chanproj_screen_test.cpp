@@ -8,6 +8,7 @@
 #include "chanproj.h"
 #include "chanproj_fixture.h"
 #include "modal_steps.h"
+#include "pg_server.h"
 #include "program_end.h"
 #include "scripted_ui.h"
 #include "widgets_access_keys.h"
@@ -28,17 +29,22 @@ protected:
     test::ScriptedUi ui;
 };
 
-TEST_F(ChanprojScreenTest, ARegisterOnAServerIsNotRenumberedAndNoScreenOpens)
+TEST_F(ChanprojScreenTest, ARegisterOnAServerOpensTheScreenWithItsDataPath)
 {
-    pv().datalocation = QStringLiteral("postgresql://fleet@db.example.com/velmora?schema=depot2");
-    ui.answers = {Answer::Ok};
-    test::ModalSteps none;  // any screen that comes up fails the test
+    const test::PgSchema schema;
+    const QString onServer = makeRegisterAt(
+        test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name(), QStringLiteral("AB12"));
+    test::ModalSteps steps;
+    QString shownPath;
+    steps.then(QStringLiteral("CHANPROJ"), [&](QWidget& shown) {
+        auto& screen = static_cast<CHANPROJ&>(shown);
+        shownPath = screen.dataPathBox()->text();
+        screen.reject();
+    });
     showChangeNumberScreen();
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.lastMessage().text,
-              QStringLiteral("Changing the Database Number applies to Databases kept in folders."));
-    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Change Database Number"));
-    EXPECT_EQ(ui.lastMessage().icon, Icon::Information);
+    EXPECT_EQ(steps.seen(), QStringList{QStringLiteral("CHANPROJ")});
+    EXPECT_EQ(shownPath, onServer);
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(ChanprojScreenTest, OpensWithTheCurrentNumberAndTheRegisterFolder)

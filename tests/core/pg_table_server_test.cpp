@@ -3,6 +3,8 @@
 // and the settings of each session.
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,32 @@ TEST_F(PgServerRules, eachSessionWaitsForLocksBrieflyAndNeverTimesOutOtherwise)
     for (const auto& [name, value] : settings)
         EXPECT_EQ(db.exec(QStringLiteral("SHOW ") + QString::fromLatin1(name)).text(0, 0), QString::fromLatin1(value))
             << name;
+}
+
+// When the server's own limit ends a long statement anyway (one set for
+// the session by hand here), the error says so in plain words.
+TEST_F(PgServerRules, theServersStatementTimeoutIsReportedPlainly)
+{
+    pg_sql::Connection db(PgServer::shared().conninfo(), QStringLiteral("T"));
+    db.exec(QStringLiteral("SET statement_timeout = 50"));
+    EXPECT_TRUE(failure([&] {
+                    db.exec(QStringLiteral("SELECT pg_sleep(5)"));
+                }).contains(QStringLiteral("the server's statement timeout")));
+}
+
+// A session the server ends while it waits inside a transaction (its
+// idle-in-transaction timeout, set for the session by hand here) is
+// reported in plain words, without the statement that found it ended.
+TEST_F(PgServerRules, theServersIdleInTransactionTimeoutIsReportedPlainly)
+{
+    pg_sql::Connection db(PgServer::shared().conninfo(), QStringLiteral("T"));
+    db.exec(QStringLiteral("SET idle_in_transaction_session_timeout = 50"));
+    pg_sql::Transaction transaction(db);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const QString said = failure([&] { db.exec(QStringLiteral("SELECT 1")); });
+    EXPECT_TRUE(said.contains(QStringLiteral("the connection to the server was lost"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("the server's idle-in-transaction timeout"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("SELECT 1"))) << said.toStdString();
 }
 
 TEST_F(PgServerRules, anUnreachableServerIsReportedAsSuch)

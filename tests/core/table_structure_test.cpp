@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
 #include "engine_fixture.h"
 
 namespace velmora::test {
@@ -101,6 +105,37 @@ TEST_P(TableStructure, packJoinsACallersTransaction)
     });
     EXPECT_EQ(recnos(table->rows()), QList<qint64>{1});
     EXPECT_EQ(texts(table->rows(), QStringLiteral("KEY")), QStringList{"B"});
+}
+
+// A workstation that fails or dies before the commit leaves the records and
+// their numbering as they were: the next record gets the number after the
+// highest kept, never one a kept record has.
+TEST_P(TableStructure, packOrZapUndoneLeavesTheRecordsAndTheirNumbering)
+{
+    const std::pair<const char*, std::function<void(Table&)>> cases[] = {
+        {"pack", [](Table& table) { table.pack(); }},
+        {"zap", [](Table& table) { table.zap(); }},
+    };
+    for (const auto& [label, work] : cases) {
+        SCOPED_TRACE(label);
+        TableDef def = keyedDef();
+        def.name = QString::fromLatin1(label).toUpper();
+        auto table = make(def);
+        appendEach(*table, QStringLiteral("KEY"), {"A", "B", "C", "D"});
+        for (qint64 recno : {2, 4}) {
+            ASSERT_TRUE(table->goRecord(recno));
+            table->deleteRecord();
+        }
+        EXPECT_THROW(table->inTransaction([&] {
+            work(*table);
+            throw std::runtime_error("stop");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(recnos(table->rows()), (QList<qint64>{1, 3}));
+        EXPECT_EQ(table->recordCount(), 4);
+        table->append();
+        EXPECT_EQ(table->recno(), 5);
+    }
 }
 
 TEST_P(TableStructure, addFieldGivesExistingRowsTheValue)

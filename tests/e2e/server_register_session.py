@@ -105,9 +105,10 @@ def drive_with(server):
         s.wait_for(lambda: server.try_rows(header) == [[NUMBER, TITLE]], "the register's number to be saved")
         s.window("Select Database")
         s.keys("alt+s")
-        # No back-up reminder: the server's own back-ups keep the register.
+        # A new register has never been backed up: the reminder comes, as for a folder.
+        s.window("Back Up Not Done")
+        s.keys("alt+o")
         s.window("Main Menu")
-        expect("a back-up reminder", "Back Up Not Done" in s.visible_windows(), False)
         menu_shot = s.shot("main-menu-of-a-register-on-a-server")
 
         today = datetime.date.today()

@@ -11,6 +11,7 @@
 #include "make_tables.h"
 #include "program_variables.h"
 #include "qt_print.h"
+#include "register_tables.h"
 #include "schema.h"
 #include "table.h"
 #include "table_file.h"
@@ -50,9 +51,10 @@ protected:
     }
 
     QString pathOf(const QString& table) const { return tablePath(reg, table); }
+    // A table of the register, in its folder or on its server.
     std::unique_ptr<Table> open(const QString& table) const
     {
-        return openTableFile(pathOf(table), OpenMode::Exclusive);
+        return Table::open(registerLocation(reg), table, OpenMode::Exclusive);
     }
     QString lockFile() const { return reg + QStringLiteral("LOCKED.DCT"); }
 
@@ -107,7 +109,7 @@ protected:
     }
 
     // A register made by a first run, with vehicles, some deleted, a
-    // deleted header row and a back-up archive.
+    // deleted header row and (in a folder) a back-up archive.
     void makeUsedRegister()
     {
         ASSERT_EQ(make(), MakeTablesResult::Done);
@@ -126,7 +128,8 @@ protected:
             append(*events, {{{"ASSETNO", "         1"}, {"ETYPE", "MOT"}, {"EDATE", QDate(2025, 3, 1)}},
                              {{"ASSETNO", "         1"}, {"ETYPE", "TAX"}, {"EDATE", QDate(2025, 4, 1)}}});
         }
-        writeFile(reg + QStringLiteral("BACKUP.ZIP"), "archive");
+        if (parseRegisterLocation(reg).isFolder())
+            writeFile(reg + QStringLiteral("BACKUP.ZIP"), "archive");
     }
 
     static void writeFile(const QString& path, const QByteArray& content)

@@ -20,6 +20,7 @@
 #include "program_variables.h"
 #include "register_tables.h"
 #include "scripted_ui.h"
+#include "server_register_lock.h"
 #include "table_file.h"
 #include "widgets_access_keys.h"
 #include "widgets_buttons.h"
@@ -115,24 +116,39 @@ TEST_F(MaketablScreenTest, CloseButtonLeavesWithoutDoingAnything)
 
 TEST_F(MaketablScreenTest, MaintenanceRunPacksAndEndsTheProgramWithTheRestartMessage)
 {
-    ui.answers.push_back(Answer::Ok);
-    makeUsedRegister();
-    MAKETABL screen(false);
-    screen.show();
-    EXPECT_THROW(screen.doIt(), ProgramEnded);
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
-    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Quit"));
-    EXPECT_EQ(ui.lastMessage().buttons, Buttons::Ok);
-    EXPECT_EQ(ui.lastMessage().icon, Icon::None);
-    EXPECT_EQ(open(QStringLiteral("VELASSET"))->recordCount(), 3);
-    EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral("BACKUP.ZIP")));
-    EXPECT_FALSE(QFileInfo::exists(lockFile()));
-    const QString none = QStringLiteral("Done:       0 Records");
-    EXPECT_EQ(boxTexts(screen), (QStringList{"Done:       1 Records", "Done:       1 Records", "Done:       3 Records",
-                                             "Done:       2 Records", none, none, none, none, ""}));
-    // The box written last has the focus.
-    EXPECT_EQ(screen.focusWidget(), screen.box(QStringLiteral("VELHOL")));
+    const test::PgSchema schema;
+    const QString onServer = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    for (const QString& where : {reg, onServer}) {
+        const bool folder = where == reg;
+        SCOPED_TRACE(folder ? "folder" : "server");
+        reg = pv().datalocation = where;
+        ui.messages.clear();
+        ui.answers.push_back(Answer::Ok);
+        makeUsedRegister();
+        // As the main loop holds the register while it is open.
+        std::unique_ptr<ServerRegisterInUse> held;
+        if (!folder)
+            held = ServerRegisterInUse::take(registerLocation(reg), false);
+        MAKETABL screen(false);
+        screen.show();
+        EXPECT_THROW(screen.doIt(), ProgramEnded);
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"));
+        EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Quit"));
+        EXPECT_EQ(ui.lastMessage().buttons, Buttons::Ok);
+        EXPECT_EQ(ui.lastMessage().icon, Icon::None);
+        EXPECT_EQ(open(QStringLiteral("VELASSET"))->recordCount(), 3);
+        if (folder) {
+            EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral("BACKUP.ZIP")));
+            EXPECT_FALSE(QFileInfo::exists(lockFile()));
+        }
+        const QString none = QStringLiteral("Done:       0 Records");
+        EXPECT_EQ(boxTexts(screen),
+                  (QStringList{"Done:       1 Records", "Done:       1 Records", "Done:       3 Records",
+                               "Done:       2 Records", none, none, none, none, ""}));
+        // The box written last has the focus.
+        EXPECT_EQ(screen.focusWidget(), screen.box(QStringLiteral("VELHOL")));
+    }
 }
 
 TEST_F(MaketablScreenTest, AutomaticRunMakesTheRegisterAndClosesByItself)
@@ -165,18 +181,27 @@ TEST_F(MaketablScreenTest, AutomaticRunMakesARegisterOnAServer)
     EXPECT_TRUE(registerExists(parseRegisterLocation(pv().datalocation)));
 }
 
-TEST_F(MaketablScreenTest, PackingARegisterOnAServerIsRefusedAndNoScreenOpens)
+TEST_F(MaketablScreenTest, PackingARegisterOnAServerThatAnotherCopyHasOpenGivesTheStandardReport)
 {
     const test::PgSchema schema;
-    pv().datalocation = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    reg = pv().datalocation = test::PgServer::shared().conninfo() + QStringLiteral("&schema=") + schema.name();
+    makeUsedRegister();
     ui.answers = {Answer::Ok};
-    test::ModalSteps none;  // any screen that comes up fails the test
-    showMakeTables(false);
+    const auto held = ServerRegisterInUse::take(registerLocation(reg), false);  // as the main loop holds it
+    {
+        test::PeerProcess other(QStringLiteral(TABLE_PEER_PATH));
+        ASSERT_EQ(other.send(QStringLiteral("inuse %1 shared").arg(registerLocation(reg).toString())),
+                  QStringLiteral("held"));
+        MAKETABL screen(false);
+        EXPECT_THROW(screen.doIt(), ProgramEnded);
+    }
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.lastMessage().text, QStringLiteral("Pack and Reindex applies to Databases kept in folders."));
-    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Pack and Reindex"));
-    EXPECT_EQ(ui.lastMessage().icon, Icon::Information);
-    EXPECT_FALSE(registerExists(parseRegisterLocation(pv().datalocation)));
+    const QString report = ui.lastMessage().text;
+    EXPECT_TRUE(report.startsWith(QStringLiteral("Sorry! An Error Has Occurred: "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("in use by another user"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Procedure:MAKETABL\r\n"))) << report.toStdString();
+    EXPECT_EQ(ui.lastMessage().title, QStringLiteral("Error"));
+    EXPECT_EQ(open(QStringLiteral("VELASSET"))->recordCount(), 5);
 }
 
 TEST_F(MaketablScreenTest, AutomaticRunThroughTheProcedureSetsAndClearsTheRunMode)

@@ -38,10 +38,6 @@ protected:
     void flag(const char* c, bool value) { SETFLAGBYREF(*velpm, "0", QString::fromLatin1(c), value); }
     void reload() { RELOAD_PROJECT(nullptr, velpm.get()); }
 
-    // A register on a server is never reminded of a back-up: the server's
-    // own back-ups keep it.
-    static bool remindable() { return !test::registersOnServer(); }
-
     test::TestRegister register_;
     test::ScriptedUi ui;  // today is 22/12/2026
     std::unique_ptr<Table> velpm;
@@ -79,7 +75,7 @@ TEST_F(ReloadProjectTest, TheBackUpReminderShowsAfterMoreThanSevenDays)
         reminders.clear();
         code("BK", c.lastBackup);
         reload();
-        EXPECT_EQ(!reminders.isEmpty(), c.reminded && remindable()) << c.lastBackup.toStdString();
+        EXPECT_EQ(!reminders.isEmpty(), c.reminded) << c.lastBackup.toStdString();
         if (!reminders.isEmpty()) {
             EXPECT_EQ(reminders.front(), c.lastBackup);
         }
@@ -106,7 +102,7 @@ TEST_F(ReloadProjectTest, TheLastBackUpIsReadInTheRegistersDateOrder)
     code("DT", QStringLiteral("UK"));
     reload();
     EXPECT_FALSE(pv().americanDates);
-    EXPECT_EQ(reminders.size(), remindable() ? 1 : 0);
+    EXPECT_EQ(reminders.size(), 1);
 }
 
 TEST_F(ReloadProjectTest, WorkingDaysComeFromTheRegisterUnlessFixedForTheRun)

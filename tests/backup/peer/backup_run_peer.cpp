@@ -1,6 +1,6 @@
 // The program running a back-up or a restore as a process of its own, for
 // the tests that kill it midway. Arguments:
-//   backup|restore <register folder> <register number> <folder> <zip program>
+//   backup|restore <register folder or server> <register number> <folder> <zip program>
 // VELMORA_ROOT comes from the environment. Every message is answered Yes or
 // Ok and written as "message <text>"; each step the restore reaches is
 // written as "step <name>", and the program then waits for a line on its
@@ -18,6 +18,7 @@
 #include "paths.h"
 #include "program_end.h"
 #include "program_variables.h"
+#include "register_location.h"
 #include "report.h"
 #include "restore.h"
 #include "restore_run.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
     setIniWriter([] { return true; });
     setEndHandler([](int code) { throw ProgramEnded{code}; });
     ProgramVariables& v = pv();
-    v.datalocation = withTrailingSeparator(args.at(2));
+    v.datalocation = parseRegisterLocation(args.at(2)).isServer() ? args.at(2) : withTrailingSeparator(args.at(2));
     v.project = args.at(3);
     v.export_path = withTrailingSeparator(args.at(4));
     v.zippath = QFileInfo(args.at(5)).absolutePath() + u'/';
