@@ -95,7 +95,10 @@ AssetsModel::Row AssetsModel::rowFrom(const Record& listedVehicle) const
     Row row;
     row.recno = listedVehicle.recno();
     row.dateOrder = displayDateOrder();
-    QString texts = values.at(codeField_).toString();
+    // Room for a row's usual texts at once, squeezed when done.
+    QString texts;
+    texts.reserve(256);
+    texts += values.at(codeField_).toString();
     row.ends[0] = quint16(texts.size());
     for (int column = 0; column < ColumnCount; ++column) {
         texts += cellText(fields.at(column), values.at(column));
