@@ -154,11 +154,15 @@ void AssetsModel::load(const Table& velasset)
     rows_.clear();
     rowOfRecno_.clear();
     {
-        const QVector<Record> read = velasset.rowsWithFields(listFieldNames(), schema::tag::VELASS4);
+        QVector<Record> read = velasset.rowsWithFields(listFieldNames(), schema::tag::VELASS4);
         rows_.shrink_to_fit();
         rows_.reserve(read.size());
-        for (const Record& vehicle : read)
+        // Each record is let go once its row is made: its memory is at hand
+        // for the next rows, where freeing them all at the end is slower.
+        for (Record& vehicle : read) {
             rows_.push_back(rowFrom(vehicle));
+            vehicle = Record();
+        }
     }
     rowOfRecno_.reserve(qsizetype(rows_.size()));
     for (int row = 0; row < int(rows_.size()); ++row)
