@@ -64,8 +64,18 @@ pg_sql::Statement tableEntry(const QString& schema, const QString& table)
 
 QString findTable(Connection& db, const QString& schema, const QString& table)
 {
-    // Both in one round trip: without a catalogue the entry's read fails,
-    // and that means no such table.
+    // Inside a transaction the entry is read only once the catalogue is
+    // known to be there: its failed read would end the transaction.
+    if (db.transactionDepth() > 0) {
+        const pg_sql::Statement check = catalogueCheck(schema);
+        if (!db.run(check.sql, check.parameters).logical(0, 0))
+            return QString();
+        const pg_sql::Statement entry = tableEntry(schema, table);
+        const Result found = db.run(entry.sql, entry.parameters);
+        return found.rows() > 0 ? found.text(0, 0) : QString();
+    }
+    // Otherwise both in one round trip: without a catalogue the entry's read
+    // fails, and that means no such table.
     const std::vector<pg_sql::Statement> statements{catalogueCheck(schema), tableEntry(schema, table)};
     std::vector<Result> results = db.runAll(statements);
     if (results[0].failed())
