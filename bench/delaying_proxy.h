@@ -4,7 +4,8 @@
 // and a PostgreSQL server of the run: each connection is passed on to the
 // server's unix socket, every chunk held for the delay each way, and the
 // chunks the client sends are counted (one a round trip when the client
-// waits for each answer).
+// waits for each answer), and the rounds they make: the sends of
+// connections working side by side count once.
 
 #include <QString>
 #include <QtGlobal>
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -42,6 +44,8 @@ public:
     }
     int port() const { return port_; }
     quint64 sends() const { return sends_; }
+    // Sends less those that went side by side with the one before.
+    quint64 rounds() const { return rounds_; }
 
 private:
     void accept()
@@ -71,7 +75,7 @@ private:
             if (got <= 0)
                 break;
             if (counted)
-                ++sends_;
+                countSend();
             std::this_thread::sleep_for(delayEachWay_);
             for (ssize_t sent = 0; sent < got;) {
                 const ssize_t n = ::write(to, buffer + sent, size_t(got - sent));
@@ -83,32 +87,67 @@ private:
         ::shutdown(to, SHUT_WR);
     }
 
+    // A send that comes within a fifth of a round trip of the one before goes
+    // side by side with it (connections working at once): one round.
+    void countSend()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard<std::mutex> lock(counting_);
+        if (sends_ == 0 || now - lastSend_ > delayEachWay_ * 2 / 5)
+            ++rounds_;
+        lastSend_ = now;
+        ++sends_;
+    }
+
     std::string socketPath_;
     std::chrono::microseconds delayEachWay_;
     int listener_ = -1;
     int port_ = 0;
+    std::mutex counting_;
+    std::chrono::steady_clock::time_point lastSend_;
     std::atomic<quint64> sends_{0};
+    std::atomic<quint64> rounds_{0};
 };
 
 // Reports the proxy's count of client sends per iteration as round_trips,
-// when the benchmark's route goes through it.
+// and of rounds as rounds, when the benchmark's route goes through it.
 class RoundTrips {
 public:
     RoundTrips(benchmark::State& state, const DelayingProxy& proxy, bool counting)
-        : state_(state), proxy_(proxy), counting_(counting), start_(proxy.sends())
+        : state_(state), proxy_(proxy), counting_(counting), start_(proxy.sends()), startRounds_(proxy.rounds())
     {
     }
     ~RoundTrips()
     {
-        if (counting_ && state_.iterations() > 0)
-            state_.counters["round_trips"] = double(proxy_.sends() - start_) / double(state_.iterations());
+        if (!counting_ || state_.iterations() == 0)
+            return;
+        const double iterations = double(state_.iterations());
+        state_.counters["round_trips"] = double(proxy_.sends() - start_ - leftOut_) / iterations;
+        state_.counters["rounds"] = double(proxy_.rounds() - startRounds_ - leftOutRounds_) / iterations;
+    }
+
+    // Runs work (outside the action measured, timing paused) without
+    // counting its sends, also the last ones the proxy reads after it.
+    template <typename Work>
+    void leaveOut(Work&& work)
+    {
+        const quint64 before = proxy_.sends();
+        const quint64 roundsBefore = proxy_.rounds();
+        work();
+        for (quint64 seen = 0; seen != proxy_.sends();) {
+            seen = proxy_.sends();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        leftOut_ += proxy_.sends() - before;
+        leftOutRounds_ += proxy_.rounds() - roundsBefore;
     }
 
 private:
     benchmark::State& state_;
     const DelayingProxy& proxy_;
     bool counting_;
-    quint64 start_;
+    quint64 start_, startRounds_;
+    quint64 leftOut_ = 0, leftOutRounds_ = 0;
 };
 
 }  // namespace velmora::bench

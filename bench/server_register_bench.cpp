@@ -181,8 +181,10 @@ void openingTheScreen(benchmark::State& state)
         auto screen = std::make_unique<ASSETS>();
         screen->show();
         QApplication::processEvents();
+        // Closing is not part of opening: neither its time nor its round
+        // trips (each table gives its lock back) are counted.
         state.PauseTiming();
-        screen.reset();
+        trips.leaveOut([&] { screen.reset(); });
         state.ResumeTiming();
     }
 }
@@ -207,12 +209,26 @@ void movingToAnotherVehicle(benchmark::State& state)
     screen->show();
     QApplication::processEvents();
     int step = 0;
+    // Beside the whole move, its two halves: the work of showing the
+    // vehicle (its reads and the working tables filled), and the paint
+    // that follows.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration work{}, paint{};
     RoundTrips trips(state, *reg().proxy, route == 1);
     for (auto _ : state) {
         const int row = rowOfStep(++step, screen->model()->rowCount());
+        const Clock::time_point started = Clock::now();
         screen->grid()->setCurrentIndex(screen->model()->index(row, 0));
+        const Clock::time_point shown = Clock::now();
         QApplication::processEvents();
+        work += shown - started;
+        paint += Clock::now() - shown;
     }
+    const auto msEach = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["work_ms"] = msEach(work);
+    state.counters["paint_ms"] = msEach(paint);
 }
 
 void plainReadsForMoving(benchmark::State& state)

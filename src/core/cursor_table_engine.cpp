@@ -34,8 +34,38 @@ void CursorTableEngine::setOrder(const QString& tag)
     }
 }
 
+void CursorTableEngine::leaveFirstUnread()
+{
+    forgetPosition();
+    unreadOrder_ = order_;
+}
+
+void CursorTableEngine::readUnread()
+{
+    // The first record of the order the cursor was left in, read in that
+    // order; a failed read leaves it unread.
+    const int current = order_;
+    const int unread = unreadOrder_;
+    order_ = unread;
+    bool found = false;
+    try {
+        found = fetchEnd(true);
+    } catch (...) {
+        order_ = current;
+        throw;
+    }
+    order_ = current;
+    unreadOrder_ = -1;
+    bof_ = false;
+    if (!found)
+        setEmpty();
+    else if (unread != current)
+        keyKnown_ = false;  // the key read is the other order's
+}
+
 void CursorTableEngine::setEnd()
 {
+    dropUnread();
     forgetPosition();
     eof_ = true;
     recno_ = 0;
@@ -50,6 +80,7 @@ void CursorTableEngine::setEmpty()
 
 void CursorTableEngine::goTop()
 {
+    dropUnread();
     bof_ = false;
     if (!fetchEnd(true))
         setEmpty();
@@ -57,6 +88,7 @@ void CursorTableEngine::goTop()
 
 void CursorTableEngine::goBottom()
 {
+    dropUnread();
     bof_ = false;
     if (!fetchEnd(false))
         setEmpty();
@@ -64,6 +96,7 @@ void CursorTableEngine::goBottom()
 
 void CursorTableEngine::skip(int count)
 {
+    settle();
     for (; count > 0 && !eof_; --count) {
         bof_ = false;
         if (!step(true))
@@ -93,6 +126,7 @@ void CursorTableEngine::skip(int count)
 // none or when the table holds no such record.
 bool CursorTableEngine::returnTo(qint64 recno)
 {
+    dropUnread();
     if (goRecord(recno))
         return true;
     recno_ = recno;
@@ -135,6 +169,7 @@ void CursorTableEngine::requireExclusive() const
 
 void CursorTableEngine::requireCurrent() const
 {
+    settle();
     if (eof_)
         throw TableError(name_, QString(), QStringLiteral("no current record (end of file)"));
 }

@@ -23,9 +23,21 @@ public:
     void goBottom() override;
     void skip(int count) override;
     bool returnTo(qint64 recno) override;
-    bool eof() const override { return eof_; }
-    bool bof() const override { return bof_; }
-    qint64 recno() const override { return eof_ ? 0 : recno_; }
+    bool eof() const override
+    {
+        settle();
+        return eof_;
+    }
+    bool bof() const override
+    {
+        settle();
+        return bof_;
+    }
+    qint64 recno() const override
+    {
+        settle();
+        return eof_ ? 0 : recno_;
+    }
     Record blankRecord() const override;
     // One field, as a record of that field alone.
     void replace(const QString& field, const QVariant& value) override;
@@ -51,6 +63,20 @@ protected:
     virtual void forgetPosition() = 0;
     // The walk of the order that is left when the order changes.
     virtual void leaveOrder() = 0;
+
+    // The cursor may be left on the first record of the current order
+    // without reading it (an engine whose every read is a round trip does
+    // so at open): the record is read when anything asks where the cursor
+    // is. An order set meanwhile keeps the cursor on that record, as it does
+    // on one that was read. Any move that sets the position drops the read.
+    void leaveFirstUnread();
+    // Reads the position left unread, if it is.
+    void settle() const
+    {
+        if (unreadOrder_ >= 0)
+            const_cast<CursorTableEngine*>(this)->readUnread();
+    }
+    void dropUnread() { unreadOrder_ = -1; }
 
     // Index into the engine's orders (0: record order, then one per tag in
     // the order of tags_); unknown tags are refused.
@@ -85,6 +111,10 @@ protected:
     bool keyKnown_ = false;
     bool eof_ = true;
     bool bof_ = true;
+
+private:
+    void readUnread();
+    int unreadOrder_ = -1;  // the order whose first record is unread, or -1
 };
 
 }  // namespace velmora

@@ -49,7 +49,21 @@ QString dateText(const QDate& date, DateOrder order)
 {
     if (!date.isValid())
         return {};
-    return date.toString(order == DateOrder::DayFirst ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy"));
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return date.toString(order == DateOrder::DayFirst ? QStringLiteral("dd/MM/yyyy")
+                                                          : QStringLiteral("MM/dd/yyyy"));
+    // Written out digit by digit: lists show thousands of dates, and a
+    // format read at every call costs more than all the rest of a row.
+    const int first = order == DateOrder::DayFirst ? day : month;
+    const int second = order == DateOrder::DayFirst ? month : day;
+    const char16_t text[10] = {
+        char16_t(u'0' + first / 10),  char16_t(u'0' + first % 10),      u'/',
+        char16_t(u'0' + second / 10), char16_t(u'0' + second % 10),     u'/',
+        char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+        char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString dateText(const QDate& date) { return dateText(date, displayDateOrder()); }

@@ -130,6 +130,7 @@ qint64 PgTableEngine::copyIn(const PgTableEngine& source, const QString& where, 
     const Result result = db_->run(sql, parameters);
     const qint64 copied = result.integer(0, 0);
     if (copied > 0) {
+        dropUnread();
         recno_ = result.integer(0, 1);
         keyKnown_ = false;
         eof_ = false;

@@ -1,6 +1,8 @@
 #include "pg_table_engine.h"
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <unordered_map>
 
 #include "pg_sql.h"
@@ -88,24 +90,68 @@ void PgTableEngine::takeLock(const QString& label, bool taken)
     locked_ = true;
 }
 
+struct PgTableEngine::Reached {
+    std::unique_ptr<pg_sql::Connection> db;
+    QString name;  // as asked for, stored form
+    qint64 lockKey = 0;
+    bool locked = false;
+    pg_table_schema::Structure structure;
+};
+
+PgTableEngine::Reached PgTableEngine::reach(const TableLocation& where, const QString& name, OpenMode mode)
+{
+    Reached reached;
+    reached.db = connect(where, name, mode == OpenMode::ReadOnly);
+    reached.name = name;
+    // The lock and the structure in one round trip: the structure read is
+    // only used once the lock is had.
+    reached.lockKey = pg_sql::lockKey(where.schema(), name);
+    const pg_sql::Statement lock = pg_sql::tryLockStatement(reached.lockKey, mode == OpenMode::Exclusive);
+    Result locked;
+    reached.structure = pg_table_schema::readTable(*reached.db, where.schema(), name, &lock, &locked);
+    reached.locked = locked.rows() == 1 && locked.logical(0, 0);
+    return reached;
+}
+
+std::unique_ptr<PgTableEngine> PgTableEngine::takeUp(Reached reached, const TableLocation& where, OpenMode mode)
+{
+    std::unique_ptr<PgTableEngine> engine(new PgTableEngine(std::move(reached.db), where, mode));
+    engine->lockKey_ = reached.lockKey;
+    engine->takeLock(reached.name, reached.locked);
+    if (reached.structure.name.isEmpty())
+        throw TableError(reached.name, QString(), QStringLiteral("table not found"));
+    engine->loadStructure(std::move(reached.structure));
+    return engine;
+}
+
 std::unique_ptr<PgTableEngine> PgTableEngine::open(const TableLocation& where, const QString& given, OpenMode mode,
                                                    TableKind kind)
 {
-    const QString name = storedName(given, kind);
-    std::unique_ptr<PgTableEngine> engine(
-        new PgTableEngine(connect(where, name, mode == OpenMode::ReadOnly), where, mode));
-    // The lock and the structure in one round trip: the structure read is
-    // only used once the lock is had.
-    engine->lockKey_ = pg_sql::lockKey(where.schema(), name);
-    const pg_sql::Statement lock = pg_sql::tryLockStatement(engine->lockKey_, mode == OpenMode::Exclusive);
-    Result locked;
-    pg_table_schema::Structure structure =
-        pg_table_schema::readTable(*engine->db_, where.schema(), name, &lock, &locked);
-    engine->takeLock(name, locked.rows() == 1 && locked.logical(0, 0));
-    if (structure.name.isEmpty())
-        throw TableError(name, QString(), QStringLiteral("table not found"));
-    engine->loadStructure(std::move(structure));
-    return engine;
+    return takeUp(reach(where, storedName(given, kind), mode), where, mode);
+}
+
+std::vector<std::unique_ptr<PgTableEngine>> PgTableEngine::openAll(const TableLocation& where, const QStringList& names,
+                                                                   OpenMode mode)
+{
+    std::vector<std::future<Reached>> reaching;
+    reaching.reserve(size_t(names.size()));
+    for (const QString& name : names)
+        reaching.push_back(std::async(std::launch::async, [&where, name, mode] { return reach(where, name, mode); }));
+    // Each taken up in turn, so that a lock had is given back when another
+    // table fails.
+    std::vector<std::unique_ptr<PgTableEngine>> engines;
+    std::exception_ptr failure;
+    for (std::future<Reached>& table : reaching) {
+        try {
+            engines.push_back(takeUp(table.get(), where, mode));
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return engines;
 }
 
 bool PgTableEngine::exists(const TableLocation& where, const QString& given, TableKind kind)
@@ -141,7 +187,9 @@ void PgTableEngine::loadStructure(pg_table_schema::Structure structure)
     for (int i = 0; i < structure.tags.size(); ++i)
         tags_.append(Tag{structure.tags[i], structure.tagSql[i]});
     buildStatements();
-    goTop();
+    // Where the cursor stands is read on first use: a table opened and only
+    // read in bulk, or moved at once, costs no read of its first record.
+    leaveFirstUnread();
 }
 
 QString PgTableEngine::table() const { return pg_table_schema::qualified(where_.schema(), name_); }
@@ -279,6 +327,7 @@ bool PgTableEngine::fresh(const Stamp& when) const
 void PgTableEngine::wrote()
 {
     ++tableWrites()[lockKey_];
+    kept_.reset();
     held_.reset();
     walk_.clear();
 }
@@ -302,6 +351,7 @@ PgTableEngine::Row PgTableEngine::readRow(const Result& result, int row) const
 
 void PgTableEngine::take(Row row, const Stamp& when)
 {
+    dropUnread();
     recno_ = row.recno;
     key_ = std::move(row.key);
     keyKnown_ = true;
@@ -411,6 +461,7 @@ bool PgTableEngine::seek(const QString& key)
 
 QString PgTableEngine::currentKey()
 {
+    settle();
     if (eof_ || !ensureKey())
         return QString();
     return key_;
@@ -420,6 +471,12 @@ bool PgTableEngine::goRecord(qint64 recno)
 {
     bof_ = false;
     nextBatch_ = firstBatch;
+    // Back on the record the cursor stands on (a screen goes to the record
+    // it shows before each use of it): its read serves while it holds.
+    if (held_ && !eof_ && recno == recno_ && fresh(heldStamp_)) {
+        walk_.clear();
+        return true;
+    }
     if (takeFirst(db_->run(currentOrder().atRecno, {recno})))
         return true;
     setEnd();
@@ -432,6 +489,7 @@ qint64 PgTableEngine::liveCount() { return db_->run(countLiveSql_, {}).integer(0
 
 Record PgTableEngine::record()
 {
+    settle();
     while (!eof_) {
         if (held_ && fresh(heldStamp_))
             return *held_;
@@ -482,8 +540,8 @@ QVector<Record> PgTableEngine::rows(const QString& tag, const QString& keyPrefix
     if (!keyPrefix.isEmpty() && !o.keyed)
         throw TableError(name_, QString(), QStringLiteral("a key prefix needs a tag"));
     const QVariant most = limit < 0 ? QVariant() : QVariant(qint64(limit));
-    const Result result = keyPrefix.isEmpty() ? db_->run(o.rows, {most}) : db_->run(o.rowsPrefix, {keyPrefix, most});
-    return readRecords(result, *fields_);
+    return keptRows(keyPrefix.isEmpty() ? o.rows : o.rowsPrefix,
+                    keyPrefix.isEmpty() ? QVector<QVariant>{most} : QVector<QVariant>{keyPrefix, most}, *fields_);
 }
 
 QVector<Record> PgTableEngine::rowsWithFields(const QStringList& names, const QString& tag, const QString& keyPrefix,
@@ -505,8 +563,22 @@ QVector<Record> PgTableEngine::rowsWithFields(const QStringList& names, const QS
     std::string sql = keyPrefix.isEmpty() ? o.rows : o.rowsPrefix;
     sql.replace(0, sql.find(" FROM "), "SELECT " + columns.toStdString());
     const QVariant most = limit < 0 ? QVariant() : QVariant(qint64(limit));
-    const Result result = keyPrefix.isEmpty() ? db_->run(sql, {most}) : db_->run(sql, {keyPrefix, most});
-    return readRecords(result, chosen);
+    return keptRows(sql, keyPrefix.isEmpty() ? QVector<QVariant>{most} : QVector<QVariant>{keyPrefix, most}, chosen);
+}
+
+QVector<Record> PgTableEngine::keptRows(const std::string& sql, const QVector<QVariant>& parameters,
+                                        const QVector<FieldDef>& fields)
+{
+    if (kept_ && kept_->sql == sql && kept_->parameters == parameters && fresh(kept_->stamp))
+        return kept_->records;
+    const Stamp when = stamp();
+    QVector<Record> records = readRecords(db_->run(sql, parameters), fields);
+    // A few rows are kept (a vehicle's events, say); a whole list is not.
+    if (records.size() <= mostBatch)
+        kept_ = KeptRows{sql, parameters, records, when};
+    else
+        kept_.reset();
+    return records;
 }
 
 // ---------------------------------------------------------------------------
@@ -548,6 +620,7 @@ void PgTableEngine::insertRows(const QVector<QVector<QVariant>>& rows)
         const Result result = db_->run(sql, parameters, true);
         last = result.integer(result.rows() - 1, 0);
     }
+    dropUnread();
     recno_ = last;
     keyKnown_ = false;
     eof_ = false;

@@ -26,14 +26,16 @@
 // lock (LOCK TABLE ... SHARE ROW EXCLUSIVE) as it begins, so no two writers
 // interleave and no reader is held up.
 //
-// Reads kept: the record a seek, skip or goRecord found, and the records a
+// Reads kept: the record a seek, skip or goRecord found, the records a
 // walk fetched ahead of the cursor (in growing batches, one query each),
-// are taken as they were read while no write was made to the table by this
-// process and control has not returned to the event loop since; on a table
-// held exclusively, or inside a transaction, until this process writes.
-// Otherwise the record is read again.
+// and the last few rows read in bulk by rows or rowsWithFields (up to 512,
+// for the same query) are taken as they were read while no write was made
+// to the table by this process and control has not returned to the event
+// loop since; on a table held exclusively, or inside a transaction, until
+// this process writes. Otherwise they are read again.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <deque>
@@ -71,6 +73,12 @@ public:
     // Letter case of the name is ignored.
     static std::unique_ptr<PgTableEngine> open(const TableLocation& where, const QString& name,
                                                OpenMode mode = OpenMode::Shared, TableKind kind = TableKind::Table);
+    // Opens several tables at once, as open() does each: their connections
+    // are made and their locks and structures read side by side, so that
+    // their round trips overlap. When one cannot be opened, none stays open
+    // and the first failure in the order given is raised.
+    static std::vector<std::unique_ptr<PgTableEngine>> openAll(const TableLocation& where, const QStringList& names,
+                                                               OpenMode mode = OpenMode::Shared);
     static bool exists(const TableLocation& where, const QString& name, TableKind kind = TableKind::Table);
     ~PgTableEngine() override;
 
@@ -150,8 +158,21 @@ private:
         QString key;
         Record record;
     };
+    struct KeptRows {
+        std::string sql;
+        QVector<QVariant> parameters;
+        QVector<Record> records;
+        Stamp stamp;
+    };
+
+    // A table reached and its lock and structure read, not yet taken up.
+    struct Reached;
 
     PgTableEngine(std::unique_ptr<pg_sql::Connection> connection, TableLocation where, OpenMode mode);
+    // The part of opening that touches nothing but its own connection (so
+    // that tables can be reached on threads of their own), and the rest.
+    static Reached reach(const TableLocation& where, const QString& name, OpenMode mode);
+    static std::unique_ptr<PgTableEngine> takeUp(Reached reached, const TableLocation& where, OpenMode mode);
     static std::unique_ptr<pg_sql::Connection> connect(const TableLocation& where, const QString& table,
                                                        bool readOnly = false);
     // The source as a table of this server database, else null.
@@ -171,6 +192,9 @@ private:
     Row readRow(const pg_sql::Result& result, int row) const;
     Record readRecord(const pg_sql::Result& result, int row, int firstColumn) const;
     QVector<Record> readRecords(const pg_sql::Result& result, const QVector<FieldDef>& fields) const;
+    // The rows of a bulk read, as kept when the same read was made and holds.
+    QVector<Record> keptRows(const std::string& sql, const QVector<QVariant>& parameters,
+                             const QVector<FieldDef>& fields);
     void take(Row row, const Stamp& when);
     bool takeFirst(const pg_sql::Result& result);
     bool fetchEnd(bool first) override;
@@ -214,6 +238,7 @@ private:
     // or before it that the last walk fetched, nearest first.
     std::optional<Record> held_;
     Stamp heldStamp_;
+    std::optional<KeptRows> kept_;
     std::deque<Row> walk_;
     bool walkForward_ = true;
     Stamp walkStamp_;

@@ -64,12 +64,27 @@ pg_sql::Statement tableEntry(const QString& schema, const QString& table)
 
 QString findTable(Connection& db, const QString& schema, const QString& table)
 {
-    const pg_sql::Statement check = catalogueCheck(schema);
-    if (!db.run(check.sql, check.parameters).logical(0, 0))
+    // Inside a transaction the entry is read only once the catalogue is
+    // known to be there: its failed read would end the transaction.
+    if (db.transactionDepth() > 0) {
+        const pg_sql::Statement check = catalogueCheck(schema);
+        if (!db.run(check.sql, check.parameters).logical(0, 0))
+            return QString();
+        const pg_sql::Statement entry = tableEntry(schema, table);
+        const Result found = db.run(entry.sql, entry.parameters);
+        return found.rows() > 0 ? found.text(0, 0) : QString();
+    }
+    // Otherwise both in one round trip: without a catalogue the entry's read
+    // fails, and that means no such table.
+    const std::vector<pg_sql::Statement> statements{catalogueCheck(schema), tableEntry(schema, table)};
+    std::vector<Result> results = db.runAll(statements);
+    if (results[0].failed())
+        db.raise(std::move(results[0]), statements[0].sql);
+    if (!results[0].logical(0, 0))
         return QString();
-    const pg_sql::Statement entry = tableEntry(schema, table);
-    const Result found = db.run(entry.sql, entry.parameters);
-    return found.rows() > 0 ? found.text(0, 0) : QString();
+    if (results[1].failed())
+        db.raise(std::move(results[1]), statements[1].sql);
+    return results[1].rows() > 0 ? results[1].text(0, 0) : QString();
 }
 
 QVector<QString> checkDefinition(const TableDef& def) { return table_schema::checkDefinition(def); }

@@ -27,7 +27,8 @@ QString column(const QString& field);
 QString keySql(const QString& expression);
 
 // The name a table of the schema was created with, letter case ignored;
-// empty when there is none.
+// empty when there is none. One round trip; inside a transaction, only on a
+// schema that has its catalogue (a missing one would undo the transaction).
 QString findTable(pg_sql::Connection& db, const QString& schema, const QString& table);
 // Checks a definition as the SQLite engine does (the same names, and key
 // expressions that both engines read alike); gives each tag's plain SQL.

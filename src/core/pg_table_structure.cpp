@@ -19,6 +19,7 @@ template <typename Work>
 void PgTableEngine::structureChange(Work&& work)
 {
     requireExclusive();
+    settle();
     wrote();
     const qint64 recno = recno_;
     const bool atEnd = eof_;

@@ -25,6 +25,15 @@ std::unique_ptr<Table> Table::open(const TableLocation& location, const QString&
     return std::unique_ptr<Table>(new Table(TableEngine::open(location, name, mode, kind)));
 }
 
+std::vector<std::unique_ptr<Table>> Table::openAll(const TableLocation& location, const QStringList& names,
+                                                   OpenMode mode)
+{
+    std::vector<std::unique_ptr<Table>> tables;
+    for (auto& engine : TableEngine::openAll(location, names, mode))
+        tables.push_back(std::unique_ptr<Table>(new Table(std::move(engine))));
+    return tables;
+}
+
 bool Table::exists(const TableLocation& location, const QString& name) { return TableEngine::exists(location, name); }
 
 QString Table::whereKept(const TableLocation& location, const QString& name)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <source_location>
 #include <stdexcept>
+#include <vector>
 
 #include "table_location.h"
 
@@ -201,6 +202,12 @@ public:
     // table, with kind Container (for code that handles every table alike).
     static std::unique_ptr<Table> open(const TableLocation& location, const QString& name,
                                        OpenMode mode = OpenMode::Shared, TableKind kind = TableKind::Table);
+    // Opens several tables of one location, each as open() does, in the
+    // order given. On a server their opening round trips overlap: a screen
+    // holding several tables opens them in about the time of one. When one
+    // cannot be opened none stays open, and the first failure is raised.
+    static std::vector<std::unique_ptr<Table>> openAll(const TableLocation& location, const QStringList& names,
+                                                       OpenMode mode = OpenMode::Shared);
     // Letter case of the name is ignored, as for open().
     static bool exists(const TableLocation& location, const QString& name);
     // Where a table of that name is or would be kept, for messages: in a
@@ -366,6 +373,12 @@ public:
     static std::unique_ptr<Database> create(const TableLocation& location, const QString& name);  // e.g. Velmora
     static std::unique_ptr<Database> open(const TableLocation& location, const QString& name,
                                           OpenMode mode = OpenMode::Shared);
+    // Opens several tables of one location, each as open() does, in the
+    // order given. On a server their opening round trips overlap: a screen
+    // holding several tables opens them in about the time of one. When one
+    // cannot be opened none stays open, and the first failure is raised.
+    static std::vector<std::unique_ptr<Table>> openAll(const TableLocation& location, const QStringList& names,
+                                                       OpenMode mode = OpenMode::Shared);
     // Letter case of the name is ignored, as for open().
     static bool exists(const TableLocation& location, const QString& name);
     static QString whereKept(const TableLocation& location, const QString& name);  // as Table::whereKept

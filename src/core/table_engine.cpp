@@ -47,6 +47,21 @@ std::unique_ptr<TableEngine> TableEngine::open(const TableLocation& location, co
     noEngineFor(location, name);
 }
 
+std::vector<std::unique_ptr<TableEngine>> TableEngine::openAll(const TableLocation& location, const QStringList& names,
+                                                               OpenMode mode)
+{
+    std::vector<std::unique_ptr<TableEngine>> engines;
+    if (location.kind() == TableLocation::Kind::Server) {
+        for (auto& engine : PgTableEngine::openAll(location, names, mode))
+            engines.push_back(std::move(engine));
+        return engines;
+    }
+    // A file opens in no time: one after another.
+    for (const QString& name : names)
+        engines.push_back(open(location, name, mode));
+    return engines;
+}
+
 bool TableEngine::exists(const TableLocation& location, const QString& name, TableKind kind)
 {
     if (location.kind() == TableLocation::Kind::Folder)

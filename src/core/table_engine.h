@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "table.h"
 #include "table_location.h"
@@ -32,6 +33,10 @@ public:
                                                Durability durability = Durability::Safe);
     static std::unique_ptr<TableEngine> open(const TableLocation& location, const QString& name, OpenMode mode,
                                              TableKind kind = TableKind::Table);
+    // Several tables of one location, as open() each, at once where that
+    // saves time (see Table::openAll).
+    static std::vector<std::unique_ptr<TableEngine>> openAll(const TableLocation& location, const QStringList& names,
+                                                             OpenMode mode);
     static bool exists(const TableLocation& location, const QString& name, TableKind kind = TableKind::Table);
     // Where a table of that name is or would be kept, for messages: in a
     // folder its file, letter case as found.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 namespace velmora::table_values {
 
@@ -25,8 +28,40 @@ QString padOrCut(const QString& text, int width)
     return result;
 }
 
+// The characters of a number already on a step of its field's decimals,
+// with its value as stored, or nothing when it is not on one (or too large
+// to say quickly) and the formatted text must decide. On a step the text is
+// that step's digits, and reading it back gives the same number.
+std::optional<std::pair<int, QVariant>> numberOnStep(double number, int decimals)
+{
+    static constexpr double scales[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (decimals < 0 || decimals >= int(std::size(scales)))
+        return std::nullopt;
+    const double scale = scales[decimals];
+    const double steps = std::round(number * scale);
+    if (!(std::fabs(steps) < 1e15) || steps / scale != number)
+        return std::nullopt;
+    // A rounded zero has no sign.
+    if (steps == 0)
+        return std::pair{decimals == 0 ? 1 : decimals + 2, decimals == 0 ? QVariant(qint64(0)) : QVariant(0.0)};
+    auto whole = qint64(std::fabs(steps)) / qint64(scale);
+    int digits = 1;
+    while (whole >= 10) {
+        whole /= 10;
+        ++digits;
+    }
+    const int size = (steps < 0 ? 1 : 0) + digits + (decimals == 0 ? 0 : decimals + 1);
+    return std::pair{size, decimals == 0 ? QVariant(qint64(steps)) : QVariant(number)};
+}
+
 QVariant storedNumber(const QString& table, const FieldDef& field, const QVariant& value)
 {
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong ||
+        value.typeId() == QMetaType::Int) {
+        // Values read from a table are mostly on a step already: no text needed.
+        if (const auto onStep = numberOnStep(value.toDouble(), field.decimals); onStep && onStep->first <= field.width)
+            return onStep->second;
+    }
     double number = 0;
     if (value.isValid() && !value.isNull()) {
         bool ok = false;
@@ -79,7 +114,19 @@ QVariant storedDate(const QString& table, const FieldDef& field, const QVariant&
         return QVariant(QString());
     if (date.year() < 1 || date.year() > 9999)
         throw TableError(table, field.name, QStringLiteral("date out of range: %1").arg(date.toString(Qt::ISODate)));
-    return QVariant(date.toString(QStringLiteral("yyyy-MM-dd")));
+    // yyyy-MM-dd by hand: every row written passes here.
+    const int year = date.year(), month = date.month(), day = date.day();
+    const char16_t text[10] = {char16_t(u'0' + year / 1000),
+                               char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10),
+                               char16_t(u'0' + year % 10),
+                               u'-',
+                               char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),
+                               u'-',
+                               char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10)};
+    return QVariant(QString(reinterpret_cast<const QChar*>(text), 10));
 }
 
 // yyyy-MM-dd by hand: reading dates is on the path of every bulk read.

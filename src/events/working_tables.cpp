@@ -67,13 +67,27 @@ Table& WorkingTables::table(const QString& name) const
     const auto found = tables_.find(name);
     if (found == tables_.end())
         throw std::out_of_range("not a working table: " + name.toStdString());
-    return *found->second;
+    Table& table = *found->second;
+    const auto waiting = pending_.find(name);
+    if (waiting != pending_.end()) {
+        // Still waiting after a failure: never the last vehicle's rows.
+        const QVector<Record>& rows = waiting->second;
+        table.inTransaction([&] {
+            table.zap();
+            if (!rows.isEmpty())
+                table.appendMany(rows);
+        });
+        pending_.erase(waiting);
+        table.goTop();
+    }
+    return table;
 }
 
 Table& WorkingTables::forEventType(const QString& etype) const { return table(workingTableForType(etype)); }
 
 void WorkingTables::load(const QString& vehicleCode, const Table& velevent, const Table& veluser)
 {
+    pending_.clear();
     if (velevent.location().kind() == TableLocation::Kind::Server) {
         loadFromServer(vehicleCode, velevent, veluser);
         return;
@@ -124,15 +138,8 @@ void WorkingTables::loadFromServer(const QString& vehicleCode, const Table& vele
     for (const Record& event : velevent.rows(schema::tag::VELEVNT1, vehicleCode))
         shares[workingTableForType(event.text(schema::field::ETYPE))].append(event);
     shares[driverWorkingTable] = veluser.rows(schema::tag::VELUSER1, vehicleCode);
-    for (const auto& [name, table] : tables_) {
-        const QVector<Record>& rows = shares[name];
-        table->inTransaction([&] {
-            table->zap();
-            if (!rows.isEmpty())
-                table->appendMany(rows);
-        });
-        table->goTop();
-    }
+    for (const auto& [name, table] : tables_)
+        pending_[name] = shares[name];
 }
 
 }  // namespace velmora

@@ -37,7 +37,9 @@ public:
     WorkingTables(const WorkingTables&) = delete;
     WorkingTables& operator=(const WorkingTables&) = delete;
 
-    // Throws std::out_of_range for a name that is not a working table.
+    // Throws std::out_of_range for a name that is not a working table. A
+    // table whose rows were read from a server but not yet copied in is
+    // filled first.
     Table& table(const QString& name) const;
     // The table that lists events of the given type.
     Table& forEventType(const QString& etype) const;
@@ -45,6 +47,8 @@ public:
     // Empties all six and copies in the vehicle's live rows: its driver
     // assignments from VELUSER and each of its events from VELEVENT into the
     // table of the event's type. Each table is then on its newest row.
+    // From a server the rows are read at once and each table takes its
+    // share when it is first asked for: a move shows one tab.
     // vehicleCode is VELASSET's CODE as stored (right-aligned in 10).
     void load(const QString& vehicleCode, const Table& velevent, const Table& veluser);
 
@@ -53,6 +57,8 @@ private:
     void loadFromServer(const QString& vehicleCode, const Table& velevent, const Table& veluser);
 
     std::map<QString, std::unique_ptr<Table>> tables_;
+    // The rows read from a server that a table has still to take.
+    mutable std::map<QString, QVector<Record>> pending_;
 };
 
 }  // namespace velmora

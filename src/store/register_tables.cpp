@@ -27,4 +27,17 @@ std::unique_ptr<Table> openRegisterTable(const QString& name, const QString& ord
     return table;
 }
 
+std::vector<std::unique_ptr<Table>> openRegisterTables(const QVector<RegisterTableInOrder>& tables)
+{
+    QStringList names;
+    for (const RegisterTableInOrder& table : tables)
+        names.append(table.name);
+    auto opened = Table::openAll(registerLocation(pv().datalocation), names, OpenMode::Shared);
+    for (size_t i = 0; i < opened.size(); ++i) {
+        if (!tables[qsizetype(i)].order.isEmpty())
+            opened[i]->setOrder(tables[qsizetype(i)].order);
+    }
+    return opened;
+}
+
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "register_location.h"
 #include "table.h"
@@ -23,5 +24,13 @@ TableLocation workingLocation();
 // A table of the open register (`datalocation`), opened for shared use and
 // set to the given order (record order when empty).
 std::unique_ptr<Table> openRegisterTable(const QString& name, const QString& order = QString());
+// A table of the open register and the order it is set to.
+struct RegisterTableInOrder {
+    QString name;
+    QString order;
+};
+// Several, as openRegisterTable each, opened at once (see Table::openAll),
+// in the order given.
+std::vector<std::unique_ptr<Table>> openRegisterTables(const QVector<RegisterTableInOrder>& tables);
 
 }  // namespace velmora

@@ -36,14 +36,17 @@ namespace velmora {
 
 namespace {
 
-// The register tables the screen holds open, each in the order it keeps.
-struct OpenTable {
-    const QString& name;
-    const QString& order;
-};
-const OpenTable otherRegisterTables[] = {{schema::table::VELATT, schema::tag::VELATT1},
-                                         {schema::table::VELPJ, schema::tag::VELPJ},
-                                         {schema::table::VELPM, schema::tag::VELPM}};
+// The register tables the screen holds open, each in the order it keeps:
+// the four it reads, then the ones it holds only.
+const QVector<RegisterTableInOrder>& heldTables()
+{
+    static const QVector<RegisterTableInOrder> tables{
+        {schema::table::VELASSET, schema::tag::VELASS4}, {schema::table::VELEVENT, schema::tag::VELEVNT1},
+        {schema::table::VELUSER, schema::tag::VELUSER1}, {schema::table::VELDRIVE, schema::tag::VELDRIV1},
+        {schema::table::VELATT, schema::tag::VELATT1},   {schema::table::VELPJ, schema::tag::VELPJ},
+        {schema::table::VELPM, schema::tag::VELPM}};
+    return tables;
+}
 
 QTableView* makeTabList(QAbstractItemModel* model, QWidget* parent)
 {
@@ -77,12 +80,14 @@ ASSETS::~ASSETS() = default;
 
 void ASSETS::openTables()
 {
-    velasset_ = openRegisterTable(schema::table::VELASSET, schema::tag::VELASS4);
-    velevent_ = openRegisterTable(schema::table::VELEVENT, schema::tag::VELEVNT1);
-    veluser_ = openRegisterTable(schema::table::VELUSER, schema::tag::VELUSER1);
-    veldrive_ = openRegisterTable(schema::table::VELDRIVE, schema::tag::VELDRIV1);
-    for (const OpenTable& table : otherRegisterTables)
-        otherTables_.append(openRegisterTable(table.name, table.order));
+    // Opened together: on a server their round trips overlap.
+    std::vector<std::unique_ptr<Table>> tables = openRegisterTables(heldTables());
+    velasset_ = std::move(tables[0]);
+    velevent_ = std::move(tables[1]);
+    veluser_ = std::move(tables[2]);
+    veldrive_ = std::move(tables[3]);
+    for (size_t i = 4; i < tables.size(); ++i)
+        otherTables_.append(std::move(tables[i]));
     working_ = std::make_unique<WorkingTables>();
 }
 

@@ -95,7 +95,10 @@ AssetsModel::Row AssetsModel::rowFrom(const Record& listedVehicle) const
     Row row;
     row.recno = listedVehicle.recno();
     row.dateOrder = displayDateOrder();
-    QString texts = values.at(codeField_).toString();
+    // Room for a row's usual texts at once, squeezed when done.
+    QString texts;
+    texts.reserve(256);
+    texts += values.at(codeField_).toString();
     row.ends[0] = quint16(texts.size());
     for (int column = 0; column < ColumnCount; ++column) {
         texts += cellText(fields.at(column), values.at(column));
@@ -165,11 +168,15 @@ void AssetsModel::load(const Table& velasset)
     rows_.clear();
     rowOfRecno_.clear();
     {
-        const QVector<Record> read = velasset.rowsWithFields(listFieldNames(), schema::tag::VELASS4);
+        QVector<Record> read = velasset.rowsWithFields(listFieldNames(), schema::tag::VELASS4);
         rows_.shrink_to_fit();
         rows_.reserve(read.size());
-        for (const Record& vehicle : read)
+        // Each record is let go once its row is made: its memory is at hand
+        // for the next rows, where freeing them all at the end is slower.
+        for (Record& vehicle : read) {
             rows_.push_back(rowFrom(vehicle));
+            vehicle = Record();
+        }
     }
     rowOfRecno_.reserve(qsizetype(rows_.size()));
     for (int row = 0; row < int(rows_.size()); ++row)

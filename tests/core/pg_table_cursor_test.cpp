@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <functional>
+
 #include "pg_table_fixture.h"
 
 namespace velmora::test {
@@ -78,6 +82,122 @@ TEST_F(PgCursor, endsAndBeginningsOfTheFile)
     EXPECT_TRUE(empty->bof());
     empty->skip(-1);
     EXPECT_TRUE(empty->eof());
+}
+
+// What a table just opened, its order set to K, answers first: it stands
+// on the first record in record order until moved.
+struct FirstUseCase {
+    const char* what;
+    std::function<QString(PgTableEngine&)> use;
+    const char* answer;
+};
+
+TEST_F(PgCursor, aTableOpenedStandsOnItsFirstRecordWhateverIsAskedFirst)
+{
+    const auto key = [](PgTableEngine& t) { return t.record().text(QStringLiteral("KEY")).trimmed(); };
+    const auto number = [](qint64 n) { return QString::number(n); };
+    const FirstUseCase cases[] = {
+        {"recno", [&](PgTableEngine& t) { return number(t.recno()); }, "1"},
+        {"eof", [&](PgTableEngine& t) { return number(t.eof()); }, "0"},
+        {"bof", [&](PgTableEngine& t) { return number(t.bof()); }, "0"},
+        {"record", key, "C"},
+        {"value", [&](PgTableEngine& t) { return t.value(QStringLiteral("KEY")).toString().trimmed(); }, "C"},
+        {"key", [&](PgTableEngine& t) { return t.currentKey().trimmed(); }, "C"},
+        {"skip on in K", [&](PgTableEngine& t) { return t.skip(1), key(t); }, "D"},
+        {"skip back in K", [&](PgTableEngine& t) { return t.skip(-1), key(t); }, "B"},
+        {"replace",
+         [&](PgTableEngine& t) {
+             t.replace(QStringLiteral("N"), 7);
+             return number(t.record().value(QStringLiteral("N")).toLongLong()) + key(t);
+         },
+         "7C"},
+        {"delete",
+         [&](PgTableEngine& t) {
+             t.deleteRecord();
+             return QString::number(t.liveCount()) + number(t.seek(QStringLiteral("C")));
+         },
+         "30"},
+        {"a tag added",
+         [&](PgTableEngine& t) {
+             t.addTag({QStringLiteral("N"), QStringLiteral("N"), false});
+             return number(t.recno()) + key(t);
+         },
+         "1C"},
+        {"goBottom", [&](PgTableEngine& t) { return t.goBottom(), key(t); }, "D"},
+        {"seek", [&](PgTableEngine& t) { return t.seek(QStringLiteral("B")), key(t); }, "B"},
+    };
+    keyed({"C", "A", "D", "B"}).reset();
+    for (const FirstUseCase& c : cases) {
+        auto table = openPg(QStringLiteral("KEYED"), OpenMode::Exclusive);
+        table->setOrder(keyTag);
+        EXPECT_EQ(c.use(*table), QString::fromLatin1(c.answer)) << c.what;
+        table.reset();
+        // Each case on the table as it was.
+        auto restore = openPg(QStringLiteral("KEYED"), OpenMode::Exclusive);
+        restore->zap();
+        appendEach(*restore, QStringLiteral("KEY"), {"C", "A", "D", "B"});
+    }
+
+    // An empty table opened is at both ends, also once an order is set.
+    makePg({QStringLiteral("EMPTY"), {charField("KEY", 6)}, {{keyTag, QStringLiteral("KEY"), false}}}).reset();
+    auto empty = openPg(QStringLiteral("EMPTY"));
+    empty->setOrder(keyTag);
+    EXPECT_TRUE(empty->bof());
+    EXPECT_TRUE(empty->eof());
+    EXPECT_EQ(empty->recno(), 0);
+    EXPECT_EQ(empty->record().recno(), 0);
+    EXPECT_EQ(empty->currentKey(), QString());
+}
+
+TEST_F(PgCursor, aTableOpenedFindsItsFirstRecordWhenFirstAskedNotBefore)
+{
+    // Records deleted by another user after the open and before the first
+    // read are not stood on.
+    keyed({"C", "A", "D"}).reset();
+    auto reader = openPg(QStringLiteral("KEYED"));
+    auto writer = openPg(QStringLiteral("KEYED"));
+    ASSERT_TRUE(writer->goRecord(1));
+    writer->deleteRecord();
+    EXPECT_EQ(reader->recno(), 2);
+    EXPECT_EQ(reader->record().text(QStringLiteral("KEY")).trimmed(), QStringLiteral("A"));
+}
+
+TEST_F(PgCursor, aRecordGoneBackToAndRowsReadAgainAreKeptForTheTurnUnlessThisProcessWrites)
+{
+    keyed({"A", "B", "AB"}).reset();
+    auto reader = openPg(QStringLiteral("KEYED"));
+    reader->setOrder(keyTag);
+    // Another user's write, unseen by this process's tables.
+    const auto elsewhere = [&](int n) {
+        PgServer::shared().exec(QStringLiteral("UPDATE %1.keyed SET n = %2").arg(where().schema()).arg(n));
+    };
+    const auto number = [&] { return reader->value(QStringLiteral("N")).toLongLong(); };
+    const auto rowNumbers = [&] {
+        QList<qint64> numbers;
+        for (const Record& row : reader->rows(keyTag, QStringLiteral("A"), -1))
+            numbers.append(row.value(QStringLiteral("N")).toLongLong());
+        return numbers;
+    };
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(reader->goRecord(2));
+    EXPECT_EQ(number(), 0);
+    EXPECT_EQ(rowNumbers(), (QList<qint64>{0, 0}));
+    elsewhere(5);
+    ASSERT_TRUE(reader->goRecord(2));
+    EXPECT_EQ(number(), 0);
+    EXPECT_EQ(rowNumbers(), (QList<qint64>{0, 0}));
+    // Once back in the event loop both are read again.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(reader->goRecord(2));
+    EXPECT_EQ(number(), 5);
+    EXPECT_EQ(rowNumbers(), (QList<qint64>{5, 5}));
+    // A write of this process through any of its tables is seen at once.
+    auto writer = openPg(QStringLiteral("KEYED"));
+    ASSERT_TRUE(writer->goRecord(1));
+    writer->replace(QStringLiteral("N"), 9);
+    EXPECT_EQ(rowNumbers(), (QList<qint64>{9, 5}));
+    ASSERT_TRUE(reader->goRecord(1));
+    EXPECT_EQ(number(), 9);
 }
 
 struct SeekCase {

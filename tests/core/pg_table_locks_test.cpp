@@ -62,6 +62,45 @@ TEST_F(PgLocks, sessionLocksStackAreGivenBackOneByOneAndOutliveARollback)
     EXPECT_EQ(openReason(OpenMode::Shared), QStringLiteral("held exclusively elsewhere"));
 }
 
+// Tables opened at once: by names as given, and what fails first.
+struct OpenAllCase {
+    QStringList names;
+    const char* failure;  // "done" when all open
+};
+
+TEST_F(PgLocks, tablesOpenedAtOnceAreEachOpenedAndLockedOrNoneStaysOpen)
+{
+    makeTable({"B", "A"});
+    makePg({QStringLiteral("OTHER"), {charField("NAME", 4)}, {}}).reset();
+    makePg({QStringLiteral("HELD"), {charField("NAME", 4)}, {}}).reset();
+    auto held = openPg(QStringLiteral("HELD"), OpenMode::Exclusive);
+
+    auto opened = PgTableEngine::openAll(where(), {QStringLiteral("shared"), QStringLiteral("Other")});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0]->name(), table);
+    EXPECT_EQ(opened[1]->name(), QStringLiteral("OTHER"));
+    EXPECT_EQ(opened[1]->fields().front().name, QStringLiteral("NAME"));
+    opened[0]->setOrder(codeTag);
+    EXPECT_EQ(opened[0]->record().text(QStringLiteral("CODE")).trimmed(), QStringLiteral("B"));
+    opened[0]->goTop();
+    EXPECT_EQ(opened[0]->record().text(QStringLiteral("CODE")).trimmed(), QStringLiteral("A"));
+    EXPECT_EQ(openReason(OpenMode::Exclusive), QStringLiteral("in use by another user"));
+    opened.clear();
+
+    const OpenAllCase cases[] = {
+        {{table, QStringLiteral("MISSING"), QStringLiteral("HELD")}, "table not found"},
+        {{table, QStringLiteral("HELD"), QStringLiteral("MISSING")}, "held exclusively elsewhere"},
+        {{QStringLiteral("OTHER"), table}, "done"},
+        {{}, "done"},
+    };
+    for (const OpenAllCase& c : cases) {
+        EXPECT_EQ(failure([&] { PgTableEngine::openAll(where(), c.names); }), QString::fromLatin1(c.failure))
+            << c.names.join(u' ').toStdString();
+        // What did open was closed again: nothing holds the table.
+        EXPECT_EQ(failure([&] { openPg(table, OpenMode::Exclusive); }), QStringLiteral("done"));
+    }
+}
+
 TEST_F(PgLocks, aBatchStopsAtItsFirstFailureButKeepsTheSessionLockTakenBefore)
 {
     const QString conninfo = PgServer::shared().conninfo();

@@ -133,6 +133,8 @@ TEST_F(WorkingTablesTest, LoadingAnotherVehicleEmptiesTheTablesFirst)
     makeWorkingTables();
     WorkingTables tables;
     tables.load(vehicleCode(1), *velevent, *veluser);
+    // One table read, the others not yet, when the next vehicle comes.
+    EXPECT_THAT(eventDates(tables, "TMPMOT"), ElementsAre(day("10/05/2024")));
     tables.load(vehicleCode(2), *velevent, *veluser);
     EXPECT_THAT(eventDates(tables, "TMPMOT"), IsEmpty());
     EXPECT_THAT(eventDates(tables, "TMPTAX"), IsEmpty());

@@ -87,6 +87,8 @@ TEST(DateText, ShowsTenCharactersInTheOrderAskedAndEmptyForNoDate)
     EXPECT_EQ(dateText(QDate(2026, 6, 5), monthFirst), QStringLiteral("06/05/2026"));
     EXPECT_EQ(dateText(QDate(1965, 12, 31), dayFirst), QStringLiteral("31/12/1965"));
     EXPECT_EQ(dateText(QDate(59, 1, 1), dayFirst), QStringLiteral("01/01/0059"));
+    EXPECT_EQ(dateText(QDate(1, 2, 3), monthFirst), QStringLiteral("02/03/0001"));
+    EXPECT_EQ(dateText(QDate(9999, 12, 31), monthFirst), QStringLiteral("12/31/9999"));
     EXPECT_EQ(dateText(QDate(), dayFirst), QString());
 }
 
