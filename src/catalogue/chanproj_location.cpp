@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include <fcntl.h>
 
@@ -60,7 +62,12 @@ bool renameFolderOnDisk(const QString& from, const QString& to)
     return std::rename(source.constData(), target.constData()) == 0;
 }
 
-bool pointCatalogueAtFolder(const QString& oldFolder, const QString& newFolder)
+namespace {
+
+// Rewrites, in one transaction of the catalogue held alone, the PATH of each
+// row for which newPath gives a new one; false when the catalogue could not
+// be had.
+bool rewriteCataloguePaths(const std::function<std::optional<QString>(const QString& path)>& newPath)
 {
     const auto database = openCatalogueDatabase();
     if (!database)
@@ -68,23 +75,15 @@ bool pointCatalogueAtFolder(const QString& oldFolder, const QString& newFolder)
     const auto table = openCatalogueTableExclusively();
     if (!table)
         return false;
-    const QString from = withTrailingSeparator(oldFolder);
-    const QString to = withTrailingSeparator(newFolder);
     table->inTransaction([&] {
         for (const Record& row : table->rows()) {
-            const QString path = trimRight(row.text(kCataloguePath));
-            // A path stored without its final separator names the folder too.
-            const QString place = withTrailingSeparator(path);
-            if (path.isEmpty() || !place.startsWith(from))
-                continue;
-            if (table->goRecord(row.recno()))
-                table->replace(kCataloguePath, to + path.mid(from.size()));
+            const std::optional<QString> path = newPath(trimRight(row.text(kCataloguePath)));
+            if (path && table->goRecord(row.recno()))
+                table->replace(kCataloguePath, *path);
         }
     });
     return true;
 }
-
-namespace {
 
 bool samePlace(const RegisterLocation& a, const RegisterLocation& b)
 {
@@ -95,21 +94,25 @@ bool samePlace(const RegisterLocation& a, const RegisterLocation& b)
 
 }  // namespace
 
+bool pointCatalogueAtFolder(const QString& oldFolder, const QString& newFolder)
+{
+    const QString from = withTrailingSeparator(oldFolder);
+    const QString to = withTrailingSeparator(newFolder);
+    return rewriteCataloguePaths([&](const QString& path) -> std::optional<QString> {
+        // A path stored without its final separator names the folder too.
+        if (path.isEmpty() || !withTrailingSeparator(path).startsWith(from))
+            return std::nullopt;
+        return to + path.mid(from.size());
+    });
+}
+
 bool pointCatalogueAtLocation(const RegisterLocation& from, const QString& to)
 {
-    const auto database = openCatalogueDatabase();
-    if (!database)
-        return false;
-    const auto table = openCatalogueTableExclusively();
-    if (!table)
-        return false;
-    table->inTransaction([&] {
-        for (const Record& row : table->rows()) {
-            if (samePlace(parseRegisterLocation(row.text(kCataloguePath)), from) && table->goRecord(row.recno()))
-                table->replace(kCataloguePath, to);
-        }
+    return rewriteCataloguePaths([&](const QString& path) -> std::optional<QString> {
+        if (!samePlace(parseRegisterLocation(path), from))
+            return std::nullopt;
+        return to;
     });
-    return true;
 }
 
 }  // namespace velmora
