@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "paths.h"
 #include "program_variables.h"
@@ -62,17 +63,25 @@ QRect fittedFrame(const QRect& frame, const QRect& room)
     return fitted;
 }
 
+QRect fittedClient(const QRect& client, const QMargins& frame, const QRect& room)
+{
+    return fittedFrame(client.marginsAdded(frame), room).marginsRemoved(frame);
+}
+
+QMargins frameMarginsOf(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
 void fitOnDesktop(QWidget& window)
 {
-    const QRect room = roomOf(window);
-    const QRect frame = window.frameGeometry();
-    const QRect fitted = fittedFrame(frame, room);
-    if (fitted == frame)
-        return;
-    const QSize chrome = frame.size() - window.size();
-    if (fitted.size() != frame.size())
-        window.resize(fitted.size() - chrome);
-    window.move(fitted.topLeft());
+    const QRect client = window.geometry();
+    const QRect fitted = fittedClient(client, frameMarginsOf(window), roomOf(window));
+    // Placed by its client area: QWidget::move places the frame by the
+    // widget's own margins, which may be those of before the frame came.
+    if (fitted != client)
+        window.setGeometry(fitted);
 }
 
 namespace {
@@ -98,7 +107,7 @@ public:
     }
 
 private:
-    QSize chrome() const { return window_.frameGeometry().size() - window_.size(); }
+    QMargins chrome() const { return frameMarginsOf(window_); }
 
     void fitSoon(bool shown)
     {
@@ -142,7 +151,7 @@ private:
     QTimer* frameWatch_ = nullptr;
     int looksLeft_ = 0;
     QSize fittedSize_;
-    QSize fittedChrome_;
+    QMargins fittedChrome_;
     bool pending_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -15,6 +16,16 @@ namespace velmora {
 // larger. The frame's size less the window's (the window manager's
 // decoration) is kept.
 QRect fittedFrame(const QRect& frame, const QRect& room);
+
+// Where a window's client area goes for its frame, these margins around
+// it, to be placed as fittedFrame places it.
+QRect fittedClient(const QRect& client, const QMargins& frame, const QRect& room);
+
+// The window manager's frame around a top-level window as the window system
+// has it now. QWidget::frameGeometry() keeps the margins of the last move or
+// resize the window system reported, and a window manager that frames the
+// window later (a busy desktop) changes them with no such event.
+QMargins frameMarginsOf(const QWidget& window);
 
 // Puts a shown top-level window inside its screen's free area (fittedFrame).
 void fitOnDesktop(QWidget& window);
