@@ -115,7 +115,9 @@ private:
             fit();
             // The window manager's frame is known only once it has framed
             // the window, which comes with no event to the window and may
-            // take seconds on a busy desktop: look again for a while.
+            // take seconds on a busy desktop; it may also place the window
+            // itself after the fit above. For a while each look fits the
+            // window again, moved or not.
             looksLeft_ = frameLooks;
             if (!frameWatch_) {
                 frameWatch_ = new QTimer(this);
@@ -123,7 +125,8 @@ private:
                 connect(frameWatch_, &QTimer::timeout, this, [this] {
                     if (--looksLeft_ <= 0 || !window_.isVisible())
                         frameWatch_->stop();
-                    fitSoon(false);
+                    if (window_.isVisible())
+                        fit();
                 });
             }
             frameWatch_->start();

@@ -31,8 +31,10 @@ QMargins frameMarginsOf(const QWidget& window);
 void fitOnDesktop(QWidget& window);
 
 // Keeps a top-level window inside its screen's free area: fitted when shown
-// and again whenever its size or its window frame changes (a screen that
-// grows when it shows more); a window the user only moved is left where it is.
+// and at each look for a few seconds after (the window manager frames and
+// places a new window in its own time), and again whenever its size or its
+// window frame changes (a screen that grows when it shows more); a window
+// the user only moved after that is left where it is.
 void keepOnDesktop(QWidget& window);
 
 // Opens a window centred on its screen's free area, at its natural size
