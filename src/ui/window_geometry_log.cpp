@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "window_state.h"
+
 namespace velmora {
 
 namespace {
@@ -32,7 +34,7 @@ QJsonObject describe(const QWidget& window)
     return QJsonObject{{QStringLiteral("title"), window.windowTitle()},
                        {QStringLiteral("name"), window.objectName()},
                        {QStringLiteral("class"), QString::fromLatin1(window.metaObject()->className())},
-                       {QStringLiteral("frame"), rectangle(window.frameGeometry())},
+                       {QStringLiteral("frame"), rectangle(window.geometry().marginsAdded(frameMarginsOf(window)))},
                        {QStringLiteral("client"), rectangle(window.geometry())},
                        {QStringLiteral("room"), rectangle(screen ? screen->availableGeometry() : QRect())},
                        {QStringLiteral("buttons"), buttons}};

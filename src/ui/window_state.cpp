@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "paths.h"
 #include "program_variables.h"
@@ -62,17 +63,25 @@ QRect fittedFrame(const QRect& frame, const QRect& room)
     return fitted;
 }
 
+QRect fittedClient(const QRect& client, const QMargins& frame, const QRect& room)
+{
+    return fittedFrame(client.marginsAdded(frame), room).marginsRemoved(frame);
+}
+
+QMargins frameMarginsOf(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
 void fitOnDesktop(QWidget& window)
 {
-    const QRect room = roomOf(window);
-    const QRect frame = window.frameGeometry();
-    const QRect fitted = fittedFrame(frame, room);
-    if (fitted == frame)
-        return;
-    const QSize chrome = frame.size() - window.size();
-    if (fitted.size() != frame.size())
-        window.resize(fitted.size() - chrome);
-    window.move(fitted.topLeft());
+    const QRect client = window.geometry();
+    const QRect fitted = fittedClient(client, frameMarginsOf(window), roomOf(window));
+    // Placed by its client area: QWidget::move places the frame by the
+    // widget's own margins, which may be those of before the frame came.
+    if (fitted != client)
+        window.setGeometry(fitted);
 }
 
 namespace {
@@ -98,7 +107,7 @@ public:
     }
 
 private:
-    QSize chrome() const { return window_.frameGeometry().size() - window_.size(); }
+    QMargins chrome() const { return frameMarginsOf(window_); }
 
     void fitSoon(bool shown)
     {
@@ -106,7 +115,9 @@ private:
             fit();
             // The window manager's frame is known only once it has framed
             // the window, which comes with no event to the window and may
-            // take seconds on a busy desktop: look again for a while.
+            // take seconds on a busy desktop; it may also place the window
+            // itself after the fit above. For a while each look fits the
+            // window again, moved or not.
             looksLeft_ = frameLooks;
             if (!frameWatch_) {
                 frameWatch_ = new QTimer(this);
@@ -114,7 +125,8 @@ private:
                 connect(frameWatch_, &QTimer::timeout, this, [this] {
                     if (--looksLeft_ <= 0 || !window_.isVisible())
                         frameWatch_->stop();
-                    fitSoon(false);
+                    if (window_.isVisible())
+                        fit();
                 });
             }
             frameWatch_->start();
@@ -142,7 +154,7 @@ private:
     QTimer* frameWatch_ = nullptr;
     int looksLeft_ = 0;
     QSize fittedSize_;
-    QSize fittedChrome_;
+    QMargins fittedChrome_;
     bool pending_ = false;
 };
 

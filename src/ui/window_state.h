@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -16,12 +17,24 @@ namespace velmora {
 // decoration) is kept.
 QRect fittedFrame(const QRect& frame, const QRect& room);
 
+// Where a window's client area goes for its frame, these margins around
+// it, to be placed as fittedFrame places it.
+QRect fittedClient(const QRect& client, const QMargins& frame, const QRect& room);
+
+// The window manager's frame around a top-level window as the window system
+// has it now. QWidget::frameGeometry() keeps the margins of the last move or
+// resize the window system reported, and a window manager that frames the
+// window later (a busy desktop) changes them with no such event.
+QMargins frameMarginsOf(const QWidget& window);
+
 // Puts a shown top-level window inside its screen's free area (fittedFrame).
 void fitOnDesktop(QWidget& window);
 
 // Keeps a top-level window inside its screen's free area: fitted when shown
-// and again whenever its size or its window frame changes (a screen that
-// grows when it shows more); a window the user only moved is left where it is.
+// and at each look for a few seconds after (the window manager frames and
+// places a new window in its own time), and again whenever its size or its
+// window frame changes (a screen that grows when it shows more); a window
+// the user only moved after that is left where it is.
 void keepOnDesktop(QWidget& window);
 
 // Opens a window centred on its screen's free area, at its natural size

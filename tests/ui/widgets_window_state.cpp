@@ -38,7 +38,31 @@ const FitCase fitCases[] = {
     {"larger both ways: fills the desktop", QRect(-10, -10, 2000, 1000), QRect(0, 0, 1366, 768)},
 };
 
+struct ClientFitCase {
+    const char* what;
+    QRect client;
+    QMargins frame;
+    QRect expected;
+};
+
+// A title bar of 20 and borders of 1, as a window manager frames a window.
+const QMargins titled(1, 20, 1, 1);
+
+const ClientFitCase clientFitCases[] = {
+    {"frame inside: left alone", QRect(100, 100, 400, 300), titled, QRect(100, 100, 400, 300)},
+    {"client at the top, its title bar above it: moved down by the title bar", QRect(100, 0, 500, 700), titled,
+     QRect(100, 20, 500, 700)},
+    {"client as large as the desktop: shrunk by its frame", QRect(0, 0, 1366, 768), titled, QRect(1, 20, 1364, 747)},
+    {"no frame: placed as its frame", QRect(1200, 10, 400, 300), QMargins(), QRect(966, 10, 400, 300)},
+};
+
 }  // namespace
+
+TEST(WindowFit, AClientAreaIsPlacedSoThatItsFrameIsInsideTheDesktop)
+{
+    for (const ClientFitCase& c : clientFitCases)
+        EXPECT_EQ(fittedClient(c.client, c.frame, room), c.expected) << c.what;
+}
 
 TEST(WindowFit, AWindowIsMovedAndShrunkIntoTheDesktop)
 {
@@ -67,6 +91,23 @@ TEST(WindowFit, AScreenThatGrowsWhileShownIsFittedAgain)
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen.height() >= desktop.height() - 100; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.contains(screen.frameGeometry()); }))
         << "frame " << screen.frameGeometry().y() << "+" << screen.frameGeometry().height();
+}
+
+// The preview's way of opening: as large as the desktop, the frame known
+// only once shown (the offscreen platform frames its windows too).
+TEST(WindowFit, AWindowOpenedAsLargeAsTheDesktopIsShrunkByItsFrame)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog window;
+    keepOnDesktop(window);
+    openCentred(window, desktop.size() + QSize(200, 200));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_FALSE(frameMarginsOf(window).isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return desktop.contains(window.geometry().marginsAdded(frameMarginsOf(window)));
+    })) << "client "
+        << window.geometry().y() << "+" << window.geometry().height();
 }
 
 class WindowStateTest : public TempRootTest {};
