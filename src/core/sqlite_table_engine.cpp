@@ -101,44 +101,12 @@ void SqliteTableEngine::configure()
 
 void SqliteTableEngine::loadStructure()
 {
-    const TableError notATable(name_, QString(), QStringLiteral("not a table"));
-    {
-        Query q(*db_,
-                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('_table', '_fields', '_tags')");
-        if (!q.next() || q.integer(0) != 3)
-            throw notATable;
-    }
-    {
-        Query q(*db_, "SELECT name FROM _table");
-        if (!q.next())
-            throw notATable;
-        name_ = q.text(0);
-    }
-    {
-        Query q(*db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
-        q.bind(name_);
-        if (!table_keys::isValidName(name_) || !q.next() || q.integer(0) != 1)
-            throw notATable;
-    }
-    db_->setTable(name_);
-    auto fields = std::make_shared<QVector<FieldDef>>();
-    {
-        Query q(*db_, "SELECT name, type, width, decimals FROM _fields ORDER BY position");
-        while (q.next()) {
-            FieldDef field{q.text(0), FieldType::Character, static_cast<int>(q.integer(2)),
-                           static_cast<int>(q.integer(3))};
-            if (!typeFromCode(q.text(1), &field.type) || !table_keys::isValidName(field.name))
-                throw TableError(name_, field.name, QStringLiteral("not a table (unknown field type)"));
-            fields->append(field);
-        }
-    }
-    fields_ = std::move(fields);
+    StoredSchema stored = readSchema(*db_);
+    name_ = stored.def.name;
+    fields_ = std::make_shared<QVector<FieldDef>>(std::move(stored.def.fields));
     tags_.clear();
-    {
-        Query q(*db_, "SELECT name, expression, sql, descending FROM _tags ORDER BY position");
-        while (q.next())
-            tags_.append(Tag{TagDef{q.text(0), q.text(1), q.integer(3) != 0}, q.text(2)});
-    }
+    for (int i = 0; i < stored.def.tags.size(); ++i)
+        tags_.append(Tag{stored.def.tags.at(i), stored.tagSql.at(i)});
     buildStatements();
     goTop();
 }

@@ -114,6 +114,50 @@ void checkField(const QString& table, const FieldDef& field)
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+StoredSchema readSchema(Connection& db)
+{
+    const TableError notATable(db.table(), QString(), QStringLiteral("not a table"));
+    {
+        Query q(db,
+                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('_table', '_fields', '_tags')");
+        if (!q.next() || q.integer(0) != 3)
+            throw notATable;
+    }
+    StoredSchema stored;
+    TableDef& def = stored.def;
+    {
+        Query q(db, "SELECT name FROM _table");
+        if (!q.next())
+            throw notATable;
+        def.name = q.text(0);
+    }
+    {
+        Query q(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+        q.bind(def.name);
+        if (!table_keys::isValidName(def.name) || !q.next() || q.integer(0) != 1)
+            throw notATable;
+    }
+    db.setTable(def.name);
+    {
+        Query q(db, "SELECT name, type, width, decimals FROM _fields ORDER BY position");
+        while (q.next()) {
+            FieldDef field{q.text(0), FieldType::Character, static_cast<int>(q.integer(2)),
+                           static_cast<int>(q.integer(3))};
+            if (!typeFromCode(q.text(1), &field.type) || !table_keys::isValidName(field.name))
+                throw TableError(def.name, field.name, QStringLiteral("not a table (unknown field type)"));
+            def.fields.append(field);
+        }
+    }
+    {
+        Query q(db, "SELECT name, expression, sql, descending FROM _tags ORDER BY position");
+        while (q.next()) {
+            def.tags.append(TagDef{q.text(0), q.text(1), q.integer(3) != 0});
+            stored.tagSql.append(q.text(2));
+        }
+    }
+    return stored;
+}
+
 void writeSchema(Connection& db, const TableDef& def, const QVector<QString>& tagSql)
 {
     Transaction transaction(db);

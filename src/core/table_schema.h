@@ -28,6 +28,15 @@ void checkField(const QString& table, const FieldDef& field);
 // Checks a whole definition by building it in memory; gives each tag's
 // expression as plain SQL.
 QVector<QString> checkDefinition(const TableDef& def);
+// A table file's structure as the engine's tables hold it, each tag's
+// expression as plain SQL beside it.
+struct StoredSchema {
+    TableDef def;
+    QVector<QString> tagSql;
+};
+// Reads it from db, whose table label becomes the table's own name;
+// TableError "not a table" when the file holds no table of the engine.
+StoredSchema readSchema(table_sql::Connection& db);
 // Writes def into an empty connection, in one transaction.
 void writeSchema(table_sql::Connection& db, const TableDef& def, const QVector<QString>& tagSql);
 // Records a field or a tag in the engine's tables.

@@ -77,39 +77,6 @@ std::unique_ptr<PresenceLock> presence(const QString& path, const QString& table
     return lock;
 }
 
-// A table file's structure, as the engine of folders keeps it.
-struct FileTable {
-    TableDef def;
-};
-
-FileTable readStructure(table_sql::Connection& db)
-{
-    FileTable file;
-    const TableError notATable(db.table(), QString(), QStringLiteral("not a table"));
-    {
-        table_sql::Query q(db, "SELECT name FROM _table");
-        if (!q.next())
-            throw notATable;
-        file.def.name = q.text(0);
-    }
-    db.setTable(file.def.name);
-    {
-        table_sql::Query q(db, "SELECT name, type, width, decimals FROM _fields ORDER BY position");
-        while (q.next()) {
-            FieldDef field{q.text(0), FieldType::Character, int(q.integer(2)), int(q.integer(3))};
-            if (!table_schema::typeFromCode(q.text(1), &field.type))
-                throw TableError(file.def.name, field.name, QStringLiteral("not a table (unknown field type)"));
-            file.def.fields.append(field);
-        }
-    }
-    {
-        table_sql::Query q(db, "SELECT name, expression, descending FROM _tags ORDER BY position");
-        while (q.next())
-            file.def.tags.append(TagDef{q.text(0), q.text(1), q.integer(2) != 0});
-    }
-    return file;
-}
-
 // A character or memo value of a file as text for the server; refused, as
 // the engine refuses what the server cannot store, when it holds a NUL or
 // bytes that are not UTF-8.
@@ -296,7 +263,7 @@ Counts ServerReplacement::replaceWith(const QString& path, const QString& name)
     const auto lock = presence(path, label, PresenceLock::Kind::Shared, false);
     table_sql::Connection file(path, SQLITE_OPEN_READONLY, label);
     table_sql::ReadTogether together(file);
-    FileTable source = readStructure(file);
+    const table_schema::StoredSchema source = table_schema::readSchema(file);
     const QString table = source.def.name;
     const QVector<QString> tagSql = pg_table_schema::checkDefinition(source.def);
 
