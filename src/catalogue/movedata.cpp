@@ -107,7 +107,7 @@ void MOVEDATA::moveDatabase()
         return;
     }
     if (ui().message(QStringLiteral("Move this Database") + crlf + QStringLiteral("From: ") + from.typed + crlf +
-                         QStringLiteral("To: ") + listedPath(to),
+                         QStringLiteral("To: ") + to.dataPath(),
                      QStringLiteral("Are You Sure"), Buttons::YesNo, Icon::Exclamation) != Answer::Yes)
         return;
 
@@ -128,7 +128,7 @@ void MOVEDATA::moveDatabase()
         break;
     }
     showStatus(QStringLiteral("Database Move Completed"));
-    ui().message(QStringLiteral("Database Moved To:") + crlf + listedPath(to) + crlf + crlf +
+    ui().message(QStringLiteral("Database Moved To:") + crlf + to.dataPath() + crlf + crlf +
                      QStringLiteral("Sorry - You Now Have To Exit and ReLoad Velmora System"),
                  QStringLiteral("Quit"), Buttons::Ok, Icon::None);
     endProgram();

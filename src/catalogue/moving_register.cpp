@@ -5,8 +5,6 @@
 
 namespace velmora {
 
-QString listedPath(const RegisterLocation& to) { return to.isServer() ? to.typed : to.folder; }
-
 RegisterMoveOutcome moveRegisterOfCatalogue(const RegisterLocation& from, const RegisterLocation& to,
                                             const RegisterMoveStep& step)
 {
@@ -14,7 +12,7 @@ RegisterMoveOutcome moveRegisterOfCatalogue(const RegisterLocation& from, const 
     if (outcome.result != RegisterMoveResult::Moved)
         return outcome;
     try {
-        if (pointCatalogueAtLocation(from, listedPath(to)) && step)
+        if (pointCatalogueAtLocation(from, to.dataPath()) && step)
             step(QStringLiteral("catalogue pointed"));
     } catch (const TableError&) {
         // The rows keep the old place, which now says where it went.

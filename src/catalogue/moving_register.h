@@ -12,8 +12,4 @@ namespace velmora {
 RegisterMoveOutcome moveRegisterOfCatalogue(const RegisterLocation& from, const RegisterLocation& to,
                                             const RegisterMoveStep& step = {});
 
-// The Data Path a register at `to` is listed under: the folder, or the
-// server URI as typed.
-QString listedPath(const RegisterLocation& to);
-
 }  // namespace velmora

@@ -371,7 +371,7 @@ void PICKDATA::selectDatabase()
     if (!location.isFolder() && !location.isServer())
         return;
     ProgramVariables& v = pv();
-    v.datalocation = location.isServer() ? location.typed : location.folder;
+    v.datalocation = location.dataPath();
     v.projtitle = catalogueDescriptionKey(description_->text());
     v.lastproject = v.projtitle;
     // A register on a server has no folder to make; whether its server

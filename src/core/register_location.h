@@ -32,6 +32,9 @@ struct RegisterLocation {
     // Where the register keeps its tables: its folder or its schema on the
     // server; no location when empty or invalid.
     TableLocation tables() const;
+    // The Data Path the register is listed and kept under: its folder, or
+    // the server URI as typed.
+    QString dataPath() const { return isServer() ? typed : folder; }
 };
 
 RegisterLocation parseRegisterLocation(const QString& path);

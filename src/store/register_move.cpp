@@ -107,7 +107,7 @@ RegisterMoveOutcome moveRegister(const RegisterLocation& from, const RegisterLoc
         if (!differs.isEmpty())
             return refused(QStringLiteral("The copy does not hold the same records: ") + differs);
         tell(QStringLiteral("counts compared"));
-        markRegisterMoved(from.typed, to.isServer() ? to.typed : to.folder);
+        markRegisterMoved(from.typed, to.dataPath());
         tell(QStringLiteral("marked as moved"));
         // The move is done; a mark left here by a stop now is cleared when
         // the copy is first opened.

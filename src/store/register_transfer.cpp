@@ -51,11 +51,6 @@ TableCounts counted(const RegisterTableName& table, const table_transfer::Counts
 
 }  // namespace
 
-bool operator==(const TableCounts& a, const TableCounts& b)
-{
-    return a.table == b.table && a.live == b.live && a.deleted == b.deleted;
-}
-
 QVector<TableCounts> copyServerToFolder(const RegisterLocation& from, const QString& folder, const TableCopied& copied,
                                         const MoveOf* move)
 {

@@ -20,8 +20,8 @@ struct TableCounts {
     QString table;
     qint64 live = 0;
     qint64 deleted = 0;
+    friend bool operator==(const TableCounts&, const TableCounts&) = default;
 };
-bool operator==(const TableCounts&, const TableCounts&);
 
 // Raised when a transfer cannot be done; what() names the table, and for a
 // value the server cannot store (NUL byte, invalid UTF-8) the field and
