@@ -109,7 +109,6 @@ def the_overview(s, register):
 
 
 def drive(session):
-    session.display_size = "1366x768"
     register, _ = open_new_register(session, ABBREVIATION, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)
     prepare_fleet(register)
     return the_overview(session, register)

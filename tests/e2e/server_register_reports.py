@@ -185,7 +185,6 @@ def who_had(s, server):
 
 def drive_with(server):
     def drive(s):
-        s.display_size = "1366x768"
         _, menu_shot = open_server_register(s, server, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)
         prepare(server)
         kept = [menu_shot]

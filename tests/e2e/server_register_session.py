@@ -320,7 +320,6 @@ def photo_and_delete(s, server, log_path):
 
 def drive_with(server):
     def drive(s):
-        s.display_size = "1366x768"
         log_path = s.work + "/geometry.json"
         s.env["VELMORA_GEOMETRY_LOG"] = log_path
         catalogue_row, menu_shot = open_server_register(s, server, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)

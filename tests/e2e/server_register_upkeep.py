@@ -217,7 +217,6 @@ def move_to_folder(s, server, folder):
 
 def drive_with(server):
     def drive(s):
-        s.display_size = "1366x768"
         folder = os.path.join(s.work, "back-ups")
         os.makedirs(folder)
         _, menu_shot = open_server_register(s, server, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)

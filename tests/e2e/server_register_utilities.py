@@ -246,7 +246,6 @@ def renewals_calendar(s, server):
 
 def drive_with(server):
     def drive(s):
-        s.display_size = "1366x768"
         _, menu_shot = open_server_register(s, server, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)
         prepare(server)
         s.keys("space")  # the cursor starts on "Other Utilities"

@@ -63,7 +63,8 @@ class Session:
         # Called with (caption, window) for every window the session gives
         # the keyboard to (window()); a session that checks each screen sets it.
         self.on_window = None
-        self.display_size = "1280x1024"
+        # A laptop's screen: every screen must fit on it.
+        self.display_size = "1366x768"
 
     # --- processes -------------------------------------------------------
 

@@ -107,7 +107,6 @@ def from_the_vehicle_register(s):
 
 
 def drive(session):
-    session.display_size = "1366x768"
     register, _ = open_new_register(session, ABBREVIATION, DESCRIPTION, NUMBER_TYPED, NUMBER, TITLE)
     prepare(register)
     kept = from_the_main_menu(session)
